@@ -1,0 +1,61 @@
+# make run   -- set up, build and start the demo
+# make test  -- set up, build and run every test (plain build, then the sanitizer build)
+# make bench -- the benchmarks, with their ratios to SDL2's software surfaces
+# make fuzz  -- every fuzz target for FUZZ_SECONDS seconds each
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
+BUILD_PACKAGES = cmake make g++ pkg-config libsdl2-dev
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick x11-utils
+BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev
+FUZZ_PACKAGES = $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev
+
+.PHONY: run test test-plain test-sanitize bench fuzz build setup-run setup-test clean
+
+setup-run:
+	@bash tools/setup.sh $(BUILD_PACKAGES)
+
+setup-test:
+	@bash tools/setup.sh $(TEST_PACKAGES)
+
+build/Makefile: CMakeLists.txt
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: build/Makefile
+	cmake --build build -j $(JOBS)
+
+run: setup-run
+	@$(MAKE) --no-print-directory build
+	cd build/game && ../demo
+
+test: setup-test
+	@$(MAKE) --no-print-directory test-plain
+	@$(MAKE) --no-print-directory test-sanitize
+
+test-plain: build
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSEAGAME_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+bench:
+	@bash tools/setup.sh $(BENCH_PACKAGES)
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+fuzz:
+	@bash tools/setup.sh $(FUZZ_PACKAGES)
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEAGAME_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	@for f in build-fuzz/*_fuzz; do \
+		name=$$(basename $$f); mkdir -p build-fuzz/corpus/$$name; \
+		echo "== $$name for $(FUZZ_SECONDS) s"; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build-fuzz/corpus/$$name fuzz/seeds/$$name || exit 1; \
+	done
+
+clean:
+	rm -rf build build-sanitize build-bench build-fuzz

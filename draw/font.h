@@ -1,0 +1,18 @@
+// font.h -- the built-in 8 by 8 font and the sprite sheets built from it.
+#pragma once
+
+#include <cstdint>
+
+#include "draw/sprite.h"
+
+struct RgbColour {
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+
+// 256 glyphs of 8 rows; bit 7 of a row is its leftmost pixel.
+extern const uint8_t g_fontGlyphs[256 * 8];
+
+// 256 frames of 8 * xScale by 8 * yScale pixels in two palette colours; null on failure.
+SpriteSheet* BuildFontSheet(int xScale, int yScale, RgbColour foreground, RgbColour background);

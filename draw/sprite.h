@@ -1,0 +1,37 @@
+// sprite.h -- sprite sheets, clip rectangles and clipped drawing of frames and whole images.
+#pragma once
+
+#include <cstdint>
+
+#include "display/image.h"
+
+// Frames of equal size stacked vertically in one image, which the sheet owns.
+struct SpriteSheet {
+    int frameWidth;
+    int frameHeight;
+    Image* image;
+    int frameCount;  // at least 1
+};
+
+// All four bounds are inclusive.
+struct ClipRect {
+    int left;
+    int right;
+    int top;
+    int bottom;
+};
+
+// Drawing modes: 0 opaque; 1 and 2 skip source pixels equal to the colour key; 3 reserved
+// (keys on the target's destination colour key, which no surface has); any other draws nothing.
+enum DrawMode : unsigned {
+    kDrawOpaque = 0,
+    kDrawKeyed = 1,
+    kDrawTransparent = 2,
+    kDrawDestKeyed = 3,
+};
+
+void DrawSprite(Image* target, SpriteSheet* sheet, uint8_t frame, int x, int y, const ClipRect* clip,
+                unsigned mode, uint32_t colourKey);
+void DrawImage(Image* target, Image* image, int x, int y, const ClipRect* clip, unsigned mode,
+               uint32_t colourKey);
+void FreeSpriteSheet(SpriteSheet* sheet);

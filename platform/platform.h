@@ -1,0 +1,10 @@
+// platform.h -- everything the engine may call of the platform: windows and messages, the display
+// device, the sound device and RIFF file reading. The engine includes this header and nothing else
+// of the platform.
+#pragma once
+
+#include "platform/wintypes.h"
+#include "platform/win32.h"
+#include "platform/ddraw.h"
+#include "platform/dsound.h"
+#include "platform/mmio.h"

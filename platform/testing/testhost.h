@@ -1,0 +1,79 @@
+// testhost.h -- the scripted host that tests run the engine on: keys delivered before chosen idle
+// passes, a clock the test drives, every presented frame and message box captured, injected
+// failures, lost surfaces, padded pitches, and audio pulled by hand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+
+// An idle pass is counted each time PeekMessageA finds the queue empty; pass 0 is the first.
+// Scripted events for pass k are posted just before it, so they are handled before it runs.
+void TestKeyBeforePass(unsigned pass, UINT virtualKey, bool down, bool alt = false);
+// A press: down before pass k, up before pass k + held (held 0: both before pass k).
+void TestTapBeforePass(unsigned pass, UINT virtualKey, unsigned held = 1);
+// A repeat key-down (auto-repeat) before pass k.
+void TestRepeatBeforePass(unsigned pass, UINT virtualKey);
+// The window's close button before pass k.
+void TestCloseBeforePass(unsigned pass);
+// Set the clock to ms just before pass k.
+void TestClockBeforePass(unsigned pass, uint32_t ms);
+// After this many idle passes the host closes the window itself, so no script can hang a test.
+// The default is 100000. TestRanOut() tells whether that happened.
+void TestSetPassLimit(unsigned passes);
+bool TestRanOut();
+unsigned TestIdlePasses();
+
+// Events posted while message box k (0 = the first box shown) is up, dispatched by its modal loop.
+void TestKeyDuringBox(unsigned box, UINT virtualKey, bool down);
+
+// The clock, in milliseconds, starting at 0. Each idle pass advances it by the step (default 0).
+void TestSetClock(uint32_t ms);
+void TestAdvanceClock(uint32_t ms);
+void TestSetClockStep(uint32_t msPerPass);
+uint32_t TestClock();
+
+// Frames handed to the host by Flip, in order.
+struct TestFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height indexes, row after row, no padding
+    PALETTEENTRY palette[256] = {};
+    unsigned pass = 0;  // the idle pass during which it was presented
+    uint8_t at(int x, int y) const { return pixels[(size_t)y * width + x]; }
+};
+const std::vector<TestFrame>& TestFrames();
+
+// Message boxes, in the order they were shown.
+struct TestBox {
+    std::string text;
+    std::string title;
+    unsigned type = 0;
+    bool hadFocusOwner = false;  // whether the owner passed was the focus window (non-null)
+    unsigned pass = 0;
+};
+const std::vector<TestBox>& TestBoxes();
+
+// The next `times` calls of `call` (a name as HostFault gets it, e.g. "IDirectDraw2::SetDisplayMode",
+// "IDirectDrawSurface::Restore", "CreateWindowExA", "DirectSoundCreate") fail with `code`.
+// A negative times fails every call from now on.
+void TestFailCall(const char* call, int32_t code, int times = 1);
+// How often each call was made so far.
+int TestCallCount(const char* call);
+
+// Every new surface gets this many bytes of padding after each row (default 0).
+void TestSetPitchPadding(int bytes);
+
+// The machine's desktop size (default 1024 by 768), focus (default true), and whether an audio
+// output exists (default true) and at what rate (default 44100).
+void TestSetScreenSize(int width, int height);
+void TestSetFocus(bool focus);
+void TestSetAudio(bool available, int rate = 44100);
+int TestAudioRate();
+// Pull mixed stereo frames, as an audio output would.
+std::vector<int16_t> TestMixAudio(int frames);
+
+// Cursor as the host was last told: visible or not.
+bool TestCursorVisible();

@@ -1,0 +1,49 @@
+// soundbank.h -- sound effects loaded from a list of WAV files into buffers on one shared device.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+enum SoundError : int {
+    kSoundInitDirectSound = 1,
+    kSoundCooperativeLevel = 2,
+    kSoundOpenList = 3,
+    kSoundOpenWav = 4,
+};
+
+class SoundBank {
+public:
+    explicit SoundBank(const char* listFileName);
+    ~SoundBank();
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+
+    // Sound n is entry n - 1; numbers outside 1 to count, or absent sounds, are ignored.
+    void Play(int16_t n);
+    void PlayLooped(int16_t n);
+    void Stop(int16_t n);
+    void StopAll();
+    int32_t IsPlaying(int16_t n);  // DSBSTATUS_PLAYING or 0
+    int32_t IsLooping(int16_t n);  // DSBSTATUS_LOOPING or 0
+    void SetPan(int16_t n, int32_t pan);
+    void GetPan(int16_t n, int32_t* out);
+    void SetVolume(int16_t n, int32_t volume);
+    void GetVolume(int16_t n, int32_t* out);
+    void SetFrequency(int16_t n, uint32_t frequency);
+    void GetFrequency(int16_t n, uint32_t* out);
+
+    IDirectSoundBuffer** buffers;  // count entries, null while a sound is absent
+    int16_t count;
+
+    static IDirectSound* device;
+    static int16_t instanceCount;
+
+private:
+    void InitDirectSound();
+    void LoadList(const char* listFileName);
+    void LoadWave(const char* fileName, int16_t index);
+    IDirectSoundBuffer* Buffer(int16_t n) const;
+};
+
+void ReportSoundError(int code);
