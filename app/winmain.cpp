@@ -1,0 +1,160 @@
+// winmain.cpp -- the entry point: the window, start-up, the message loop with its idle passes, the
+// window procedure and the shut-down sequence that Escape or F12 starts.
+#include "app/winmain.h"
+
+#include <cstdio>
+
+#include "app/game.h"
+#include "app/keys.h"
+#include "display/device.h"
+
+HWND g_mainWindow = nullptr;
+FILE* g_debugLog = nullptr;
+Image* g_backImage = nullptr;
+uint32_t g_frameCount = 0;
+uint32_t g_firstFrame = 1;
+uint32_t g_startTime = 0;
+uint32_t g_endTime = 0;
+
+// A message box runs a nested loop that can hand key messages to the window procedure in the
+// middle of a GameTick pass or of the shut-down sequence itself. The sequence frees g_backImage and
+// closes the log, so it runs at most once and never inside a pass: key-downs that arrive then are
+// absorbed (they still enter the key table).
+static bool s_inGameTick = false;
+static bool s_shutdownStarted = false;
+
+static void RunShutdownSequence();
+
+ATOM RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASSA windowClass;
+    windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_BYTEALIGNCLIENT;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = (HBRUSH)GetStockObject(GRAY_BRUSH);
+    windowClass.lpszMenuName = "BasicWinMenu";
+    windowClass.lpszClassName = "BasicWClass";
+    return RegisterClassA(&windowClass);
+}
+
+int CreateMainWindow(HINSTANCE instance, int showCommand) {
+    int x = GetSystemMetrics(SM_CXSCREEN) / 2 - 320;
+    int y = GetSystemMetrics(SM_CYSCREEN) / 2 - 240;
+    g_mainWindow = CreateWindowExA(WS_EX_LEFT, "BasicWClass", "", WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                   x, y, 640, 480, nullptr, nullptr, instance, nullptr);
+    if (!g_mainWindow) return 0;
+    ShowWindow(g_mainWindow, showCommand);
+    UpdateWindow(g_mainWindow);
+
+    ClearKeys();
+    g_gameState = kLoading;
+
+    g_debugLog = std::fopen("debug.txt", "wt");
+    if (!g_debugLog) MessageBoxA(GetFocus(), "Game Failed.", "Couldn't Open Debug File", MB_OK);
+
+    if (!InitDisplay()) {
+        PostMessageA(g_mainWindow, WM_CLOSE, 0, 0);
+        return 1;
+    }
+    g_backImage = CreateImage(640, 480);
+    if (!g_backImage) {
+        // Without the frame image there is nothing to draw into. A failed surface has already
+        // shut the display down with its box; any other failure releases it quietly here. The
+        // close is waiting before the first idle pass, so the game never starts.
+        if (g_directDraw) ShutdownDisplay(kShutdownQuietly);
+        PostMessageA(g_mainWindow, WM_CLOSE, 0, 0);
+    }
+    return 1;
+}
+
+static void IdlePass() {
+    if (g_gameState == kRunning) {
+        if (g_firstFrame) {
+            g_startTime = timeGetTime();
+            g_firstFrame = 0;
+        }
+        g_frameCount += 1;
+    }
+    s_inGameTick = true;
+    GameTick();
+    s_inGameTick = false;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
+    (void)commandLine;
+    if (!previousInstance) {
+        if (!RegisterMainWindowClass(instance)) return 0;
+    }
+    if (!CreateMainWindow(instance, showCommand)) return 0;
+
+    MSG msg;
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!GetMessageA(&msg, nullptr, 0, 0)) return (int)msg.wParam;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else {
+            IdlePass();
+        }
+    }
+}
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_ESCAPE || wParam == VK_F12) {
+                if (!s_shutdownStarted && !s_inGameTick) RunShutdownSequence();
+            } else if (wParam == VK_F5) {
+                // Only a loaded scene can pause; Loading, Failed and Closing stay as they are.
+                if (g_gameState == kTitle || g_gameState == kRunning) g_gameState = kPaused;
+            }
+            PressKey((uint16_t)wParam);
+            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            ReleaseKey((uint16_t)wParam);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+static void RunShutdownSequence() {
+    s_shutdownStarted = true;
+    g_endTime = timeGetTime();
+    ShowFrameRate();
+    if (g_debugLog) {
+        std::fclose(g_debugLog);
+        g_debugLog = nullptr;
+    }
+    // A failure may already have shut the display down; then there is no flip chain to blank.
+    if (g_backImage) {
+        ClearImage(g_backImage);
+        if (g_backBuffer) {
+            PresentFrame();
+            PresentFrame();
+        }
+        DestroyImage(g_backImage);
+        g_backImage = nullptr;
+    }
+    g_gameState = kClosing;
+}
+
+void ShowFrameRate() {
+    uint32_t seconds = (g_endTime - g_startTime) / 1000;
+    uint32_t fps = seconds > 0 ? g_frameCount / seconds : 0;
+    char text[80];
+    wsprintfA(text, "%d Frames for %d Seconds = %d FPS.", (int)g_frameCount, (int)seconds, (int)fps);
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+    if (g_directDraw) g_directDraw->FlipToGDISurface();
+    ShowCursor(TRUE);
+    MessageBoxA(GetFocus(), text, "Frame Rate", MB_OK);
+}
