@@ -1,0 +1,6 @@
+// live.cpp -- the live-object counts that leak checks read through PlatformLiveObjects.
+#include "platform/live.h"
+
+PlatformLiveCounts g_live = {};
+
+PlatformLiveCounts PlatformLiveObjects() { return g_live; }
