@@ -1,0 +1,145 @@
+// frame_bench.cpp -- one whole running frame of the demo (sea, ship, text band and the present with
+// its palette expansion) through the platform layer on the test host, beside the same frame drawn
+// with SDL2's own software surfaces.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/game.h"
+#include "app/keys.h"
+#include "app/winmain.h"
+#include "platform/testing/testhost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_workDir;
+
+// The demo loaded from the default assets, in the Running state, presenting without capture.
+bool StartDemo() {
+    static bool started = false, ok = false;
+    if (started) return ok;
+    started = true;
+    fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
+    g_workDir = fs::temp_directory_path() / ("seagame-bench-" + std::to_string(getpid()));
+    fs::create_directories(g_workDir);
+    for (const auto& entry : fs::directory_iterator(game)) fs::copy_file(entry.path(), g_workDir / entry.path().filename());
+    if (chdir(g_workDir.c_str()) != 0) return false;
+    TestSetFrameCapture(false);
+    if (!RegisterMainWindowClass(nullptr) || !CreateMainWindow(nullptr, SW_SHOWNORMAL)) return false;
+    GameTick();
+    PressKey(VK_F1);
+    GameTick();
+    ok = g_gameState == kRunning && g_shipImage && g_seaImage && g_bandImage;
+    return ok;
+}
+
+void OursRunningFrame(benchmark::State& state) {
+    if (!StartDemo()) {
+        state.SkipWithError("the demo did not load its default assets");
+        return;
+    }
+    for (auto _ : state) RunningTick();
+}
+
+struct SdlScene {
+    SDL_Surface* sea = nullptr;
+    SDL_Surface* ship = nullptr;
+    SDL_Surface* band = nullptr;
+    SDL_Surface* back = nullptr;
+    SDL_Surface* screen = nullptr;  // the 32-bit picture a present makes
+};
+
+// The same pictures as SDL surfaces: the sea and ship from the files, the band copied from the
+// demo's own band surface so that it holds the same text.
+bool MakeSdlScene(SdlScene& s) {
+    if (!StartDemo()) return false;
+    s.sea = SDL_LoadBMP("sea.bmp");
+    s.ship = SDL_LoadBMP("ship.bmp");
+    if (!s.sea || !s.ship) return false;
+    s.band = SDL_CreateRGBSurfaceWithFormat(0, 640, 24, 8, SDL_PIXELFORMAT_INDEX8);
+    s.back = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
+    s.screen = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfacePalette(s.back, s.ship->format->palette);
+    SDL_SetSurfacePalette(s.band, s.ship->format->palette);
+    SDL_SetSurfacePalette(s.sea, s.ship->format->palette);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    if (g_bandImage->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return false;
+    for (int y = 0; y < 24; y++)
+        std::memcpy((uint8_t*)s.band->pixels + y * s.band->pitch, (uint8_t*)desc.lpSurface + y * desc.lPitch, 640);
+    g_bandImage->surface->Unlock(nullptr);
+    SDL_SetColorKey(s.ship, SDL_TRUE, 0);
+    SDL_SetColorKey(s.band, SDL_TRUE, 0);
+    return true;
+}
+
+void SdlRunningFrame(benchmark::State& state) {
+    static SdlScene s;
+    static bool made = MakeSdlScene(s);
+    if (!made) {
+        state.SkipWithError("could not build the SDL scene");
+        return;
+    }
+    int seaOffset = 0, bandOffset = 0;
+    for (auto _ : state) {
+        SDL_Rect at = {0, seaOffset % 480, 640, 480};
+        SDL_BlitSurface(s.sea, nullptr, s.back, &at);
+        at = {0, seaOffset % 480 - 480, 640, 480};
+        SDL_BlitSurface(s.sea, nullptr, s.back, &at);
+        at = {200, 150, 128, 290};
+        SDL_BlitSurface(s.ship, nullptr, s.back, &at);
+        int ox = bandOffset >= 0 ? bandOffset % 640 : 640 - (-bandOffset) % 640;
+        at = {ox, 0, 640, 24};
+        SDL_BlitSurface(s.band, nullptr, s.back, &at);
+        at = {ox - 640, 0, 640, 24};
+        SDL_BlitSurface(s.band, nullptr, s.back, &at);
+        SDL_BlitSurface(s.back, nullptr, s.screen, nullptr);
+        seaOffset = seaOffset > 479 ? 0 : seaOffset + 1;
+        bandOffset = bandOffset < 0 ? 639 : bandOffset - 1;
+        benchmark::DoNotOptimize(s.screen->pixels);
+    }
+}
+
+BENCHMARK(OursRunningFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SdlRunningFrame)->Unit(benchmark::kMicrosecond);
+
+// Prints the two side by side as a ratio after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            std::string name = run.benchmark_name();
+            if (name.find("OursRunningFrame") == 0) ours_ = run.GetAdjustedRealTime();
+            if (name.find("SdlRunningFrame") == 0) sdl_ = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (ours_ > 0 && sdl_ > 0)
+            std::printf("running frame: ours %.1f us, SDL2 %.1f us, ratio %.2fx\n", ours_, sdl_, sdl_ / ours_);
+    }
+
+private:
+    double ours_ = 0, sdl_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::error_code ignored;
+    if (!g_workDir.empty()) fs::remove_all(g_workDir, ignored);
+    return 0;
+}

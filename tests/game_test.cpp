@@ -1,0 +1,387 @@
+// game_test.cpp -- the whole demo on the test host: loading, the title, the running scene frame by
+// frame against a model of what it must show, pausing, the report, the failure paths, and a
+// running frame that allocates nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/game.h"
+#include "app/keys.h"
+#include "app/winmain.h"
+#include "display/bitmap.h"
+#include "display/device.h"
+#include "draw/font.h"
+#include "platform/testing/testhost.h"
+#include "sound/sounds.h"
+#include "tests/support/files.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/run.h"
+
+// Counting allocations: every operator new of the process passes through here.
+static std::atomic<long> g_allocations{0};
+static std::atomic<bool> g_failSoundBank{false};
+
+void* operator new(std::size_t size) {
+    g_allocations++;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations++;
+    if (g_failSoundBank && size == sizeof(SoundBank)) return nullptr;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr uint8_t kTextIndex = 200;
+
+std::vector<Rgb> ScenePalette() {
+    std::vector<Rgb> palette(256);
+    for (int i = 1; i < 256; i++) palette[i] = Rgb{0, (uint8_t)i, (uint8_t)(255 - i)};
+    palette[kTextIndex] = Rgb{200, 0, 0};
+    return palette;
+}
+
+uint8_t SeaPixel(int x, int y) { return (uint8_t)(1 + (x + 3 * y) % 150); }
+
+// A ship with transparent margins and a transparent hole, so colour 0 must let the sea through.
+uint8_t ShipPixel(int x, int y) {
+    if (x < 8 || x >= 120 || y < 4 || y >= 286) return 0;
+    if (x >= 50 && x < 70 && y >= 100 && y < 120) return 0;
+    return (uint8_t)(160 + y % 30);
+}
+
+void WriteSceneFiles() {
+    WriteFile("ship.bmp", MakeBmp(128, 290, ScenePalette(), ShipPixel));
+    WriteFile("sea.bmp", MakeBmp(640, 480, ScenePalette(), SeaPixel));
+    WriteFile("one.wav", MakeToneWav(22050, 2205));
+    WriteFile("two.wav", MakeToneWav(11025, 1100));
+    WriteFile("three.wav", MakeToneWav(44100, 4410));
+    WriteFile("sounds.txt", std::string("one.wav\ntwo.wav\nthree.wav\n"));
+}
+
+// Text as the font draws it at scale 1 by 2: glyph rows doubled, background transparent.
+void DrawExpectedText(std::vector<uint8_t>& pixels, int width, int height, const char* text, int x, int y,
+                      uint8_t colour) {
+    for (int i = 0; text[i]; i++) {
+        if (text[i] == ' ') continue;
+        const uint8_t* glyph = &g_fontGlyphs[(uint8_t)text[i] * 8];
+        for (int r = 0; r < 16; r++)
+            for (int c = 0; c < 8; c++) {
+                int px = x + 8 * i + c, py = y + r;
+                if (px < 0 || px >= width || py < 0 || py >= height) continue;
+                if (glyph[r / 2] & (0x80 >> c)) pixels[(size_t)py * width + px] = colour;
+            }
+    }
+}
+
+const char* kScrollText = "How about some scrolling text along the top of the screen matey.";
+
+std::vector<uint8_t> BandPicture() {
+    std::vector<uint8_t> band(640 * 24, 0);
+    DrawExpectedText(band, 640, 24, kScrollText, 0, 1, kTextIndex);
+    return band;
+}
+
+int Wrap(int v, int period) { return v >= 0 ? v % period : period - (-v) % period; }
+
+struct SceneState {
+    int seaOffset = 0, bandOffset = 0, shipX = 10, shipY = 10;
+};
+
+std::vector<uint8_t> ExpectedRunningFrame(const SceneState& s, const std::vector<uint8_t>& band) {
+    std::vector<uint8_t> frame(640 * 480);
+    int oy = Wrap(s.seaOffset, 480) % 480;
+    int ox = Wrap(s.bandOffset, 640) % 640;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) {
+            uint8_t p = SeaPixel(x, ((y - oy) % 480 + 480) % 480);
+            int sx = x - s.shipX, sy = y - s.shipY;
+            if (sx >= 0 && sx < 128 && sy >= 0 && sy < 290 && ShipPixel(sx, sy)) p = ShipPixel(sx, sy);
+            if (y < 24) {
+                uint8_t b = band[(size_t)y * 640 + ((x - ox) % 640 + 640) % 640];
+                if (b) p = b;
+            }
+            frame[(size_t)y * 640 + x] = p;
+        }
+    return frame;
+}
+
+// After a running pass has drawn: the offsets move on.
+void AdvanceScene(SceneState& s) {
+    int oldSea = s.seaOffset;
+    s.seaOffset = oldSea > 479 ? 0 : oldSea + 1;
+    int oldBand = s.bandOffset;
+    s.bandOffset = oldBand < 0 ? 639 : oldBand - 1;
+}
+
+void MoveShip(SceneState& s, bool left, bool right, bool up, bool down) {
+    if (left) s.shipX -= 2;
+    if (right) s.shipX += 2;
+    if (up) s.shipY -= 2;
+    if (down) s.shipY += 2;
+}
+
+size_t CountDifferences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i];
+    return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+std::vector<std::string> BoxTitles() {
+    std::vector<std::string> titles;
+    for (const TestBox& box : TestBoxes()) titles.push_back(box.title);
+    return titles;
+}
+
+}  // namespace
+
+TEST(TitleTest, PressF1ToStartOnColourZero) {
+    TestDir dir;
+    WriteSceneFiles();
+    TestKeyBeforePass(2, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    EXPECT_TRUE(BoxTitles().size() == 1 && BoxTitles()[0] == "Frame Rate") << "no failure box with good files";
+    ASSERT_GE(TestFrames().size(), 1u);
+    const TestFrame& title = TestFrames()[0];
+    EXPECT_EQ(title.pass, 0u) << "the loading pass presents the title";
+    std::vector<uint8_t> expected(640 * 480, 0);
+    DrawExpectedText(expected, 640, 480, "Press F1 To Start", 247, 235, kTextIndex);
+    EXPECT_EQ(CountDifferences(title.pixels, expected), 0u);
+    // The palette presented is the colour table of ship.bmp.
+    std::vector<Rgb> palette = ScenePalette();
+    for (int i = 0; i < 256; i++) {
+        ASSERT_EQ(title.palette[i].peRed, palette[i].red) << i;
+        ASSERT_EQ(title.palette[i].peGreen, palette[i].green) << i;
+        ASSERT_EQ(title.palette[i].peBlue, palette[i].blue) << i;
+    }
+    // Title passes present nothing: only the title and the two blank frames of the way out.
+    EXPECT_EQ(TestFrames().size(), 3u);
+}
+
+TEST(SceneTest, EveryRunningFrameMatchesTheModelThroughAFullSeaCycle) {
+    TestDir dir;
+    WriteSceneFiles();
+    // Passes: 0 load, 1 title, F1 down at 2 starts, running passes from 3.
+    const unsigned first = 3, frames = 486;
+    TestKeyBeforePass(2, VK_F1, true);
+    TestKeyBeforePass(3, VK_F1, false);
+    // Steering, relative to the first running pass: left 0-14 (off the left edge), up and left
+    // together 20-29, right and left together 30-39 (they cancel), down from 40 to 160 (ship
+    // well off the bottom).
+    auto held = [](unsigned f, bool& left, bool& right, bool& up, bool& down) {
+        left = f < 15 || (f >= 20 && f < 40);
+        up = f >= 20 && f < 30;
+        right = f >= 30 && f < 40;
+        down = f >= 40 && f < 160;
+    };
+    bool was[4] = {false, false, false, false};
+    const UINT keys[4] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    for (unsigned f = 0; f < frames; f++) {
+        bool now[4];
+        held(f, now[0], now[1], now[2], now[3]);
+        for (int k = 0; k < 4; k++)
+            if (now[k] != was[k]) TestKeyBeforePass(first + f, keys[k], now[k]);
+        std::copy(now, now + 4, was);
+    }
+    TestKeyBeforePass(first + frames, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    // The title, one frame per running pass, and the two blank frames.
+    const auto& captured = TestFrames();
+    ASSERT_EQ(captured.size(), 1 + frames + 2);
+    std::vector<uint8_t> band = BandPicture();
+    SceneState s;
+    int seenSeaOffsets480 = 0;
+    for (unsigned f = 0; f < frames; f++) {
+        bool l, r, u, d;
+        held(f, l, r, u, d);
+        MoveShip(s, l, r, u, d);
+        const TestFrame& frame = captured[1 + f];
+        ASSERT_EQ(frame.pass, first + f);
+        // Compare every pixel on a spread of frames and around the wrap; the offsets of the rest.
+        bool full = f < 45 || f % 37 == 0 || (f >= 476 && f <= 484);
+        if (full) {
+            ASSERT_EQ(CountDifferences(frame.pixels, ExpectedRunningFrame(s, band)), 0u)
+                << "frame " << f << " sea " << s.seaOffset << " band " << s.bandOffset << " ship " << s.shipX
+                << "," << s.shipY;
+        } else {
+            // Column 600, below the band and right of the ship: the sea alone.
+            int oy = s.seaOffset % 480;
+            ASSERT_EQ(frame.at(600, 300), SeaPixel(600, ((300 - oy) % 480 + 480) % 480)) << f;
+        }
+        seenSeaOffsets480 += s.seaOffset == 480;
+        AdvanceScene(s);
+    }
+    EXPECT_EQ(seenSeaOffsets480, 1) << "the sea stands still once a cycle";
+    EXPECT_EQ(g_frameCount, frames);
+}
+
+TEST(SceneTest, F5FreezesTheFrameAndF4ResumesWhereItWas) {
+    TestDir dir;
+    WriteSceneFiles();
+    TestSetClockStep(20);
+    TestKeyBeforePass(2, VK_F1, true);
+    TestKeyBeforePass(3, VK_F1, false);
+    TestKeyBeforePass(8, VK_F5, true);  // five running passes (3-7), then paused
+    TestKeyBeforePass(9, VK_F5, false);
+    TestKeyBeforePass(20, VK_F4, true);  // pass 20 resumes
+    TestKeyBeforePass(21, VK_F4, false);
+    TestKeyBeforePass(26, VK_ESCAPE, true);  // five more running passes (21-25)
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    const auto& captured = TestFrames();
+    ASSERT_EQ(captured.size(), 1u + 10 + 2);
+    for (size_t i = 1; i <= 10; i++) EXPECT_TRUE(captured[i].pass < 8 || captured[i].pass > 20) << captured[i].pass;
+    // The frame after the pause continues the offsets: the sixth frame has sea offset 5.
+    SceneState s;
+    for (int f = 0; f < 5; f++) AdvanceScene(s);
+    EXPECT_EQ(CountDifferences(captured[6].pixels, ExpectedRunningFrame(s, BandPicture())), 0u);
+    // 10 frames; the clock ran 20 ms a pass from the first running pass to the Escape.
+    EXPECT_EQ(g_frameCount, 10u);
+    uint32_t seconds = (g_endTime - g_startTime) / 1000;
+    char text[80];
+    std::snprintf(text, sizeof text, "10 Frames for %u Seconds = %u FPS.", seconds, seconds ? 10 / seconds : 0);
+    EXPECT_EQ(BoxTitles().back(), "Frame Rate");
+    EXPECT_EQ(TestBoxes().back().text, text);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+TEST(SceneTest, F5OnTheTitleThenF4RunsWithABlankBand) {
+    TestDir dir;
+    WriteSceneFiles();
+    TestKeyBeforePass(2, VK_F5, true);
+    TestKeyBeforePass(3, VK_F4, true);
+    TestKeyBeforePass(6, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    const auto& captured = TestFrames();
+    ASSERT_GE(captured.size(), 2u);
+    for (int y = 0; y < 24; y++)
+        for (int x = 0; x < 640; x++)
+            if (captured[1].at(x, y) == kTextIndex) FAIL() << "text in the band at " << x << "," << y;
+}
+
+TEST(LoadingTest, MissingFilesShowTheirBoxesAndTheGameGoesOn) {
+    TestDir dir;
+    TestKeyBeforePass(2, VK_F1, true);
+    TestKeyBeforePass(6, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    std::vector<std::string> expected = {"Couldn't open sound list!", "Couldn't LoadBitmap", "Couldn't LoadPalette",
+                                         "Frame Rate"};
+    EXPECT_EQ(BoxTitles(), expected);
+    for (size_t i = 0; i + 1 < TestBoxes().size(); i++) EXPECT_EQ(TestBoxes()[i].text, "Game Failed.");
+    // No sea, no ship: the running frames are colour 0 with the band's text, in the colour nearest
+    // to red in the default palette.
+    const auto& captured = TestFrames();
+    ASSERT_GE(captured.size(), 4u);
+    std::vector<uint8_t> band(640 * 24, 0);
+    DrawExpectedText(band, 640, 24, kScrollText, 0, 1, (uint8_t)FindNearestColour(200, 0, 0));
+    std::vector<uint8_t> expectedFrame(640 * 480, 0);
+    std::copy(band.begin(), band.end(), expectedFrame.begin());
+    EXPECT_EQ(CountDifferences(captured[1].pixels, expectedFrame), 0u);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+TEST(LoadingTest, ABadShipPictureKeepsTheDefaultPaletteAndTheGameGoesOn) {
+    TestDir dir;
+    WriteSceneFiles();
+    Bytes ship = MakeBmp(128, 290, ScenePalette(), ShipPixel);
+    ship[28] = 4;  // a 4-bit file: neither loader takes it
+    WriteFile("ship.bmp", ship);
+    TestKeyBeforePass(2, VK_F1, true);
+    TestKeyBeforePass(5, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    std::vector<std::string> expected = {"Couldn't LoadBitmap", "Couldn't LoadPalette", "Frame Rate"};
+    EXPECT_EQ(BoxTitles(), expected);
+    // The default palette: 224 is pure red.
+    EXPECT_EQ(g_paletteTable[224].peRed, 255);
+    ASSERT_GE(TestFrames().size(), 3u);
+    // The sea still scrolls under where the ship would be.
+    EXPECT_EQ(TestFrames()[1].at(60, 200), SeaPixel(60, 200));
+}
+
+TEST(LoadingTest, AMissingSoundListIsReportedAndTheSceneRunsSilent) {
+    TestDir dir;
+    WriteSceneFiles();
+    std::remove("sounds.txt");
+    TestSetClockStep(1);
+    TestKeyBeforePass(2, VK_F1, true);
+    TestKeyBeforePass(300, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    std::vector<std::string> expected = {"Couldn't open sound list!", "Frame Rate"};
+    EXPECT_EQ(BoxTitles(), expected);
+    EXPECT_EQ(TestFrames().size(), 1u + 297 + 2);
+}
+
+TEST(LoadingTest, NoSoundBankMeansTheFailedStateAndAClose) {
+    TestDir dir;
+    WriteSceneFiles();
+    g_failSoundBank = true;
+    TestKeyBeforePass(3, VK_F1, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+    g_failSoundBank = false;
+
+    EXPECT_EQ(g_gameState, kFailed);
+    EXPECT_TRUE(TestBoxes().empty()) << "no box and no report";
+    EXPECT_TRUE(TestFrames().empty()) << "nothing else is loaded or shown";
+    EXPECT_EQ(TestIdlePasses(), 1u);
+    EXPECT_FALSE(TestRanOut());
+}
+
+TEST(SpeedTest, ARunningFrameAllocatesNothing) {
+    TestDir dir;
+    WriteSceneFiles();
+    TestSetFrameCapture(false);
+    ASSERT_NE(RegisterMainWindowClass(nullptr), 0);
+    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOWNORMAL), 1);
+    ASSERT_NE(g_backImage, nullptr);
+    GameTick();  // loading
+    PressKey(VK_F1);
+    GameTick();  // the title sees F1
+    ASSERT_EQ(g_gameState, kRunning);
+    PressKey(VK_RIGHT);
+    PressKey(VK_DOWN);
+    TestSetClock(5000);
+    for (int i = 0; i < 5; i++) RunningTick();
+
+    // The clock moves a millisecond a frame, so some frames start sounds.
+    g_allocations = 0;
+    for (int i = 0; i < 400; i++) {
+        TestAdvanceClock(1);
+        RunningTick();
+    }
+    long allocations = g_allocations;
+    EXPECT_EQ(allocations, 0);
+    bool anySound = false;
+    for (uint8_t n = 1; n <= 3; n++) anySound |= SoundBusy(n);
+    EXPECT_TRUE(anySound) << "the frames should have started a sound";
+    EXPECT_EQ(g_shipX, 10 + 2 * 405);
+
+    ReleaseGame();
+    DestroyImage(g_backImage);
+    g_backImage = nullptr;
+    ShutdownDisplay(kShutdownQuietly);
+    EXPECT_EQ(PlatformLiveObjects().directDraws + PlatformLiveObjects().surfaces, 0);
+}

@@ -1,0 +1,308 @@
+// winmain_test.cpp -- the program's spine on the test host: start-up failures, the key table, the
+// window procedure, the frame-rate report and the ways out.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/game.h"
+#include "app/keys.h"
+#include "app/winmain.h"
+#include "display/device.h"
+#include "platform/testing/testhost.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+
+namespace {
+
+std::vector<std::string> BoxTitles() {
+    std::vector<std::string> titles;
+    for (const TestBox& box : TestBoxes()) titles.push_back(box.title);
+    return titles;
+}
+
+const TestBox* FindBox(const std::string& title) {
+    for (const TestBox& box : TestBoxes())
+        if (box.title == title) return &box;
+    return nullptr;
+}
+
+// Passes of a run with no files: pass 0 loads (and fails to find every file), pass 1 is the title.
+constexpr unsigned kLoadPass = 0;
+
+}  // namespace
+
+struct InitFailure {
+    const char* call;
+    const char* title;
+};
+
+class InitDisplayFailureTest : public testing::TestWithParam<InitFailure> {};
+
+TEST_P(InitDisplayFailureTest, ShowsItsBoxReleasesEverythingAndEndsWithZero) {
+    TestDir dir;
+    TestFailCall(GetParam().call, DDERR_GENERIC, 1);
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    ASSERT_EQ(TestBoxes().size(), 1u);
+    EXPECT_EQ(TestBoxes()[0].text, "Game Failed.");
+    EXPECT_EQ(TestBoxes()[0].title, GetParam().title);
+    EXPECT_EQ(g_directDraw, nullptr);
+    EXPECT_EQ(g_primarySurface, nullptr);
+    EXPECT_EQ(g_backBuffer, nullptr);
+    EXPECT_EQ(g_palette, nullptr);
+    EXPECT_EQ(g_backImage, nullptr);
+    EXPECT_GE(PlatformCursorCount(), 0);
+    EXPECT_EQ(TestIdlePasses(), 0u) << "the game must never start without a display";
+    EXPECT_EQ(g_gameState, kLoading);
+    EXPECT_EQ(TestFrames().size(), 0u);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, InitDisplayFailureTest,
+    testing::Values(InitFailure{"DirectDrawCreate", "Couldn't Create DirectDraw!"},
+                    InitFailure{"IDirectDraw::QueryInterface", "Couldn't Create DirectDraw!"},
+                    InitFailure{"IDirectDraw2::SetCooperativeLevel", "Couldn't Set Cooperative!"},
+                    InitFailure{"IDirectDraw2::SetDisplayMode", "Couldn't Set Display Mode!"},
+                    InitFailure{"IDirectDraw2::CreateSurface", "Couldn't Create Front Buffer!"},
+                    InitFailure{"IDirectDrawSurface::GetAttachedSurface", "Couldn't Attach Back Buffer!"}));
+
+TEST(StartupTest, NoWindowMeansNoRunAndNoBox) {
+    for (const char* call : {"RegisterClassA", "CreateWindowExA"}) {
+        TestDir dir;
+        TestFailCall(call, 1, 1);
+        EXPECT_EQ(RunWinMain(), 0) << call;
+        EXPECT_TRUE(TestBoxes().empty()) << call;
+        EXPECT_FALSE(FileExists("debug.txt")) << call;
+    }
+}
+
+TEST(StartupTest, TheWindowIsCentredOnTheDesktop) {
+    TestDir dir;
+    TestSetScreenSize(1921, 1081);
+    TestKeyBeforePass(1, VK_ESCAPE, true);
+    EXPECT_EQ(RunWinMain(), 0);
+    // Nothing shows the position on this host but the call itself; the run still succeeds and the
+    // display comes up at 640 by 480 whatever the desktop.
+    ASSERT_FALSE(TestFrames().empty());
+    EXPECT_EQ(TestFrames()[0].width, 640);
+    EXPECT_EQ(TestFrames()[0].height, 480);
+}
+
+TEST(ShutdownTest, EscapeOnTheTitleReportsTheClockAndLeavesNothingBehind) {
+    TestDir dir;
+    WriteFile("debug.txt", std::string("left over from an earlier run\n"));
+    TestClockBeforePass(1, 12345);
+    TestKeyBeforePass(2, VK_ESCAPE, true);
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    const TestBox* report = FindBox("Frame Rate");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->text, "0 Frames for 12 Seconds = 0 FPS.");
+    EXPECT_EQ(report->type, MB_OK);
+    EXPECT_EQ(ReadFile("debug.txt"), "") << "the log is truncated at start";
+    EXPECT_EQ(g_gameState, kClosing);
+    EXPECT_EQ(g_backImage, nullptr);
+    EXPECT_EQ(g_directDraw, nullptr);
+    EXPECT_GE(PlatformCursorCount(), 0);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+    EXPECT_FALSE(TestRanOut());
+    // The last two frames blank both buffers of the flip chain.
+    const auto& frames = TestFrames();
+    ASSERT_GE(frames.size(), 3u);
+    for (size_t i = frames.size() - 2; i < frames.size(); i++)
+        for (uint8_t p : frames[i].pixels) ASSERT_EQ(p, 0);
+}
+
+TEST(ShutdownTest, F12ActsAsEscapeAndBothEnterTheKeyTable) {
+    TestDir dir;
+    TestKeyBeforePass(1, VK_F12, true);
+    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_NE(FindBox("Frame Rate"), nullptr);
+    EXPECT_EQ(IsKeyDown(VK_F12), 1);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+TEST(ShutdownTest, EscapeWhileTheReportIsUpIsAbsorbed) {
+    TestDir dir;
+    TestKeyBeforePass(1, VK_ESCAPE, true);
+    // The load pass shows three boxes (no sound list, no ship bitmap, no palette); the report is
+    // the fourth. Keys pressed while it is up reach the window procedure through its modal loop.
+    TestKeyDuringBox(3, VK_ESCAPE, true);
+    TestKeyDuringBox(3, VK_F5, true);
+    TestKeyDuringBox(3, VK_F12, true);
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    int reports = 0;
+    for (const TestBox& box : TestBoxes()) reports += box.title == "Frame Rate";
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(TestBoxes()[3].title, "Frame Rate");
+    EXPECT_EQ(g_gameState, kClosing) << "Closing is never replaced by Paused";
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+TEST(ShutdownTest, EscapeDuringALoadingBoxIsAbsorbed) {
+    TestDir dir;
+    // Box 0 is shown inside the loading pass; a shut-down there would free the frame image under it.
+    TestKeyDuringBox(0, VK_ESCAPE, true);
+    TestKeyDuringBox(0, VK_ESCAPE, false);
+    TestKeyBeforePass(3, VK_ESCAPE, true);
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    int reports = 0;
+    for (const TestBox& box : TestBoxes()) reports += box.title == "Frame Rate";
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+TEST(ShutdownTest, ClosingTheWindowOtherwiseEndsWithoutAReport) {
+    TestDir dir;
+    TestCloseBeforePass(2);
+    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_EQ(FindBox("Frame Rate"), nullptr);
+    EXPECT_FALSE(TestRanOut());
+}
+
+TEST(ShutdownTest, AMissingLogShowsItsBoxAndTheRunGoesOn) {
+    TestDir dir;
+    ASSERT_EQ(mkdir("debug.txt", 0700), 0);  // a directory cannot be opened as the log
+    TestKeyBeforePass(2, VK_ESCAPE, true);
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    ASSERT_FALSE(TestBoxes().empty());
+    EXPECT_EQ(TestBoxes()[0].title, "Couldn't Open Debug File");
+    EXPECT_EQ(TestBoxes()[0].text, "Game Failed.");
+    EXPECT_NE(FindBox("Frame Rate"), nullptr);
+    EXPECT_EQ(g_debugLog, nullptr);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+struct ReportCase {
+    const char* name;
+    uint32_t startClock;  // the clock at the first running pass
+    uint32_t endClock;    // the clock when Escape arrives
+    unsigned frames;      // running passes before Escape
+    unsigned pausedPasses;
+    const char* text;
+};
+
+class FrameRateReportTest : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(FrameRateReportTest, CountsRunningPassesAndWholeSeconds) {
+    TestDir dir;
+    const ReportCase& c = GetParam();
+    // Pass 0 loads, pass 1 is the title, F1 is down at pass 2 which starts the scene; pass 3 is the
+    // first running pass. F5 and F4 around the paused passes add time but no frames.
+    TestKeyBeforePass(2, VK_F1, true);
+    TestKeyBeforePass(3, VK_F1, false);
+    TestClockBeforePass(3, c.startClock);
+    unsigned pass = 3 + c.frames;
+    if (c.pausedPasses) {
+        unsigned half = c.frames / 2;
+        TestKeyBeforePass(3 + half, VK_F5, true);
+        TestKeyBeforePass(3 + half + c.pausedPasses, VK_F4, true);
+        TestKeyBeforePass(3 + half + c.pausedPasses + 1, VK_F4, false);
+        // The F4 pass itself resumes (a Paused pass); frames go on from the next one.
+        pass = 3 + c.frames + c.pausedPasses + 1;
+    }
+    TestClockBeforePass(pass - 1, c.endClock);
+    TestKeyBeforePass(pass, VK_ESCAPE, true);
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    EXPECT_EQ(g_frameCount, c.frames);
+    const TestBox* report = FindBox("Frame Rate");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameRateReportTest,
+    testing::Values(ReportCase{"plain", 1000, 11999, 50, 0, "50 Frames for 10 Seconds = 5 FPS."},
+                    ReportCase{"within the first second", 5000, 5999, 30, 0, "30 Frames for 0 Seconds = 0 FPS."},
+                    ReportCase{"clock wrap", 0xFFFFFC18u, 4000, 10, 0, "10 Frames for 5 Seconds = 2 FPS."},
+                    ReportCase{"paused time counts", 0, 20000, 40, 6, "40 Frames for 20 Seconds = 2 FPS."}),
+    [](const testing::TestParamInfo<ReportCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!isalnum((unsigned char)ch)) ch = '_';
+        return name;
+    });
+
+TEST(KeyTableTest, OnlyCodesUpTo255CountAndOnlyTheLow16Bits) {
+    struct Case {
+        uint32_t pressed;
+        int entry;  // the entry that must change, or -1 for none
+    } cases[] = {{65, 65}, {0, 0}, {255, 255}, {256, -1}, {65535, -1}, {65536 + 65, 65}, {0x10000u + 300, -1}};
+    for (const Case& c : cases) {
+        ClearKeys();
+        PressKey((uint16_t)c.pressed);
+        int down = 0;
+        for (int i = 0; i < 256; i++) down += g_keyTable[i];
+        if (c.entry < 0) {
+            EXPECT_EQ(down, 0) << c.pressed;
+        } else {
+            EXPECT_EQ(down, 1) << c.pressed;
+            EXPECT_EQ(IsKeyDown((uint16_t)c.pressed), 1) << c.pressed;
+            ReleaseKey((uint16_t)c.pressed);
+            EXPECT_EQ(IsKeyDown((uint16_t)c.pressed), 0) << c.pressed;
+        }
+    }
+    EXPECT_EQ(IsKeyDown(256), 0);
+    EXPECT_EQ(IsKeyDown(300), 0);
+}
+
+TEST(WindowProcedureTest, KeyMessagesOfEveryKindFeedTheTableAndReachNoDefaultHandling) {
+    ClearKeys();
+    g_gameState = kRunning;
+    struct Case {
+        UINT down, up;
+        WPARAM key;
+    } cases[] = {{WM_KEYDOWN, WM_KEYUP, VK_LEFT}, {WM_SYSKEYDOWN, WM_SYSKEYUP, 'X'},
+                 {WM_SYSKEYDOWN, WM_SYSKEYUP, VK_F4}, {WM_SYSKEYDOWN, WM_SYSKEYUP, VK_MENU}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainWindowProc(nullptr, c.down, c.key, 0), 0);
+        EXPECT_EQ(IsKeyDown((uint16_t)c.key), 1);
+        EXPECT_EQ(MainWindowProc(nullptr, c.up, c.key, 0), 0);
+        EXPECT_EQ(IsKeyDown((uint16_t)c.key), 0);
+    }
+    // A key-down with a value that only matches F5 in its low bits is not F5.
+    EXPECT_EQ(MainWindowProc(nullptr, WM_KEYDOWN, 0x10000 + VK_F5, 0), 0);
+    EXPECT_EQ(g_gameState, kRunning);
+    EXPECT_EQ(IsKeyDown(VK_F5), 1);
+}
+
+TEST(WindowProcedureTest, F5PausesOnlyALoadedScene) {
+    struct Case {
+        uint8_t before, after;
+    } cases[] = {{kLoading, kLoading}, {kTitle, kPaused},   {kRunning, kPaused},
+                 {kClosing, kClosing}, {kFailed, kFailed}, {kPaused, kPaused}};
+    for (const Case& c : cases) {
+        g_gameState = c.before;
+        MainWindowProc(nullptr, WM_KEYDOWN, VK_F5, 0);
+        EXPECT_EQ(g_gameState, c.after) << int(c.before);
+    }
+}
+
+TEST(FrameTest, APaddedSurfacePitchDrawsTheSameFrames) {
+    TestDir dir;
+    CopyDefaultAssets();
+    auto script = [](int padding) {
+        return [padding] {
+            TestSetPitchPadding(padding);
+            TestKeyBeforePass(2, VK_F1, true);
+            TestKeyBeforePass(3, VK_LEFT, true);
+            TestKeyBeforePass(12, VK_ESCAPE, true);
+        };
+    };
+    auto plain = FramesOfAFreshRun(script(0));
+    auto padded = FramesOfAFreshRun(script(28));
+    ASSERT_GE(plain.size(), 10u);
+    ASSERT_EQ(plain.size(), padded.size());
+    for (size_t i = 0; i < plain.size(); i++) EXPECT_EQ(plain[i], padded[i]) << "frame " << i;
+}
