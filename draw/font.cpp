@@ -1,0 +1,86 @@
+// font.cpp -- the built-in font expanded into a two-colour sprite sheet of 256 frames.
+#include "draw/font.h"
+
+#include <cstring>
+#include <new>
+
+#include "display/bitmap.h"
+#include "display/device.h"
+#include "display/image.h"
+
+namespace {
+
+// Far beyond any use (a 64x glyph is 512 pixels wide); keeps every size below in int range.
+constexpr int kMaxFontScale = 64;
+
+// Writes every glyph into the pixel block, rows from the top, each glyph pixel as an
+// xScale by yScale block.
+void ExpandGlyphs(Image* image, int xScale, int yScale, uint8_t foreground, uint8_t background) {
+    int row = 0;
+    for (int c = 0; c < 256; ++c) {
+        for (int r = 0; r < 8; ++r) {
+            uint8_t bits = g_fontGlyphs[c * 8 + r];
+            for (int copy = 0; copy < yScale; ++copy) {
+                unsigned char* out = image->rows[row++];
+                for (int bit = 7; bit >= 0; --bit) {
+                    uint8_t colour = (bits >> bit) & 1 ? foreground : background;
+                    for (int i = 0; i < xScale; ++i) *out++ = colour;
+                }
+            }
+        }
+    }
+}
+
+// Copies the pixel block into the surface. A lost surface is logged, restored and locked again;
+// false when it cannot be restored or the lock fails for another reason.
+bool CopyToSurface(Image* image) {
+    DDSURFACEDESC desc = {};
+    for (;;) {
+        desc = {};
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        HRESULT result = image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+        if (result == DD_OK) break;
+        LogDisplayError(result);
+        if (result != DDERR_SURFACELOST) return false;
+        if (image->surface->Restore() != DD_OK) return false;
+    }
+    unsigned char* surfaceRow = static_cast<unsigned char*>(desc.lpSurface);
+    for (int r = 0; r < image->height; ++r) {
+        std::memcpy(surfaceRow, image->rows[r], (size_t)image->width);
+        surfaceRow += desc.lPitch;
+    }
+    image->surface->Unlock(nullptr);
+    return true;
+}
+
+}  // namespace
+
+SpriteSheet* BuildFontSheet(int xScale, int yScale, RgbColour foreground, RgbColour background) {
+    if (xScale < 1 || yScale < 1 || xScale > kMaxFontScale || yScale > kMaxFontScale) return nullptr;
+
+    // Index 0 is the colour key that text is drawn with, so a black background is transparent.
+    uint8_t foregroundIndex = (uint8_t)FindNearestColour(foreground.red, foreground.green, foreground.blue);
+    uint8_t backgroundIndex = 0;
+    if (background.red != 0 || background.green != 0 || background.blue != 0)
+        backgroundIndex = (uint8_t)FindNearestColour(background.red, background.green, background.blue);
+
+    SpriteSheet* sheet = new (std::nothrow) SpriteSheet();
+    if (sheet == nullptr) return nullptr;
+    sheet->frameCount = 256;
+    sheet->frameHeight = 8 * yScale;
+    int imageWidth = xScale % 4 == 0 ? 8 * xScale : (xScale / 4 + 1) * 32;
+
+    sheet->image = CreateImage(imageWidth, 256 * sheet->frameHeight);
+    if (sheet->image == nullptr) {
+        delete sheet;
+        return nullptr;
+    }
+    ExpandGlyphs(sheet->image, xScale, yScale, foregroundIndex, backgroundIndex);
+    if (!CopyToSurface(sheet->image)) {
+        DestroyImage(sheet->image);
+        delete sheet;
+        return nullptr;
+    }
+    sheet->frameWidth = 8 * xScale;
+    return sheet;
+}
