@@ -1,0 +1,162 @@
+// fontsheet.cpp -- draws the built-in font, through the engine on the test host, into 8-bit BMP
+// pictures to look at: all 256 glyphs as a 16 by 16 grid, and a few lines of text in the game's red.
+//
+//   fontsheet grid.bmp [sample.bmp]
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/winmain.h"
+#include "display/bitmap.h"
+#include "display/device.h"
+#include "display/image.h"
+#include "draw/font.h"
+#include "draw/sprite.h"
+#include "draw/text.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The picture's palette: glyph background, white and red glyphs, and the grey between grid cells.
+enum : uint8_t { kBlack = 0, kWhite = 1, kRed = 2, kGrey = 3 };
+constexpr int kGap = 2;
+
+LRESULT QuietWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool StartDisplay() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = QuietWindowProc;
+    windowClass.lpszClassName = "FontSheetClass";
+    if (RegisterClassA(&windowClass) == 0) return false;
+    g_mainWindow = CreateWindowExA(0, "FontSheetClass", "fontsheet", WS_POPUP, 0, 0, 640, 480, nullptr,
+                                   nullptr, nullptr, nullptr);
+    return g_mainWindow != nullptr && InitDisplay() != 0;
+}
+
+void SetColour(int index, BYTE red, BYTE green, BYTE blue) {
+    g_paletteTable[index].peRed = red;
+    g_paletteTable[index].peGreen = green;
+    g_paletteTable[index].peBlue = blue;
+}
+
+void Put16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back((uint8_t)value);
+    out.push_back((uint8_t)(value >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+void PutText(std::vector<uint8_t>& out, const char* text) {
+    out.insert(out.end(), text, text + std::strlen(text));
+}
+
+// Writes the image's surface (what drawing produced) as a bottom-up 8-bit BMP with the palette.
+bool WriteSurfaceBmp(Image* image, const char* fileName) {
+    DDSURFACEDESC desc = {};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    if (image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return false;
+    const uint32_t stride = (uint32_t)image->width;  // already a multiple of 4
+    std::vector<uint8_t> out;
+    PutText(out, "BM");
+    Put32(out, 14 + 40 + 1024 + stride * (uint32_t)image->height);
+    Put32(out, 0);
+    Put32(out, 14 + 40 + 1024);
+    Put32(out, 40);
+    Put32(out, (uint32_t)image->width);
+    Put32(out, (uint32_t)image->height);
+    Put16(out, 1);
+    Put16(out, 8);
+    Put32(out, 0);
+    Put32(out, stride * (uint32_t)image->height);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 256);
+    Put32(out, 0);
+    for (const PALETTEENTRY& entry : g_paletteTable) {
+        out.push_back(entry.peBlue);
+        out.push_back(entry.peGreen);
+        out.push_back(entry.peRed);
+        out.push_back(0);
+    }
+    const uint8_t* pixels = static_cast<const uint8_t*>(desc.lpSurface);
+    for (int y = image->height - 1; y >= 0; --y) {
+        const uint8_t* row = pixels + (size_t)y * desc.lPitch;
+        out.insert(out.end(), row, row + stride);
+    }
+    image->surface->Unlock(nullptr);
+    FILE* file = std::fopen(fileName, "wb");
+    if (file == nullptr) return false;
+    bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// Every frame drawn opaque into its grid cell, so that each glyph's background shows.
+bool WriteGrid(SpriteSheet* font, const char* fileName) {
+    int cellWidth = font->frameWidth + kGap;
+    int cellHeight = font->frameHeight + kGap;
+    Image* picture = CreateImage(16 * cellWidth + kGap, 16 * cellHeight + kGap);
+    if (picture == nullptr) return false;
+    FillImageRect(picture, kGrey, nullptr);
+    for (int c = 0; c < 256; ++c)
+        DrawSprite(picture, font, (uint8_t)c, kGap + (c % 16) * cellWidth, kGap + (c / 16) * cellHeight,
+                   nullptr, kDrawOpaque, 0);
+    bool written = WriteSurfaceBmp(picture, fileName);
+    DestroyImage(picture);
+    return written;
+}
+
+bool WriteSample(SpriteSheet* font, const char* fileName) {
+    Image* picture = CreateImage(640, 96);
+    if (picture == nullptr) return false;
+    const TextItem items[] = {
+        {"Press F1 To Start", 247, 4},
+        {"How about some scrolling text along the top of the screen matey.", 0, 24},
+        {"The quick brown fox jumps over the lazy dog: 0123456789 (g, j; p) [q_y] @home #1 $5 & 50%!", 0, 44},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz \x10\x11\x18\x19\x1a\x1b \xc4\xe9\xf1\xe7", 0,
+         78},
+        {nullptr, 0, 0},
+    };
+    DrawTextItems(picture, font, items, 1);
+    bool written = WriteSurfaceBmp(picture, fileName);
+    DestroyImage(picture);
+    return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: fontsheet grid.bmp [sample.bmp]\n");
+        return 2;
+    }
+    if (!StartDisplay()) {
+        std::fprintf(stderr, "fontsheet: no display\n");
+        return 1;
+    }
+    SetColour(kWhite, 255, 255, 255);
+    SetColour(kRed, 200, 0, 0);
+    SetColour(kGrey, 64, 64, 64);
+    int status = 0;
+    SpriteSheet* white = BuildFontSheet(1, 2, {255, 255, 255}, {0, 0, 0});
+    if (white == nullptr || !WriteGrid(white, argv[1])) {
+        std::fprintf(stderr, "fontsheet: could not write %s\n", argv[1]);
+        status = 1;
+    }
+    FreeSpriteSheet(white);
+    if (argc == 3) {
+        SpriteSheet* red = BuildFontSheet(1, 2, {200, 0, 0}, {0, 0, 0});
+        if (red == nullptr || !WriteSample(red, argv[2])) {
+            std::fprintf(stderr, "fontsheet: could not write %s\n", argv[2]);
+            status = 1;
+        }
+        FreeSpriteSheet(red);
+    }
+    ShutdownDisplay(kShutdownQuietly);
+    DestroyWindow(g_mainWindow);
+    return status;
+}
