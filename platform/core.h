@@ -14,6 +14,8 @@ void PlatformPostKey(UINT virtualKey, bool down, bool system, bool repeat);
 void PlatformPostClose();
 // A modal box's loop: dispatch every waiting message to its window; a quit stays pending.
 void PlatformDispatchWaiting();
+// While HostMessageBox runs: the owner window that MessageBoxA was given (null for none).
+HWND PlatformMessageBoxOwner();
 
 // The audio output pulls frames interleaved left, right, at the rate HostOpenAudio gave.
 void PlatformMixAudio(int16_t* out, int frames);

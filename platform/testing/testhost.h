@@ -11,6 +11,7 @@
 
 // An idle pass is counted each time PeekMessageA finds the queue empty; pass 0 is the first.
 // Scripted events for pass k are posted just before it, so they are handled before it runs.
+// Events scripted for the same pass are posted in the order the script gave them.
 void TestKeyBeforePass(unsigned pass, UINT virtualKey, bool down, bool alt = false);
 // A press: down before pass k, up before pass k + held (held 0: both before pass k).
 void TestTapBeforePass(unsigned pass, UINT virtualKey, unsigned held = 1);
@@ -20,8 +21,9 @@ void TestRepeatBeforePass(unsigned pass, UINT virtualKey);
 void TestCloseBeforePass(unsigned pass);
 // Set the clock to ms just before pass k.
 void TestClockBeforePass(unsigned pass, uint32_t ms);
-// After this many idle passes the host closes the window itself, so no script can hang a test.
-// The default is 100000. TestRanOut() tells whether that happened.
+// After this many idle passes the host closes the window itself, so no script can hang a test
+// (and, should the program not end, posts a quit 1000 passes later). The default is 100000.
+// TestRanOut() tells whether that happened. GetMessageA waiting on an empty queue gets a close too.
 void TestSetPassLimit(unsigned passes);
 bool TestRanOut();
 unsigned TestIdlePasses();
@@ -29,7 +31,9 @@ unsigned TestIdlePasses();
 // Events posted while message box k (0 = the first box shown) is up, dispatched by its modal loop.
 void TestKeyDuringBox(unsigned box, UINT virtualKey, bool down);
 
-// The clock, in milliseconds, starting at 0. Each idle pass advances it by the step (default 0).
+// The clock, in milliseconds, starting at 0 and wrapping at 2^32. Counting an idle pass first
+// advances it by the step (default 0), then applies a TestClockBeforePass for that pass, so pass k
+// runs at (k + 1) * step when nothing else moves the clock.
 void TestSetClock(uint32_t ms);
 void TestAdvanceClock(uint32_t ms);
 void TestSetClockStep(uint32_t msPerPass);
@@ -41,12 +45,18 @@ struct TestFrame {
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height indexes, row after row, no padding
     PALETTEENTRY palette[256] = {};
-    unsigned pass = 0;  // the idle pass during which it was presented
+    unsigned pass = 0;  // the idle pass during which it was presented (0 also before the first)
     uint8_t at(int x, int y) const { return pixels[(size_t)y * width + x]; }
 };
 const std::vector<TestFrame>& TestFrames();
+// Off: frames are not captured; instead each is expanded through its palette into a 32-bit buffer
+// (0xAARRGGBB, no padding) kept by the host, as a real host does on every present. Default on.
+void TestSetFrameCapture(bool capture);
+const std::vector<uint32_t>& TestExpandedFrame();
 
-// Message boxes, in the order they were shown.
+// Message boxes, in the order they were shown. Each box's title and text also go to stderr as one
+// line. While a box is up, the events scripted for it are posted and the waiting messages
+// dispatched to the window, as the platform's modal loop does; then the box returns IDOK.
 struct TestBox {
     std::string text;
     std::string title;
@@ -58,9 +68,18 @@ const std::vector<TestBox>& TestBoxes();
 
 // The next `times` calls of `call` (a name as HostFault gets it, e.g. "IDirectDraw2::SetDisplayMode",
 // "IDirectDrawSurface::Restore", "CreateWindowExA", "DirectSoundCreate") fail with `code`.
-// A negative times fails every call from now on.
+// A negative times fails every call from now on; 0 ends an earlier failure.
+// A failing call returns the code (HRESULT calls), null (calls that return a handle), 0 or FALSE.
+// The names the windows and display core asks for:
+//   RegisterClassA, CreateWindowExA, DestroyWindow, PostMessageA, MessageBoxA, GlobalAlloc,
+//   DirectDrawCreate, IDirectDraw::QueryInterface, IDirectDraw2::SetCooperativeLevel,
+//   IDirectDraw2::SetDisplayMode, IDirectDraw2::CreateSurface, IDirectDraw2::CreatePalette,
+//   IDirectDraw2::FlipToGDISurface, IDirectDrawSurface::GetAttachedSurface,
+//   IDirectDrawSurface::SetColorKey, IDirectDrawSurface::BltFast, IDirectDrawSurface::Blt,
+//   IDirectDrawSurface::Lock, IDirectDrawSurface::Unlock, IDirectDrawSurface::Restore,
+//   IDirectDrawSurface::Flip, IDirectDrawSurface::SetPalette.
 void TestFailCall(const char* call, int32_t code, int times = 1);
-// How often each call was made so far.
+// How often a call that asks for failures (the names above, and the sound device's) was made so far.
 int TestCallCount(const char* call);
 
 // Every new surface gets this many bytes of padding after each row (default 0).

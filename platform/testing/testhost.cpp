@@ -1,0 +1,322 @@
+// testhost.cpp -- the scripted host: input posted before chosen idle passes or while a box is up,
+// a clock the test drives, frames and boxes captured, injected failures, padded pitches.
+#include "platform/testing/testhost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/expand.h"
+#include "platform/host.h"
+
+namespace {
+
+struct Event {
+    enum Kind { kKey, kClose } kind;
+    UINT virtualKey;
+    bool down;
+    bool system;
+    bool repeat;
+};
+
+struct Fault {
+    int32_t code = 0;
+    int times = 0;  // negative: every call
+    int calls = 0;
+};
+
+// After the pass limit the host closes the window; this many passes later it posts a quit itself,
+// and this many more it gives up on the program altogether.
+constexpr unsigned kGraceAfterLimit = 1000;
+constexpr unsigned kWaitLimit = 1000;
+
+struct State {
+    std::multimap<unsigned, Event> beforePass;
+    std::map<unsigned, uint32_t> clockBeforePass;
+    std::multimap<unsigned, Event> duringBox;
+    unsigned passes = 0;       // idle passes counted so far
+    unsigned currentPass = 0;  // the pass being run (the last one counted)
+    unsigned passLimit = 100000;
+    bool ranOut = false;
+    unsigned waits = 0;
+    uint32_t clock = 0;
+    uint32_t clockStep = 0;
+    std::vector<TestFrame> frames;
+    std::vector<TestBox> boxes;
+    std::map<std::string, Fault, std::less<>> faults;
+    int pitchPadding = 0;
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    bool focus = true;
+    bool audio = true;
+    int audioRate = 44100;
+    bool cursorVisible = true;
+    bool windowOpen = false;
+    bool frameCapture = true;
+    uint32_t paletteTable[256] = {};
+    std::vector<uint32_t> expanded;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+bool IsSystemKey(UINT virtualKey, bool alt) {
+    return alt || virtualKey == VK_F10 || virtualKey == VK_MENU;
+}
+
+void PostEvent(const Event& event) {
+    if (event.kind == Event::kClose)
+        PlatformPostClose();
+    else
+        PlatformPostKey(event.virtualKey, event.down, event.system, event.repeat);
+}
+
+Event Key(UINT virtualKey, bool down, bool alt, bool repeat) {
+    return Event{Event::kKey, virtualKey, down, IsSystemKey(virtualKey, alt), repeat};
+}
+
+// Counts an idle pass: the clock moves by its step, then a clock setting for this pass applies.
+void CountPass() {
+    State& s = S();
+    s.clock += s.clockStep;
+    auto set = s.clockBeforePass.find(s.passes);
+    if (set != s.clockBeforePass.end()) s.clock = set->second;
+    s.currentPass = s.passes++;
+}
+
+}  // namespace
+
+// ---- the host seam ----------------------------------------------------------------------------
+
+bool HostOpenWindow(int width, int height) {
+    (void)width, (void)height;
+    S().windowOpen = true;
+    return true;
+}
+
+void HostCloseWindow() {
+    S().windowOpen = false;
+}
+
+void HostScreenSize(int* width, int* height) {
+    if (width) *width = S().screenWidth;
+    if (height) *height = S().screenHeight;
+}
+
+bool HostHasFocus() {
+    return S().focus;
+}
+void HostSetCursorVisible(bool visible) {
+    S().cursorVisible = visible;
+}
+void HostPollEvents() {}
+
+void HostWaitEvents() {
+    State& s = S();
+    // Nothing scripted ever arrives while the program blocks, so end the wait the way a user would.
+    if (++s.waits > kWaitLimit) {
+        std::fprintf(stderr, "test host: the program keeps waiting for input that never comes\n");
+        std::abort();
+    }
+    if (s.windowOpen) {
+        std::fprintf(stderr, "test host: nothing more will arrive; closing the window\n");
+        PlatformPostClose();
+    } else {
+        std::fprintf(stderr, "test host: nothing more will arrive and no window is open; quitting\n");
+        PostQuitMessage(0);
+    }
+}
+
+void HostBeforeIdle() {
+    State& s = S();
+    auto range = s.beforePass.equal_range(s.passes);
+    if (range.first != range.second) {
+        for (auto it = range.first; it != range.second; ++it) PostEvent(it->second);
+        s.beforePass.erase(range.first, range.second);
+        return;
+    }
+    if (s.passes == s.passLimit && !s.ranOut) {
+        s.ranOut = true;
+        std::fprintf(stderr, "test host: %u idle passes made; closing the window\n", s.passLimit);
+        PlatformPostClose();
+        return;
+    }
+    if (s.ranOut && s.passes == s.passLimit + kGraceAfterLimit) {
+        std::fprintf(stderr, "test host: the program did not close its window; quitting\n");
+        PostQuitMessage(0);
+    } else if (s.ranOut && s.passes >= s.passLimit + 2 * kGraceAfterLimit) {
+        std::fprintf(stderr, "test host: the program does not end; giving up\n");
+        std::abort();
+    }
+    CountPass();
+}
+
+void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const PALETTEENTRY* palette,
+                 bool paletteChanged) {
+    State& s = S();
+    if (!s.frameCapture) {
+        if (paletteChanged) BuildPaletteTable(palette, s.paletteTable);
+        s.expanded.resize((size_t)width * height);
+        ExpandFrame(pixels, pitch, width, height, s.paletteTable, s.expanded.data(), width * 4);
+        return;
+    }
+    TestFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.resize((size_t)width * height);
+    for (int y = 0; y < height; y++)
+        std::memcpy(&frame.pixels[(size_t)y * width], pixels + (ptrdiff_t)y * pitch, width);
+    std::memcpy(frame.palette, palette, sizeof frame.palette);
+    frame.pass = s.currentPass;
+    s.frames.push_back(std::move(frame));
+}
+
+int HostSurfacePitch(int width) {
+    return width + S().pitchPadding;
+}
+
+int HostMessageBox(const char* text, const char* title, unsigned type) {
+    State& s = S();
+    TestBox box;
+    box.text = text;
+    box.title = title;
+    box.type = type;
+    HWND owner = PlatformMessageBoxOwner();
+    box.hadFocusOwner = owner != nullptr && owner == GetFocus();
+    box.pass = s.currentPass;
+    unsigned index = (unsigned)s.boxes.size();
+    s.boxes.push_back(box);
+    std::fprintf(stderr, "message box: [%s] %s\n", title, text);
+    auto range = s.duringBox.equal_range(index);
+    for (auto it = range.first; it != range.second; ++it) PostEvent(it->second);
+    s.duringBox.erase(range.first, range.second);
+    PlatformDispatchWaiting();
+    return IDOK;
+}
+
+uint32_t HostMilliseconds() {
+    return S().clock;
+}
+
+int32_t HostFault(const char* call) {
+    auto& faults = S().faults;
+    auto it = faults.find(call);
+    if (it == faults.end()) it = faults.emplace(call, Fault{}).first;
+    Fault& fault = it->second;
+    fault.calls++;
+    if (fault.times == 0) return 0;
+    if (fault.times > 0) fault.times--;
+    return fault.code;
+}
+
+bool HostOpenAudio(int* rate) {
+    if (!S().audio) return false;
+    if (rate) *rate = S().audioRate;
+    return true;
+}
+
+void HostCloseAudio() {}
+void HostLockAudio() {}
+void HostUnlockAudio() {}
+
+// ---- the test's controls ----------------------------------------------------------------------
+
+void TestKeyBeforePass(unsigned pass, UINT virtualKey, bool down, bool alt) {
+    S().beforePass.emplace(pass, Key(virtualKey, down, alt, false));
+}
+
+void TestTapBeforePass(unsigned pass, UINT virtualKey, unsigned held) {
+    TestKeyBeforePass(pass, virtualKey, true);
+    TestKeyBeforePass(pass + held, virtualKey, false);
+}
+
+void TestRepeatBeforePass(unsigned pass, UINT virtualKey) {
+    S().beforePass.emplace(pass, Key(virtualKey, true, false, true));
+}
+
+void TestCloseBeforePass(unsigned pass) {
+    S().beforePass.emplace(pass, Event{Event::kClose, 0, false, false, false});
+}
+void TestClockBeforePass(unsigned pass, uint32_t ms) {
+    S().clockBeforePass[pass] = ms;
+}
+void TestSetPassLimit(unsigned passes) {
+    S().passLimit = passes;
+}
+bool TestRanOut() {
+    return S().ranOut;
+}
+unsigned TestIdlePasses() {
+    return S().passes;
+}
+
+void TestKeyDuringBox(unsigned box, UINT virtualKey, bool down) {
+    S().duringBox.emplace(box, Key(virtualKey, down, false, false));
+}
+
+void TestSetClock(uint32_t ms) {
+    S().clock = ms;
+}
+void TestAdvanceClock(uint32_t ms) {
+    S().clock += ms;
+}
+void TestSetClockStep(uint32_t msPerPass) {
+    S().clockStep = msPerPass;
+}
+uint32_t TestClock() {
+    return S().clock;
+}
+
+const std::vector<TestFrame>& TestFrames() {
+    return S().frames;
+}
+const std::vector<TestBox>& TestBoxes() {
+    return S().boxes;
+}
+
+void TestFailCall(const char* call, int32_t code, int times) {
+    Fault& fault = S().faults[call];
+    fault.code = code;
+    fault.times = times;
+}
+
+int TestCallCount(const char* call) {
+    auto& faults = S().faults;
+    auto it = faults.find(call);
+    return it == faults.end() ? 0 : it->second.calls;
+}
+
+void TestSetPitchPadding(int bytes) {
+    S().pitchPadding = bytes > 0 ? bytes : 0;
+}
+
+void TestSetScreenSize(int width, int height) {
+    S().screenWidth = width;
+    S().screenHeight = height;
+}
+
+void TestSetFocus(bool focus) {
+    S().focus = focus;
+}
+
+void TestSetAudio(bool available, int rate) {
+    S().audio = available;
+    S().audioRate = rate;
+}
+
+int TestAudioRate() {
+    return S().audioRate;
+}
+bool TestCursorVisible() {
+    return S().cursorVisible;
+}
+
+void TestSetFrameCapture(bool capture) {
+    S().frameCapture = capture;
+}
+const std::vector<uint32_t>& TestExpandedFrame() {
+    return S().expanded;
+}

@@ -1,0 +1,213 @@
+// win32_misc.cpp -- the cursor counter, screen metrics, stock objects, the clock, wsprintfA and
+// global memory blocks.
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/core.h"
+#include "platform/host.h"
+#include "platform/live.h"
+
+namespace {
+
+int g_cursorCount = 0;  // ShowCursor's display counter: visible while >= 0
+std::unordered_set<void*> g_globalBlocks;
+
+// Stock objects are never drawn with; each needs only a distinct, stable, non-null handle.
+char g_stockIcon, g_stockCursor, g_stockObjects[20];
+
+// Larger blocks are refused rather than attempted: nothing here needs more.
+constexpr size_t kGlobalLimit = (size_t)1 << 30;
+
+constexpr int kFormatLimit = 1024;  // bytes, the terminator included
+
+struct Output {
+    char* buffer;
+    int length = 0;
+    void Put(char c) {
+        if (length < kFormatLimit - 1) buffer[length++] = c;
+    }
+};
+
+struct Spec {
+    bool left = false;
+    bool zero = false;
+    int width = 0;
+    int precision = -1;
+};
+
+void PutPadded(Output& out, const Spec& spec, const char* text, int length, bool numeric) {
+    int pad = spec.width > length ? spec.width - length : 0;
+    char fill = spec.zero && !spec.left && numeric ? '0' : ' ';
+    // Zero padding goes after a sign, as in "-0042".
+    if (fill == '0' && length > 0 && text[0] == '-') {
+        out.Put('-');
+        text++, length--;
+    }
+    if (!spec.left)
+        for (int i = 0; i < pad; i++) out.Put(fill);
+    for (int i = 0; i < length; i++) out.Put(text[i]);
+    if (spec.left)
+        for (int i = 0; i < pad; i++) out.Put(' ');
+}
+
+void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative, unsigned base, bool upper) {
+    char digits[16];
+    int n = 0;
+    const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    do {
+        digits[n++] = set[magnitude % base];
+        magnitude /= base;
+    } while (magnitude);
+    while (n < spec.precision && n < 12) digits[n++] = '0';
+    char text[20];
+    int length = 0;
+    if (negative) text[length++] = '-';
+    while (n) text[length++] = digits[--n];
+    PutPadded(out, spec, text, length, true);
+}
+
+}  // namespace
+
+int ShowCursor(BOOL show) {
+    bool wasVisible = g_cursorCount >= 0;
+    g_cursorCount += show ? 1 : -1;
+    bool visible = g_cursorCount >= 0;
+    if (visible != wasVisible) HostSetCursorVisible(visible);
+    return g_cursorCount;
+}
+
+int PlatformCursorCount() {
+    return g_cursorCount;
+}
+
+int GetSystemMetrics(int index) {
+    int width = 0, height = 0;
+    HostScreenSize(&width, &height);
+    if (index == SM_CXSCREEN) return width;
+    if (index == SM_CYSCREEN) return height;
+    return 0;
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    (void)instance, (void)name;
+    return reinterpret_cast<HICON>(&g_stockIcon);
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    (void)instance, (void)name;
+    return reinterpret_cast<HCURSOR>(&g_stockCursor);
+}
+
+HGDIOBJ GetStockObject(int object) {
+    if (object < 0 || object >= (int)sizeof g_stockObjects) return nullptr;
+    return reinterpret_cast<HGDIOBJ>(&g_stockObjects[object]);
+}
+
+DWORD timeGetTime() {
+    return HostMilliseconds();
+}
+
+// Integers are 32-bit as on the platform this mirrors; %ld takes a long and keeps its low 32 bits.
+int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
+    if (!buffer) return 0;
+    Output out{buffer};
+    va_list args;
+    va_start(args, format);
+    for (const char* p = format ? format : ""; *p; p++) {
+        if (*p != '%') {
+            out.Put(*p);
+            continue;
+        }
+        const char* start = p++;
+        Spec spec;
+        for (;; p++) {
+            if (*p == '-')
+                spec.left = true;
+            else if (*p == '0')
+                spec.zero = true;
+            else
+                break;
+        }
+        for (; *p >= '0' && *p <= '9'; p++)
+            spec.width = spec.width < kFormatLimit ? spec.width * 10 + (*p - '0') : spec.width;
+        if (*p == '.') {
+            spec.precision = 0;
+            for (p++; *p >= '0' && *p <= '9'; p++)
+                spec.precision =
+                    spec.precision < kFormatLimit ? spec.precision * 10 + (*p - '0') : spec.precision;
+        }
+        bool isLong = false;
+        if (*p == 'l') isLong = true, p++;
+        auto next32 = [&]() -> uint32_t {
+            return isLong ? (uint32_t)va_arg(args, long) : (uint32_t)va_arg(args, int);
+        };
+        switch (*p) {
+            case 'd':
+            case 'i': {
+                int32_t value = (int32_t)next32();
+                uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+                PutNumber(out, spec, magnitude, value < 0, 10, false);
+                break;
+            }
+            case 'u':
+                PutNumber(out, spec, next32(), false, 10, false);
+                break;
+            case 'x':
+                PutNumber(out, spec, next32(), false, 16, false);
+                break;
+            case 'X':
+                PutNumber(out, spec, next32(), false, 16, true);
+                break;
+            case 'c': {
+                char c = (char)va_arg(args, int);
+                PutPadded(out, spec, &c, 1, false);
+                break;
+            }
+            case 's': {
+                const char* text = va_arg(args, const char*);
+                if (!text) text = "(null)";
+                int length = 0;
+                while (text[length] && (spec.precision < 0 || length < spec.precision) &&
+                       length < kFormatLimit)
+                    length++;
+                PutPadded(out, spec, text, length, false);
+                break;
+            }
+            case '%':
+                out.Put('%');
+                break;
+            case '\0':  // a lone '%' at the end: copied as it stands
+                for (const char* q = start; q < p; q++) out.Put(*q);
+                p--;
+                break;
+            default:  // an unknown conversion is copied as it stands, and takes no argument
+                for (const char* q = start; q <= p; q++) out.Put(*q);
+                break;
+        }
+    }
+    va_end(args);
+    buffer[out.length] = '\0';
+    return out.length;
+}
+
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
+    if (HostFault("GlobalAlloc")) return nullptr;
+    if (bytes > kGlobalLimit) return nullptr;
+    size_t size = bytes ? bytes : 1;
+    void* block = (flags & GMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);
+    if (!block) return nullptr;
+    g_globalBlocks.insert(block);
+    g_live.globalBlocks++;
+    return block;
+}
+
+// Returns null when freed, or the block itself when it is not one of ours (nothing is freed then).
+HGLOBAL GlobalFree(HGLOBAL memory) {
+    if (!memory) return nullptr;
+    if (!g_globalBlocks.erase(memory)) return memory;
+    std::free(memory);
+    g_live.globalBlocks--;
+    return nullptr;
+}
