@@ -1,0 +1,173 @@
+// mixer.cpp -- sums every playing voice into 16-bit stereo at the output rate: linear
+// interpolation, volume and pan gains, clamping. Allocates nothing while mixing.
+#include "platform/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/core.h"
+
+namespace {
+
+std::vector<MixVoice*> g_voices;  // every live sound buffer's voice, playing or not
+uint32_t g_rate = 0;
+
+constexpr int kChunkFrames = 256;
+
+template <SampleKind K>
+inline float Decode(const uint8_t* p) {
+    if constexpr (K == SampleKind::kUnsigned8) {
+        return (float)((int)p[0] - 128) * 256.0f;
+    } else if constexpr (K == SampleKind::kSigned16) {
+        return (float)(int16_t)(uint16_t)(p[0] | (p[1] << 8));
+    } else if constexpr (K == SampleKind::kSigned24) {
+        int32_t v = (int32_t)((uint32_t)p[0] << 8 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 24);
+        return (float)v * (1.0f / 256.0f);
+    } else {
+        float f;
+        memcpy(&f, p, sizeof f);
+        if (!(f == f)) f = 0.0f;  // NaN in a file must not poison the sum
+        return f * 32768.0f;
+    }
+}
+
+template <SampleKind K>
+constexpr int SampleBytes() {
+    return K == SampleKind::kUnsigned8  ? 1
+           : K == SampleKind::kSigned16 ? 2
+           : K == SampleKind::kSigned24 ? 3
+                                        : 4;
+}
+
+// Adds frames of one voice into acc (interleaved left, right); stops the voice at its end unless
+// it loops.
+template <SampleKind K, int C>
+void MixVoiceInto(MixVoice& v, float* acc, int frames) {
+    if (v.frames == 0) {
+        v.playing = false;
+        return;
+    }
+    const uint32_t rate = g_rate;
+    const uint32_t whole = v.frequency / rate;
+    const uint32_t part = v.frequency % rate;
+    const float toFraction = 1.0f / (float)rate;
+    const size_t stride = (size_t)v.blockAlign;
+    for (int i = 0; i < frames; i++) {
+        if (v.frame >= v.frames) {  // a position set into the tail past the last whole frame
+            if (!v.looping) break;
+            v.frame %= v.frames;
+        }
+        uint32_t next = v.frame + 1;
+        if (next >= v.frames) next = v.looping ? 0 : v.frame;
+        const uint8_t* a = v.data + v.frame * stride;
+        const uint8_t* b = v.data + next * stride;
+        const float t = (float)v.remainder * toFraction;
+        float a0 = Decode<K>(a), b0 = Decode<K>(b);
+        float left = a0 + (b0 - a0) * t;
+        float right = left;
+        if constexpr (C == 2) {
+            float a1 = Decode<K>(a + SampleBytes<K>()), b1 = Decode<K>(b + SampleBytes<K>());
+            right = a1 + (b1 - a1) * t;
+        }
+        acc[2 * i] += left * v.gainLeft;
+        acc[2 * i + 1] += right * v.gainRight;
+
+        v.frame += whole;
+        v.remainder += part;
+        if (v.remainder >= rate) {
+            v.remainder -= rate;
+            v.frame++;
+        }
+        if (v.frame >= v.frames) {
+            if (!v.looping) break;
+            v.frame %= v.frames;
+        }
+    }
+    if (v.frame >= v.frames && !v.looping) {
+        v.playing = false;
+        v.frame = 0;
+        v.remainder = 0;
+    }
+}
+
+template <SampleKind K>
+void MixKind(MixVoice& v, float* acc, int frames) {
+    if (v.channels == 2)
+        MixVoiceInto<K, 2>(v, acc, frames);
+    else
+        MixVoiceInto<K, 1>(v, acc, frames);
+}
+
+void MixVoiceChunk(MixVoice& v, float* acc, int frames) {
+    switch (v.kind) {
+        case SampleKind::kUnsigned8:
+            MixKind<SampleKind::kUnsigned8>(v, acc, frames);
+            break;
+        case SampleKind::kSigned16:
+            MixKind<SampleKind::kSigned16>(v, acc, frames);
+            break;
+        case SampleKind::kSigned24:
+            MixKind<SampleKind::kSigned24>(v, acc, frames);
+            break;
+        case SampleKind::kFloat32:
+            MixKind<SampleKind::kFloat32>(v, acc, frames);
+            break;
+    }
+}
+
+inline int16_t Clamp16(float x) {
+    x = std::min(32767.0f, std::max(-32768.0f, x));
+    return (int16_t)lrintf(x);
+}
+
+float Gain(int32_t hundredths) {
+    if (hundredths <= -10000) return 0.0f;  // the bottom of the range is silence, not -100 dB
+    if (hundredths >= 0) return 1.0f;
+    return (float)std::pow(10.0, hundredths / 2000.0);
+}
+
+}  // namespace
+
+void MixerSetRate(int rate) {
+    uint32_t newRate = rate > 0 ? (uint32_t)rate : 0;
+    // Remainders count in parts of the old rate; rescale them so positions survive the change.
+    if (g_rate != 0 && newRate != 0 && newRate != g_rate) {
+        for (MixVoice* v : g_voices) v->remainder = (uint32_t)((uint64_t)v->remainder * newRate / g_rate);
+    }
+    g_rate = newRate;
+}
+
+int MixerRate() {
+    return (int)g_rate;
+}
+
+void MixerAdd(MixVoice* voice) {
+    g_voices.push_back(voice);
+}
+
+void MixerRemove(MixVoice* voice) {
+    g_voices.erase(std::remove(g_voices.begin(), g_voices.end(), voice), g_voices.end());
+}
+
+void MixerSetGains(MixVoice* voice, int32_t volume, int32_t pan) {
+    float gain = Gain(volume);
+    voice->gainLeft = gain * (pan > 0 ? Gain(-pan) : 1.0f);
+    voice->gainRight = gain * (pan < 0 ? Gain(pan) : 1.0f);
+}
+
+void PlatformMixAudio(int16_t* out, int frames) {
+    if (!out || frames <= 0) return;
+    float acc[2 * kChunkFrames];
+    while (frames > 0) {
+        int n = std::min(frames, kChunkFrames);
+        std::fill(acc, acc + 2 * n, 0.0f);
+        if (g_rate != 0)
+            for (MixVoice* v : g_voices)
+                if (v->playing) MixVoiceChunk(*v, acc, n);
+        for (int i = 0; i < 2 * n; i++) out[i] = Clamp16(acc[i]);
+        out += 2 * n;
+        frames -= n;
+    }
+}
