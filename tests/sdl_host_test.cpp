@@ -1,0 +1,348 @@
+// sdl_host_test.cpp -- the SDL host on SDL's dummy and disk drivers: the key table, frames read back
+// from the window with their palette and letterbox, message boxes without a display, audio pulls.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/expand.h"
+#include "platform/host.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keys.h"
+#include "tests/support/files.h"
+
+namespace {
+
+// ---- keys ----
+
+struct KeyCase {
+    SDL_Scancode scancode;
+    UINT virtualKey;  // 0: dropped
+};
+
+TEST(SdlKeys, ScancodesMapToVirtualKeysAtTheEdgesOfEveryRun) {
+    const KeyCase cases[] = {
+        {SDL_SCANCODE_A, 'A'},
+        {SDL_SCANCODE_M, 'M'},
+        {SDL_SCANCODE_Z, 'Z'},
+        {SDL_SCANCODE_1, '1'},
+        {SDL_SCANCODE_9, '9'},
+        {SDL_SCANCODE_0, '0'},
+        {SDL_SCANCODE_F1, VK_F1},
+        {SDL_SCANCODE_F4, VK_F4},
+        {SDL_SCANCODE_F5, VK_F5},
+        {SDL_SCANCODE_F10, VK_F10},
+        {SDL_SCANCODE_F12, VK_F12},
+        {SDL_SCANCODE_LEFT, VK_LEFT},
+        {SDL_SCANCODE_UP, VK_UP},
+        {SDL_SCANCODE_RIGHT, VK_RIGHT},
+        {SDL_SCANCODE_DOWN, VK_DOWN},
+        {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+        {SDL_SCANCODE_RETURN, VK_RETURN},
+        {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+        {SDL_SCANCODE_SPACE, VK_SPACE},
+        {SDL_SCANCODE_TAB, VK_TAB},
+        {SDL_SCANCODE_BACKSPACE, VK_BACK},
+        {SDL_SCANCODE_INSERT, VK_INSERT},
+        {SDL_SCANCODE_DELETE, VK_DELETE},
+        {SDL_SCANCODE_HOME, VK_HOME},
+        {SDL_SCANCODE_END, VK_END},
+        {SDL_SCANCODE_PAGEUP, VK_PRIOR},
+        {SDL_SCANCODE_PAGEDOWN, VK_NEXT},
+        {SDL_SCANCODE_LSHIFT, VK_SHIFT},
+        {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+        {SDL_SCANCODE_LCTRL, VK_CONTROL},
+        {SDL_SCANCODE_RCTRL, VK_CONTROL},
+        {SDL_SCANCODE_LALT, VK_MENU},
+        {SDL_SCANCODE_RALT, VK_MENU},
+        {SDL_SCANCODE_KP_0, 0x60},
+        {SDL_SCANCODE_KP_1, 0x61},
+        {SDL_SCANCODE_KP_9, 0x69},
+        {SDL_SCANCODE_PAUSE, VK_PAUSE},
+        {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
+        // Just past the runs, and keys the program has no code for.
+        {SDL_SCANCODE_F13, 0},
+        {SDL_SCANCODE_KP_PERIOD, 0},
+        {SDL_SCANCODE_LGUI, 0},
+        {SDL_SCANCODE_UNKNOWN, 0},
+        {SDL_SCANCODE_NONUSBACKSLASH, 0},
+        {(SDL_Scancode)(SDL_NUM_SCANCODES - 1), 0},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(VirtualKeyFromScancode(c.scancode), c.virtualKey)
+            << "scancode " << c.scancode << " (" << SDL_GetScancodeName(c.scancode) << ")";
+    }
+}
+
+TEST(SdlKeys, SystemKeysAreThoseWithAltHeldAndF10AndAltItself) {
+    struct Case {
+        UINT virtualKey;
+        bool altHeld;
+        bool system;
+    } cases[] = {
+        {'A', false, false},      {'A', true, true},         {VK_F4, true, true},     {VK_F10, false, true},
+        {VK_F9, false, false},    {VK_F11, false, false},    {VK_MENU, false, true},  {VK_MENU, true, true},
+        {VK_SHIFT, false, false}, {VK_ESCAPE, false, false}, {VK_ESCAPE, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSystemKey(c.virtualKey, c.altHeld), c.system)
+            << "key 0x" << std::hex << c.virtualKey << " alt " << c.altHeld;
+    }
+}
+
+// ---- expansion ----
+
+TEST(SdlExpand, EveryWidthIsExpandedRowByRowAndNothingPastItIsWritten) {
+    uint32_t table[256];
+    for (int i = 0; i < 256; i++) table[i] = 0xFF000000u | (uint32_t)(i * 0x010305);
+    for (int width : {1, 3, 7, 8, 9, 15, 16, 17, 324, 640}) {
+        const int height = 3, pitch = width + 5, outPitchWords = width + 3;
+        std::vector<uint8_t> pixels((size_t)pitch * height);
+        for (size_t i = 0; i < pixels.size(); i++) pixels[i] = (uint8_t)(i * 37 + 11);
+        const uint32_t sentinel = 0x12345678u;
+        std::vector<uint32_t> out((size_t)outPitchWords * height, sentinel);
+        ExpandFrame(pixels.data(), pitch, width, height, table, out.data(), outPitchWords * 4);
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < outPitchWords; x++) {
+                uint32_t want = x < width ? table[pixels[(size_t)y * pitch + x]] : sentinel;
+                ASSERT_EQ(out[(size_t)y * outPitchWords + x], want)
+                    << "width " << width << " at (" << x << "," << y << ")";
+            }
+        }
+    }
+}
+
+// ---- frames ----
+
+// A palette whose entries are all different and far from black; the flags byte is noise.
+std::vector<PALETTEENTRY> TestPalette(int seed) {
+    std::vector<PALETTEENTRY> palette(256);
+    for (int i = 0; i < 256; i++) {
+        palette[i].peRed = (BYTE)(i);
+        palette[i].peGreen = (BYTE)(255 - i);
+        palette[i].peBlue = (BYTE)(64 + seed * 37 + i * 3);
+        palette[i].peFlags = (BYTE)(0xA5 ^ i);
+    }
+    return palette;
+}
+
+uint32_t Rgb(const PALETTEENTRY& e) {
+    return ((uint32_t)e.peRed << 16) | ((uint32_t)e.peGreen << 8) | e.peBlue;
+}
+
+constexpr int kBlock = 16;  // the frame is made of kBlock by kBlock squares of one index each
+constexpr int kPadding = 12;
+constexpr uint8_t kPaddingIndex = 0;  // the rows' padding holds an index that no square uses
+
+uint8_t BlockIndex(int bx, int by) {
+    return (uint8_t)(1 + (bx * 7 + by * 13) % 255);
+}
+
+// A frame of squares, with padding after every row so that a host ignoring the pitch shows it.
+std::vector<uint8_t> SquaresFrame(int width, int height) {
+    int pitch = width + kPadding;
+    std::vector<uint8_t> pixels((size_t)pitch * height, kPaddingIndex);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) pixels[(size_t)y * pitch + x] = BlockIndex(x / kBlock, y / kBlock);
+    return pixels;
+}
+
+// What the window shows, as 0xRRGGBB words, row after row.
+std::vector<uint32_t> ReadWindow(int* width, int* height) {
+    SDL_Surface* surface = SDL_GetWindowSurface(SdlHostWindow());
+    std::vector<uint32_t> out;
+    if (!surface) return out;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return out;
+    *width = argb->w;
+    *height = argb->h;
+    out.resize((size_t)argb->w * argb->h);
+    for (int y = 0; y < argb->h; y++) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; x++) out[(size_t)y * argb->w + x] = row[x] & 0xFFFFFFu;
+    }
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+bool SoftwareRenderer() {
+    SDL_RendererInfo info;
+    SDL_Renderer* renderer = SDL_GetRenderer(SdlHostWindow());
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+struct ViewCase {
+    const char* name;
+    bool windowed;
+    int resizeWidth, resizeHeight;  // 0: leave the window as it opened
+    int frameWidth, frameHeight;
+    SDL_Rect picture;  // where the frame must appear on the output; the rest is black
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SdlPresent : public ::testing::TestWithParam<ViewCase> {
+protected:
+    void TearDown() override {
+        HostCloseWindow();
+        SDL_Quit();
+        unsetenv("SEAGAME_WINDOWED");
+    }
+};
+
+TEST_P(SdlPresent, FrameIsExpandedThroughItsPaletteAndLetterboxedWithSquarePixels) {
+    const ViewCase& c = GetParam();
+    if (c.windowed) setenv("SEAGAME_WINDOWED", "1", 1);
+    if (!HostOpenWindow(640, 480)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+    if (!SoftwareRenderer())
+        GTEST_SKIP() << "the window surface is readable only under the software renderer";
+    if (c.resizeWidth) SDL_SetWindowSize(SdlHostWindow(), c.resizeWidth, c.resizeHeight);
+    HostPollEvents();
+
+    std::vector<uint8_t> frame = SquaresFrame(c.frameWidth, c.frameHeight);
+    std::vector<PALETTEENTRY> first = TestPalette(0), second = TestPalette(1);
+    for (const std::vector<PALETTEENTRY>* palette : {&first, &second}) {
+        HostPresent(frame.data(), c.frameWidth + kPadding, c.frameWidth, c.frameHeight, palette->data(),
+                    true);
+        int width = 0, height = 0;
+        std::vector<uint32_t> shown = ReadWindow(&width, &height);
+        ASSERT_FALSE(shown.empty()) << SDL_GetError();
+        const SDL_Rect& p = c.picture;
+        ASSERT_GE(width, p.x + p.w);
+        ASSERT_GE(height, p.y + p.h);
+        int wrong = 0;
+        for (int y = 0; y < height && wrong < 5; y++) {
+            for (int x = 0; x < width && wrong < 5; x++) {
+                uint32_t got = shown[(size_t)y * width + x];
+                bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+                if (!inside) {
+                    if (got != 0)
+                        ADD_FAILURE() << "border (" << x << "," << y << ") shows " << std::hex << got,
+                            wrong++;
+                    continue;
+                }
+                // Nearest sampling may round either way on a square's edge, so a pixel there may show
+                // either neighbour; a blend of the two (smooth scaling) matches neither.
+                double fx = (x - p.x + 0.5) * c.frameWidth / p.w, fy = (y - p.y + 0.5) * c.frameHeight / p.h;
+                bool match = false;
+                uint32_t want = 0;
+                for (double dy : {-0.75, 0.0, 0.75})
+                    for (double dx : {-0.75, 0.0, 0.75}) {
+                        int sx = std::min(std::max((int)(fx + dx), 0), c.frameWidth - 1);
+                        int sy = std::min(std::max((int)(fy + dy), 0), c.frameHeight - 1);
+                        uint32_t colour = Rgb((*palette)[BlockIndex(sx / kBlock, sy / kBlock)]);
+                        if (dx == 0 && dy == 0) want = colour;
+                        match = match || got == colour;
+                    }
+                if (match) continue;
+                ADD_FAILURE() << "(" << x << "," << y << ") shows " << std::hex << got << ", expected "
+                              << want;
+                wrong++;
+            }
+        }
+    }
+}
+
+// The dummy driver's desktop is 1024 by 768.
+INSTANTIATE_TEST_SUITE_P(
+    Views, SdlPresent,
+    ::testing::Values(ViewCase{"FullScreenScalesToTheDesktop", false, 0, 0, 640, 480, {0, 0, 1024, 768}},
+                      ViewCase{"WindowShowsOnePixelEach", true, 0, 0, 640, 480, {0, 0, 640, 480}},
+                      ViewCase{"WideWindowGetsSideBars", true, 1600, 600, 640, 480, {400, 0, 800, 600}},
+                      ViewCase{"RoomForTwiceUsesWholeMultiples", false, 0, 0, 320, 240, {32, 24, 960, 720}}),
+    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+TEST(SdlWindow, ScreenSizeIsTheDesktopAndCloseLeavesNoWindow) {
+    int width = 0, height = 0;
+    HostScreenSize(&width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    if (!HostOpenWindow(640, 480)) GTEST_SKIP() << SDL_GetError();
+    ASSERT_NE(SdlHostWindow(), nullptr);
+    HostCloseWindow();
+    EXPECT_EQ(SdlHostWindow(), nullptr);
+    EXPECT_FALSE(HostHasFocus());
+    // Presenting with no window is ignored rather than touching freed SDL objects.
+    std::vector<uint8_t> frame(640 * 480, 1);
+    std::vector<PALETTEENTRY> palette = TestPalette(0);
+    HostPresent(frame.data(), 640, 640, 480, palette.data(), true);
+    SDL_Quit();
+}
+
+// ---- message boxes ----
+
+TEST(SdlMessageBox, WithoutADisplayTheBoxGoesToStandardError) {
+    // No display at all, so SDL cannot show a box and nothing can block the test.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (bool withWindow : {false, true}) {
+        if (withWindow && !HostOpenWindow(640, 480)) GTEST_SKIP() << SDL_GetError();
+        testing::internal::CaptureStderr();
+        int result = HostMessageBox("Game Failed.", "Couldn't Open Debug File", MB_OK);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(err, "Couldn't Open Debug File: Game Failed.\n") << "with window: " << withWindow;
+    }
+    HostCloseWindow();
+    SDL_Quit();
+}
+
+// ---- audio ----
+
+uintmax_t FileSize(const std::string& name) {
+    std::error_code error;
+    uintmax_t size = std::filesystem::file_size(name, error);
+    return error ? 0 : size;
+}
+
+// Waits up to two seconds for the file to grow past size; returns its size then.
+uintmax_t WaitForGrowth(const std::string& name, uintmax_t size) {
+    for (int i = 0; i < 200 && FileSize(name) <= size; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return FileSize(name);
+}
+
+TEST(SdlAudio, DiskDriverReceivesWholeSilentFramesAndTheLockHoldsThePulls) {
+    TestDir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "out.raw", 1);
+    int rate = 0;
+    if (!HostOpenAudio(&rate)) GTEST_SKIP() << "SDL refuses the disk audio driver: " << SDL_GetError();
+    EXPECT_GT(rate, 0);
+    int again = 0;
+    EXPECT_TRUE(HostOpenAudio(&again));
+    EXPECT_EQ(again, rate);
+
+    uintmax_t before = WaitForGrowth("out.raw", 0);
+    ASSERT_GT(before, 0u) << "the audio callback never ran";
+
+    // While the lock is held the device cannot pull; one buffer already on its way may land.
+    HostLockAudio();
+    uintmax_t locked = FileSize("out.raw");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    uintmax_t stillLocked = FileSize("out.raw");
+    HostUnlockAudio();
+    EXPECT_LE(stillLocked - locked, 2u * 1024 * 4);
+    EXPECT_GT(WaitForGrowth("out.raw", stillLocked), stillLocked) << "pulls did not resume after unlocking";
+
+    HostCloseAudio();
+    std::string raw = ReadFile("out.raw");
+    EXPECT_EQ(raw.size() % 4, 0u);
+    size_t loud = 0;
+    for (char byte : raw) loud += byte != 0;
+    EXPECT_EQ(loud, 0u) << "nothing plays, so every byte handed out must be silence";
+    HostLockAudio();  // no device: nothing to lock
+    HostUnlockAudio();
+    SDL_Quit();
+}
+
+}  // namespace
