@@ -24,7 +24,7 @@ inline float Decode(const uint8_t* p) {
         return (float)(int16_t)(uint16_t)(p[0] | (p[1] << 8));
     } else if constexpr (K == SampleKind::kSigned24) {
         int32_t v = (int32_t)((uint32_t)p[0] << 8 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 24);
-        return (float)v * (1.0f / 256.0f);
+        return (float)v * (1.0f / 65536.0f);  // the top 16 of the 32 bits
     } else {
         float f;
         memcpy(&f, p, sizeof f);
