@@ -1,5 +1,6 @@
-// sdl_host_test.cpp -- the SDL host on SDL's dummy and disk drivers: the key table, frames read back
-// from the window with their palette and letterbox, message boxes without a display, audio pulls.
+// sdl_host_test.cpp -- the SDL host on SDL's dummy and disk drivers: the key table, key and window
+// events into messages, frames read back with their palette and letterbox, message boxes without a
+// display, and audio pulled into the disk driver's file.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,12 +8,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/expand.h"
 #include "platform/host.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "tests/support/files.h"
@@ -94,6 +97,125 @@ TEST(SdlKeys, SystemKeysAreThoseWithAltHeldAndF10AndAltItself) {
         EXPECT_EQ(IsSystemKey(c.virtualKey, c.altHeld), c.system)
             << "key 0x" << std::hex << c.virtualKey << " alt " << c.altHeld;
     }
+}
+
+// ---- events into messages ----
+
+LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct Posted {
+    UINT message;
+    WPARAM key;
+    LPARAM bits;
+};
+
+// Everything waiting in the queue, taken out.
+std::vector<Posted> TakeMessages() {
+    std::vector<Posted> out;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) out.push_back({msg.message, msg.wParam, msg.lParam});
+    return out;
+}
+
+void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 mod, Uint8 repeat) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.type = type;
+    event.key.windowID = SDL_GetWindowID(SdlHostWindow());
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushWindowEvent(Uint8 what) {
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(SdlHostWindow());
+    event.window.event = what;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+class SdlEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = RecordingProc;
+        windowClass.lpszClassName = "SdlTestClass";
+        ASSERT_NE(RegisterClassA(&windowClass), 0);
+        window_ = CreateWindowExA(0, "SdlTestClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
+        if (!window_) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
+        TakeMessages();
+    }
+    void TearDown() override {
+        if (window_) DestroyWindow(window_);
+        SDL_Quit();
+    }
+    HWND window_ = nullptr;
+};
+
+TEST_F(SdlEvents, KeysArriveAsKeyMessagesWithTheirSystemAndRepeatBits) {
+    const LPARAM kAlt = 1 << 29, kWasDown = 1 << 30, kUp = (LPARAM)(1u << 31);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT, KMOD_NONE, 0);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT, KMOD_NONE, 1);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_LEFT, KMOD_NONE, 0);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LGUI, KMOD_LGUI, 0);  // no code: dropped
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RALT, KMOD_RALT, 0);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_F4, KMOD_RALT, 0);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_RALT, KMOD_NONE, 0);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_F4, KMOD_NONE, 0);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_F10, KMOD_NONE, 0);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, KMOD_NUM, 0);
+    const Posted want[] = {
+        {WM_KEYDOWN, VK_LEFT, 1},
+        {WM_KEYDOWN, VK_LEFT, 1 | kWasDown},
+        {WM_KEYUP, VK_LEFT, 1 | kWasDown | kUp},
+        {WM_SYSKEYDOWN, VK_MENU, 1 | kAlt},
+        {WM_SYSKEYDOWN, VK_F4, 1 | kAlt},
+        {WM_SYSKEYUP, VK_MENU, 1 | kAlt | kWasDown | kUp},
+        {WM_KEYUP, VK_F4, 1 | kWasDown | kUp},
+        {WM_SYSKEYDOWN, VK_F10, 1},
+        {WM_KEYDOWN, VK_RETURN, 1},
+    };
+    std::vector<Posted> got = TakeMessages();
+    ASSERT_EQ(got.size(), std::size(want));
+    for (size_t i = 0; i < got.size(); i++) {
+        EXPECT_EQ(got[i].message, want[i].message) << "message " << i;
+        EXPECT_EQ(got[i].key, want[i].key) << "message " << i;
+        EXPECT_EQ(got[i].bits, want[i].bits) << "message " << i;
+    }
+}
+
+TEST_F(SdlEvents, CloseButtonAndSignalsEachAskToCloseOnce) {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    std::vector<Posted> got = TakeMessages();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, WM_CLOSE);
+
+    // Ctrl-C and SIGTERM reach the program as SDL_QUIT.
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    got = TakeMessages();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, WM_CLOSE);
+}
+
+TEST_F(SdlEvents, FocusFollowsTheWindowEvents) {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    TakeMessages();
+    EXPECT_EQ(GetFocus(), window_);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    TakeMessages();
+    EXPECT_EQ(GetFocus(), nullptr);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    TakeMessages();
+    EXPECT_EQ(GetFocus(), window_);
 }
 
 // ---- expansion ----
@@ -199,7 +321,7 @@ protected:
     }
 };
 
-TEST_P(SdlPresent, FrameIsExpandedThroughItsPaletteAndLetterboxedWithSquarePixels) {
+TEST_P(SdlPresent, ShowsPaletteColoursInTheLetterbox) {
     const ViewCase& c = GetParam();
     if (c.windowed) setenv("SEAGAME_WINDOWED", "1", 1);
     if (!HostOpenWindow(640, 480)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
@@ -343,6 +465,55 @@ TEST(SdlAudio, DiskDriverReceivesWholeSilentFramesAndTheLockHoldsThePulls) {
     HostLockAudio();  // no device: nothing to lock
     HostUnlockAudio();
     SDL_Quit();
+}
+
+TEST(SdlAudio, ASoundPlayedThroughTheSoundDeviceComesOutOfTheDiskDriver) {
+    TestDir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "out.raw", 1);
+    LPDIRECTSOUND sound = nullptr;
+    if (DirectSoundCreate(nullptr, &sound, nullptr) != DS_OK) GTEST_SKIP() << "no audio: " << SDL_GetError();
+
+    // A quarter of a second of a steady 16-bit stereo value, left and right different.
+    WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, 44100, 44100 * 4, 4, 16, 0};
+    DSBUFFERDESC desc = {DSBUFFERDESC_SIZE, DSBCAPS_STATIC, 44100, 0, &format};
+    LPDIRECTSOUNDBUFFER buffer = nullptr;
+    ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    DWORD length1 = 0, length2 = 0;
+    ASSERT_EQ(buffer->Lock(0, desc.dwBufferBytes, &part1, &length1, &part2, &length2, 0), DS_OK);
+    int16_t* samples = static_cast<int16_t*>(part1);
+    for (DWORD i = 0; i < length1 / 4; i++) {
+        samples[2 * i] = 6000;
+        samples[2 * i + 1] = -3000;
+    }
+    buffer->Unlock(part1, length1, part2, length2);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+
+    // Wait until the whole sound has passed, then a little silence after it.
+    DWORD status = DSBSTATUS_PLAYING;
+    for (int i = 0; i < 300 && (status & DSBSTATUS_PLAYING); i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        buffer->GetStatus(&status);
+    }
+    EXPECT_FALSE(status & DSBSTATUS_PLAYING) << "a sound played once must end";
+    WaitForGrowth("out.raw", FileSize("out.raw") + 8192);
+    buffer->Release();
+    sound->Release();
+
+    std::string raw = ReadFile("out.raw");
+    ASSERT_EQ(raw.size() % 4, 0u);
+    const int16_t* out = reinterpret_cast<const int16_t*>(raw.data());
+    size_t frames = raw.size() / 4, loud = 0;
+    for (size_t i = 0; i < frames; i++) {
+        if (out[2 * i] == 0 && out[2 * i + 1] == 0) continue;
+        EXPECT_EQ(out[2 * i], 6000) << "frame " << i;
+        EXPECT_EQ(out[2 * i + 1], -3000) << "frame " << i;
+        if (out[2 * i] != 6000 || out[2 * i + 1] != -3000) break;
+        loud++;
+    }
+    EXPECT_EQ(loud, 11025u) << "every frame of the sound, once";
 }
 
 }  // namespace
