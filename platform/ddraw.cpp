@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-constexpr DWORD kMaxSide = 16384;                // larger offscreen surfaces are refused
-constexpr size_t kMaxBytes = (size_t)256 << 20;  // so is more memory than this for one surface
+constexpr DWORD kMaxSide = 16384;               // larger offscreen surfaces are refused
+constexpr size_t kMaxBytes = (size_t)64 << 20;  // so is more memory than this for one surface
 
 // What surfaces need to know of their device; shared, so a surface may outlive the device.
 struct DeviceShared {
@@ -38,6 +38,7 @@ struct Surface final : IDirectDrawSurface {
     uint8_t sourceKey = 0;
     bool hasDestKey = false;
     uint8_t destKey = 0;
+    bool implicit = false;  // the back buffer, made with its primary and restored with it
     bool lost = false;
     bool locked = false;
     uint8_t* lockPointer = nullptr;
@@ -51,7 +52,6 @@ struct Surface final : IDirectDrawSurface {
     ~Surface() override;
 
     bool IsPrimary() const { return (caps & DDSCAPS_PRIMARYSURFACE) != 0; }
-    bool IsImplicit() const { return front != nullptr; }
     uint8_t* At(int x, int y) { return memory.get() + (ptrdiff_t)y * pitch + x; }
     bool ChainLost() const { return lost || (back && back->lost) || (front && front->lost); }
     bool Allocate();
@@ -281,7 +281,7 @@ HRESULT Surface::Unlock(LPVOID pointer) {
 
 HRESULT Surface::Restore() {
     if (HRESULT fault = HostFault("IDirectDrawSurface::Restore")) return fault;
-    if (IsImplicit()) return DDERR_IMPLICITLYCREATED;  // restored with its primary
+    if (implicit) return DDERR_IMPLICITLYCREATED;  // restored with its primary
     if (locked || (back && back->locked)) return DDERR_SURFACEBUSY;
     // New memory, blank, and perhaps with another pitch: contents are the caller's to redraw.
     for (Surface* s : {this, back}) {
@@ -391,6 +391,7 @@ HRESULT Device::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* out, IU
         auto back = std::make_unique<Surface>();
         primary->caps = caps | DDSCAPS_FRONTBUFFER;
         back->caps = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        back->implicit = true;
         for (Surface* s : {primary.get(), back.get()}) {
             s->device = shared;
             s->width = kScreenWidth;

@@ -1,0 +1,783 @@
+// platform_ddraw_test.cpp -- the display device on the test host: interfaces and their counts,
+// every refusal, fills, unclipped and keyed copies, locks and pitch, lost surfaces, flips with
+// their palette, and injected failures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/testing/testhost.h"
+
+namespace {
+
+LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeWindow() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.lpszClassName = "DrawClass";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, "DrawClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+}
+
+IDirectDraw2* MakeDevice() {
+    IDirectDraw* first = nullptr;
+    if (DirectDrawCreate(nullptr, &first, nullptr) != DD_OK) return nullptr;
+    IDirectDraw2* device = nullptr;
+    first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&device));
+    first->Release();
+    return device;
+}
+
+DDSURFACEDESC OffscreenDesc(DWORD width, DWORD height) {
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    desc.dwWidth = width;
+    desc.dwHeight = height;
+    return desc;
+}
+
+DDSURFACEDESC PrimaryDesc() {
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.dwBackBufferCount = 1;
+    return desc;
+}
+
+DDBLTFX FillFx(DWORD colour) {
+    DDBLTFX fx;
+    std::memset(&fx, 0, sizeof fx);
+    fx.dwSize = DDBLTFX_SIZE;
+    fx.dwFillColor = colour;
+    return fx;
+}
+
+// A window and a device in exclusive 640 by 480 by 8 mode, as the program brings them up.
+struct PlatformDisplay : ::testing::Test {
+    HWND window = nullptr;
+    IDirectDraw2* device = nullptr;
+
+    void SetUp() override {
+        window = MakeWindow();
+        ASSERT_NE(window, nullptr);
+        device = MakeDevice();
+        ASSERT_NE(device, nullptr);
+        ASSERT_EQ(device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        ASSERT_EQ(device->SetDisplayMode(640, 480, 8, 0, 0), DD_OK);
+    }
+    void TearDown() override {
+        if (device) device->Release();
+    }
+    IDirectDrawSurface* Offscreen(DWORD width, DWORD height) {
+        DDSURFACEDESC desc = OffscreenDesc(width, height);
+        IDirectDrawSurface* surface = nullptr;
+        EXPECT_EQ(device->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        return surface;
+    }
+};
+
+// The surface's pixels, row after row without padding, read through a lock.
+std::vector<uint8_t> Read(IDirectDrawSurface* surface) {
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return {};
+    std::vector<uint8_t> out;
+    for (DWORD y = 0; y < desc.dwHeight; y++) {
+        auto* row = static_cast<uint8_t*>(desc.lpSurface) + (ptrdiff_t)y * desc.lPitch;
+        out.insert(out.end(), row, row + desc.dwWidth);
+    }
+    surface->Unlock(nullptr);
+    return out;
+}
+
+// Writes pixels (row after row) through a lock; the padding after each row gets `padding`.
+void Write(IDirectDrawSurface* surface, const std::vector<uint8_t>& pixels, uint8_t padding = 0xEE) {
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(pixels.size(), (size_t)desc.dwWidth * desc.dwHeight);
+    for (DWORD y = 0; y < desc.dwHeight; y++) {
+        auto* row = static_cast<uint8_t*>(desc.lpSurface) + (ptrdiff_t)y * desc.lPitch;
+        std::memcpy(row, &pixels[(size_t)y * desc.dwWidth], desc.dwWidth);
+        std::memset(row + desc.dwWidth, padding, desc.lPitch - desc.dwWidth);
+    }
+    surface->Unlock(nullptr);
+}
+
+// The padding bytes after each row, which no operation may touch.
+std::vector<uint8_t> ReadPadding(IDirectDrawSurface* surface) {
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return {};
+    std::vector<uint8_t> out;
+    for (DWORD y = 0; y < desc.dwHeight; y++) {
+        auto* row = static_cast<uint8_t*>(desc.lpSurface) + (ptrdiff_t)y * desc.lPitch;
+        out.insert(out.end(), row + desc.dwWidth, row + desc.lPitch);
+    }
+    surface->Unlock(nullptr);
+    return out;
+}
+
+std::vector<uint8_t> Pattern(int width, int height, int seed) {
+    std::vector<uint8_t> out((size_t)width * height);
+    uint32_t state = 0x12345u + seed;
+    for (auto& p : out) {
+        state = state * 1103515245u + 12345u;
+        p = (uint8_t)(state >> 16);
+    }
+    return out;
+}
+
+TEST(PlatformDevice, InterfacesShareOneCountAndFreeAtZero) {
+    IDirectDraw* first = nullptr;
+    ASSERT_EQ(DirectDrawCreate(nullptr, &first, nullptr), DD_OK);
+    EXPECT_EQ(PlatformLiveObjects().directDraws, 1);
+    IDirectDraw2* second = nullptr;
+    ASSERT_EQ(first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&second)), S_OK);
+    ASSERT_NE(second, nullptr);
+    GUID other = IID_IDirectDraw2;
+    other.Data1 ^= 1;
+    void* none = &other;
+    EXPECT_EQ(first->QueryInterface(other, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(first->Release(), 1u);
+    EXPECT_EQ(PlatformLiveObjects().directDraws, 1);
+    EXPECT_EQ(second->Release(), 0u);
+    EXPECT_EQ(PlatformLiveObjects().directDraws, 0);
+
+    IDirectDraw* refused = reinterpret_cast<IDirectDraw*>(&other);
+    int outer = 0;
+    EXPECT_EQ(DirectDrawCreate(nullptr, &refused, reinterpret_cast<IUnknown*>(&outer)),
+              CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+TEST(PlatformDevice, CooperativeLevelAndModeRefusals) {
+    HWND window = MakeWindow();
+    IDirectDraw2* device = MakeDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->SetDisplayMode(640, 480, 8, 0, 0), DDERR_NOEXCLUSIVEMODE);
+    int notAWindow = 0;
+    struct {
+        HWND window;
+        DWORD flags;
+        HRESULT result;
+    } levels[] = {
+        {nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
+        {reinterpret_cast<HWND>(&notAWindow), DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
+        {window, DDSCL_EXCLUSIVE, DDERR_INVALIDPARAMS},
+        {window, DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
+        {window, DDSCL_NORMAL | DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
+        {window, 0, DDERR_INVALIDPARAMS},
+        {window, DDSCL_NORMAL, DD_OK},
+    };
+    for (auto& c : levels) EXPECT_EQ(device->SetCooperativeLevel(c.window, c.flags), c.result) << c.flags;
+    EXPECT_EQ(device->SetDisplayMode(640, 480, 8, 0, 0), DDERR_NOEXCLUSIVEMODE);
+    DDSURFACEDESC primary = PrimaryDesc();
+    IDirectDrawSurface* surface = nullptr;
+    EXPECT_EQ(device->CreateSurface(&primary, &surface, nullptr), DDERR_NOEXCLUSIVEMODE);
+    ASSERT_EQ(device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    struct {
+        DWORD width, height, bits, flags;
+        HRESULT result;
+    } modes[] = {
+        {640, 480, 8, 0, DD_OK},
+        {640, 480, 16, 0, DDERR_UNSUPPORTED},
+        {800, 600, 8, 0, DDERR_UNSUPPORTED},
+        {0, 480, 8, 0, DDERR_INVALIDPARAMS},
+        {640, 480, 0, 0, DDERR_INVALIDPARAMS},
+        {640, 480, 8, 2, DDERR_INVALIDPARAMS},
+    };
+    for (auto& m : modes)
+        EXPECT_EQ(device->SetDisplayMode(m.width, m.height, m.bits, 0, m.flags), m.result)
+            << m.width << "x" << m.bits;
+    device->Release();
+}
+
+TEST_F(PlatformDisplay, CreateSurfaceRefusesBadDescriptionsAndLeavesNothingBehind) {
+    struct Case {
+        DWORD size, flags, caps, width, height;
+        HRESULT result;
+    } cases[] = {
+        {sizeof(DDSURFACEDESC), DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 8, 8,
+         DDERR_INVALIDPARAMS},
+        {0, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 8, 8, DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, 8, 8, DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 0, 8, DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 8, 0, DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 0xFFFFFFFFu, 8,
+         DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 16385, 8, DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 8, 0x80000000u,
+         DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN, 16384, 16384, DDERR_OUTOFMEMORY},
+        {108, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_FLIP, 8, 8,
+         DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, 0, 0, DDERR_INVALIDPARAMS},
+        {108, DDSD_CAPS | DDSD_BACKBUFFERCOUNT, DDSCAPS_PRIMARYSURFACE, 0, 0, DDERR_INVALIDPARAMS},
+    };
+    for (auto& c : cases) {
+        DDSURFACEDESC desc = OffscreenDesc(c.width, c.height);
+        desc.dwSize = c.size;
+        desc.dwFlags = c.flags;
+        desc.ddsCaps.dwCaps = c.caps;
+        desc.dwBackBufferCount = 1;
+        IDirectDrawSurface* surface = reinterpret_cast<IDirectDrawSurface*>(&desc);
+        EXPECT_EQ(device->CreateSurface(&desc, &surface, nullptr), c.result) << c.width << "x" << c.height;
+        EXPECT_EQ(surface, nullptr);
+    }
+    DDSURFACEDESC desc = OffscreenDesc(8, 8);
+    IDirectDrawSurface* surface = nullptr;
+    EXPECT_EQ(device->CreateSurface(&desc, &surface, reinterpret_cast<IUnknown*>(device)),
+              CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(device->CreateSurface(nullptr, &surface, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(device->CreateSurface(&desc, nullptr, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(PlatformLiveObjects().surfaces, 0);
+}
+
+TEST_F(PlatformDisplay, FlippingChainHoldsItsBackBufferAndReleasesItWithThePrimary) {
+    DDSURFACEDESC desc = PrimaryDesc();
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    EXPECT_EQ(PlatformLiveObjects().surfaces, 2);
+    IDirectDrawSurface* again = nullptr;
+    EXPECT_NE(device->CreateSurface(&desc, &again, nullptr), DD_OK);  // one primary at a time
+    EXPECT_EQ(again, nullptr);
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Release(), 1u);  // the primary's own reference remains
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    caps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    IDirectDrawSurface* missing = primary;
+    EXPECT_EQ(primary->GetAttachedSurface(&caps, &missing), DDERR_NOTFOUND);
+    EXPECT_EQ(missing, nullptr);
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    EXPECT_EQ(back->GetAttachedSurface(&caps, &missing), DDERR_NOTFOUND);
+
+    DDSURFACEDESC lock;
+    std::memset(&lock, 0, sizeof lock);
+    lock.dwSize = DDSURFACEDESC_SIZE;
+    ASSERT_EQ(back->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(lock.dwWidth, 640u);
+    EXPECT_EQ(lock.dwHeight, 480u);
+    EXPECT_TRUE(lock.ddsCaps.dwCaps & DDSCAPS_BACKBUFFER);
+    back->Unlock(nullptr);
+
+    EXPECT_EQ(back->Release(), 1u);
+    EXPECT_EQ(primary->Release(), 0u);
+    EXPECT_EQ(PlatformLiveObjects().surfaces, 0);
+    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);  // the display is free again
+    // Released the other way round, the back buffer outlives its primary safely.
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    EXPECT_EQ(primary->Release(), 0u);
+    DDBLTFX fx = FillFx(3);
+    EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    EXPECT_EQ(back->Restore(), DDERR_IMPLICITLYCREATED);
+    EXPECT_EQ(back->Release(), 0u);
+    EXPECT_EQ(PlatformLiveObjects().surfaces, 0);
+}
+
+TEST_F(PlatformDisplay, ColourFillsCoverTheirRectangleOnly) {
+    IDirectDrawSurface* surface = Offscreen(10, 6);
+    DDBLTFX fx = FillFx(0x1F7);  // the low byte is the palette index
+    ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    EXPECT_EQ(Read(surface), std::vector<uint8_t>(60, 0xF7));
+    fx.dwFillColor = 9;
+    RECT rect = {2, 1, 5, 3};
+    ASSERT_EQ(surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    std::vector<uint8_t> pixels = Read(surface);
+    for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 10; x++)
+            EXPECT_EQ(pixels[y * 10 + x], (x >= 2 && x < 5 && y >= 1 && y < 3) ? 9 : 0xF7) << x << "," << y;
+
+    struct {
+        RECT rect;
+        HRESULT result;
+    } rects[] = {
+        {{0, 0, 10, 6}, DD_OK},
+        {{0, 0, 11, 6}, DDERR_INVALIDRECT},
+        {{0, 0, 10, 7}, DDERR_INVALIDRECT},
+        {{-1, 0, 5, 5}, DDERR_INVALIDRECT},
+        {{5, 0, 4, 5}, DDERR_INVALIDRECT},
+        {{3, 3, 3, 3}, DD_OK},
+    };
+    fx.dwFillColor = 1;
+    for (auto& r : rects) {
+        ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+        RECT rect = r.rect;
+        fx.dwFillColor = 2;
+        EXPECT_EQ(surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx), r.result);
+        std::vector<uint8_t> expected(60, r.result == DD_OK && rect.right == 10 ? 2 : 1);
+        EXPECT_EQ(Read(surface), expected) << rect.left << "," << rect.right;
+        fx.dwFillColor = 1;
+    }
+    DDBLTFX badFx = FillFx(4);
+    badFx.dwSize = sizeof(DDBLTFX) + 4;
+    EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &badFx), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(surface->Blt(nullptr, surface, nullptr, DDBLT_COLORFILL, &fx), DDERR_UNSUPPORTED);
+    EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, &fx), DDERR_UNSUPPORTED);
+    EXPECT_EQ(Read(surface), std::vector<uint8_t>(60, 1));
+    surface->Release();
+}
+
+TEST_F(PlatformDisplay, BltFastRejectsRectanglesPastEitherSurfaceAndDrawsNothing) {
+    IDirectDrawSurface* target = Offscreen(16, 8);
+    IDirectDrawSurface* source = Offscreen(8, 4);
+    Write(source, std::vector<uint8_t>(32, 5));
+    struct Case {
+        DWORD x, y;
+        bool hasRect;
+        RECT rect;
+        HRESULT result;
+    } cases[] = {
+        {8, 4, false, {}, DD_OK},                        // exactly at the bottom right corner
+        {9, 0, false, {}, DDERR_INVALIDRECT},            // one column past
+        {0, 5, false, {}, DDERR_INVALIDRECT},            // one row past
+        {0xFFFFFFFFu, 0, false, {}, DDERR_INVALIDRECT},  // a negative position
+        {0, 0xFFFFFFF0u, false, {}, DDERR_INVALIDRECT},
+        {12, 6, true, {4, 2, 8, 4}, DD_OK},  // a source part, again exactly at the edge
+        {13, 6, true, {4, 2, 8, 4}, DDERR_INVALIDRECT},
+        {0, 0, true, {0, 0, 9, 4}, DDERR_INVALIDRECT},  // past the source's right edge
+        {0, 0, true, {0, 0, 8, 5}, DDERR_INVALIDRECT},  // past its bottom
+        {0, 0, true, {-1, 0, 4, 4}, DDERR_INVALIDRECT},
+        {0, 0, true, {5, 0, 4, 4}, DDERR_INVALIDRECT},  // inverted
+    };
+    for (auto& c : cases) {
+        Write(target, std::vector<uint8_t>(128, 1));
+        RECT rect = c.rect;
+        EXPECT_EQ(target->BltFast(c.x, c.y, source, c.hasRect ? &rect : nullptr, DDBLTFAST_WAIT), c.result)
+            << c.x << "," << c.y;
+        std::vector<uint8_t> pixels = Read(target);
+        int changed = 0;
+        for (uint8_t p : pixels) changed += p == 5;
+        int area = c.hasRect ? (rect.right - rect.left) * (rect.bottom - rect.top) : 32;
+        EXPECT_EQ(changed, c.result == DD_OK ? area : 0) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(target->BltFast(0, 0, nullptr, nullptr, 0), DDERR_INVALIDPARAMS);
+    source->Release();
+    target->Release();
+}
+
+// Source pixels equal to the key are skipped, and only those: values next to the key are copied.
+TEST_F(PlatformDisplay, SourceKeySkipsExactlyTheKey) {
+    const int width = 37, height = 5;  // vector blocks and a tail in every row
+    for (uint8_t key : {(uint8_t)0, (uint8_t)200}) {
+        IDirectDrawSurface* target = Offscreen(width + 3, height + 2);
+        IDirectDrawSurface* source = Offscreen(width, height);
+        std::vector<uint8_t> sourcePixels(width * height);
+        for (int i = 0; i < width * height; i++) {
+            uint8_t choices[] = {key, (uint8_t)(key + 1), (uint8_t)(key - 1), (uint8_t)(i * 7)};
+            sourcePixels[i] = choices[(i * 5 + i / 3) % 4];
+        }
+        Write(source, sourcePixels);
+        std::vector<uint8_t> before = Pattern(width + 3, height + 2, key);
+        Write(target, before);
+        DDCOLORKEY colourKey = {key, key};
+        ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &colourKey), DD_OK);
+        ASSERT_EQ(target->BltFast(2, 1, source, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+        std::vector<uint8_t> expected = before;
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++) {
+                uint8_t s = sourcePixels[y * width + x];
+                if (s != key) expected[(y + 1) * (width + 3) + x + 2] = s;
+            }
+        EXPECT_EQ(Read(target), expected) << (int)key;
+        // Without the flag the key means nothing.
+        ASSERT_EQ(target->BltFast(2, 1, source, nullptr, DDBLTFAST_NOCOLORKEY), DD_OK);
+        std::vector<uint8_t> after = Read(target);
+        for (int y = 0; y < height; y++)
+            EXPECT_EQ(std::memcmp(&after[(y + 1) * (width + 3) + 2], &sourcePixels[y * width], width), 0);
+        // Removing the key leaves a keyed copy with no key to use.
+        ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, nullptr), DD_OK);
+        EXPECT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_SRCCOLORKEY), DDERR_NOCOLORKEY);
+        EXPECT_EQ(Read(target), after);
+        source->Release();
+        target->Release();
+    }
+}
+
+TEST_F(PlatformDisplay, DestinationKeyNeedsAKeyOnTheTargetAndDrawsOnlyOntoIt) {
+    IDirectDrawSurface* target = Offscreen(4, 2);
+    IDirectDrawSurface* source = Offscreen(4, 2);
+    Write(source, {3, 0, 3, 0, 3, 3, 0, 0});
+    Write(target, {9, 9, 8, 8, 9, 8, 9, 8});
+    EXPECT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY), DDERR_NOCOLORKEY);
+    EXPECT_EQ(Read(target), (std::vector<uint8_t>{9, 9, 8, 8, 9, 8, 9, 8}));
+    DDCOLORKEY nine = {9, 9}, zero = {0, 0};
+    ASSERT_EQ(target->SetColorKey(DDCKEY_DESTBLT, &nine), DD_OK);
+    ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &zero), DD_OK);
+    ASSERT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY), DD_OK);
+    EXPECT_EQ(Read(target), (std::vector<uint8_t>{3, 0, 8, 8, 3, 8, 0, 8}));
+    Write(target, {9, 9, 8, 8, 9, 8, 9, 8});
+    ASSERT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY | DDBLTFAST_SRCCOLORKEY), DD_OK);
+    EXPECT_EQ(Read(target), (std::vector<uint8_t>{3, 9, 8, 8, 3, 8, 9, 8}));
+    EXPECT_EQ(target->SetColorKey(DDCKEY_SRCBLT | DDCKEY_DESTBLT, &nine), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(target->SetColorKey(0, &nine), DDERR_INVALIDPARAMS);
+    source->Release();
+    target->Release();
+}
+
+// Copies within one surface read every source pixel before it is overwritten.
+TEST_F(PlatformDisplay, OverlappingCopiesWithinOneSurface) {
+    const int width = 40, height = 20;
+    struct Case {
+        RECT from;
+        DWORD x, y, trans;
+    } cases[] = {
+        {{0, 0, 30, 15}, 3, 2, 0},
+        {{3, 2, 33, 17}, 0, 0, 0},
+        {{0, 0, 30, 15}, 5, 0, 0},
+        {{5, 0, 35, 15}, 0, 1, 0},
+        {{0, 0, 30, 15}, 3, 2, DDBLTFAST_SRCCOLORKEY},
+        {{3, 2, 33, 17}, 1, 0, DDBLTFAST_SRCCOLORKEY},
+    };
+    for (auto& c : cases) {
+        IDirectDrawSurface* surface = Offscreen(width, height);
+        DDCOLORKEY key = {0, 0};
+        surface->SetColorKey(DDCKEY_SRCBLT, &key);
+        std::vector<uint8_t> before = Pattern(width, height, c.x);
+        for (size_t i = 0; i < before.size(); i += 3) before[i] = 0;
+        Write(surface, before);
+        RECT from = c.from;
+        ASSERT_EQ(surface->BltFast(c.x, c.y, surface, &from, c.trans), DD_OK);
+        std::vector<uint8_t> expected = before;
+        for (int y = 0; y < from.bottom - from.top; y++)
+            for (int x = 0; x < from.right - from.left; x++) {
+                uint8_t s = before[(from.top + y) * width + from.left + x];
+                if (c.trans == 0 || s != 0) expected[(c.y + y) * width + c.x + x] = s;
+            }
+        EXPECT_EQ(Read(surface), expected) << from.left << "," << from.top << " to " << c.x << "," << c.y;
+        surface->Release();
+    }
+}
+
+// The same drawing on surfaces whose rows are padded gives the same pixels, and the padding is
+// never written.
+TEST_F(PlatformDisplay, PitchPaddingChangesNothingThatIsDrawn) {
+    auto run = [&](int padding, std::vector<uint8_t>* result, std::vector<uint8_t>* pad) {
+        TestSetPitchPadding(padding);
+        IDirectDrawSurface* target = Offscreen(50, 30);
+        IDirectDrawSurface* sprite = Offscreen(21, 13);
+        DDSURFACEDESC desc;
+        std::memset(&desc, 0, sizeof desc);
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        ASSERT_EQ(target->Lock(nullptr, &desc, 0, nullptr), DD_OK);
+        EXPECT_EQ(desc.lPitch, 50 + padding);
+        target->Unlock(desc.lpSurface);
+        std::vector<uint8_t> spritePixels = Pattern(21, 13, 1);
+        for (size_t i = 0; i < spritePixels.size(); i += 2) spritePixels[i] = 0;
+        Write(sprite, spritePixels, 0xAB);
+        Write(target, Pattern(50, 30, 2), 0xCD);
+        DDCOLORKEY key = {0, 0};
+        sprite->SetColorKey(DDCKEY_SRCBLT, &key);
+        target->SetColorKey(DDCKEY_SRCBLT, &key);
+        DDBLTFX fx = FillFx(77);
+        RECT fill = {45, 0, 50, 30};
+        ASSERT_EQ(target->Blt(&fill, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+        RECT part = {1, 2, 21, 13};
+        ASSERT_EQ(target->BltFast(29, 19, sprite, &part, DDBLTFAST_SRCCOLORKEY), DD_OK);
+        ASSERT_EQ(target->BltFast(0, 0, sprite, nullptr, 0), DD_OK);
+        ASSERT_EQ(target->BltFast(10, 5, target, &part, DDBLTFAST_SRCCOLORKEY), DD_OK);
+        RECT lockRect = {40, 25, 50, 30};
+        ASSERT_EQ(target->Lock(&lockRect, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        for (int y = 0; y < 5; y++) static_cast<uint8_t*>(desc.lpSurface)[y * desc.lPitch + 9] = 200;
+        target->Unlock(nullptr);
+        *result = Read(target);
+        *pad = ReadPadding(target);
+        sprite->Release();
+        target->Release();
+    };
+    std::vector<uint8_t> plain, padded, plainPad, paddedPad;
+    run(0, &plain, &plainPad);
+    run(13, &padded, &paddedPad);
+    EXPECT_EQ(plain, padded);
+    EXPECT_TRUE(plainPad.empty());
+    EXPECT_EQ(paddedPad, std::vector<uint8_t>(13 * 30, 0xCD));
+}
+
+TEST_F(PlatformDisplay, LocksDescribeTheSurfaceAndBlockOtherUse) {
+    IDirectDrawSurface* surface = Offscreen(30, 20);
+    IDirectDrawSurface* other = Offscreen(30, 20);
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(surface->Lock(nullptr, nullptr, DDLOCK_WAIT, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(surface->Unlock(nullptr), DDERR_NOTLOCKED);
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(desc.dwWidth, 30u);
+    EXPECT_EQ(desc.dwHeight, 20u);
+    EXPECT_EQ(desc.lPitch, 30);
+    EXPECT_TRUE(desc.dwFlags & DDSD_PITCH);
+    EXPECT_TRUE(desc.ddsCaps.dwCaps & DDSCAPS_OFFSCREENPLAIN);
+    uint8_t* base = static_cast<uint8_t*>(desc.lpSurface);
+    DDSURFACEDESC second = desc;
+    EXPECT_EQ(surface->Lock(nullptr, &second, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+    DDBLTFX fx = FillFx(1);
+    EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACEBUSY);
+    EXPECT_EQ(other->BltFast(0, 0, surface, nullptr, 0), DDERR_SURFACEBUSY);
+    EXPECT_EQ(surface->BltFast(0, 0, other, nullptr, 0), DDERR_SURFACEBUSY);
+    EXPECT_EQ(surface->Unlock(base + 1), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(surface->Unlock(base), DD_OK);
+    EXPECT_EQ(surface->Unlock(nullptr), DDERR_NOTLOCKED);
+
+    RECT rect = {5, 3, 30, 20};
+    ASSERT_EQ(surface->Lock(&rect, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(static_cast<uint8_t*>(desc.lpSurface), base + 3 * 30 + 5);
+    surface->Unlock(nullptr);
+    RECT outside[] = {{5, 3, 31, 20}, {0, 0, 0, 5}, {-1, 0, 4, 4}};
+    for (RECT& r : outside) EXPECT_EQ(surface->Lock(&r, &desc, DDLOCK_WAIT, nullptr), DDERR_INVALIDRECT);
+    other->Release();
+    surface->Release();
+}
+
+TEST_F(PlatformDisplay, LostSurfacesRefuseWorkUntilRestored) {
+    IDirectDrawSurface* surface = Offscreen(8, 8);
+    IDirectDrawSurface* other = Offscreen(8, 8);
+    PlatformSetSurfaceLost(surface);
+    DDBLTFX fx = FillFx(4);
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACELOST);
+    EXPECT_EQ(surface->BltFast(0, 0, other, nullptr, 0), DDERR_SURFACELOST);
+    EXPECT_EQ(other->BltFast(0, 0, surface, nullptr, 0), DDERR_SURFACELOST);
+    EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_SURFACELOST);
+    TestFailCall("IDirectDrawSurface::Restore", DDERR_GENERIC);
+    EXPECT_EQ(surface->Restore(), DDERR_GENERIC);
+    EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACELOST);
+    // A restored surface may come back with another pitch: never keep one across locks.
+    TestSetPitchPadding(5);
+    EXPECT_EQ(surface->Restore(), DD_OK);
+    EXPECT_EQ(surface->Restore(), DD_OK);  // nothing to do
+    ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(desc.lPitch, 13);
+    surface->Unlock(nullptr);
+    EXPECT_EQ(Read(surface), std::vector<uint8_t>(64, 4));
+    EXPECT_EQ(other->BltFast(0, 0, surface, nullptr, 0), DD_OK);
+    EXPECT_EQ(Read(other), std::vector<uint8_t>(64, 4));
+    other->Release();
+    surface->Release();
+}
+
+TEST_F(PlatformDisplay, ALostChainFlipsAgainOnlyAfterThePrimaryIsRestored) {
+    DDSURFACEDESC desc = PrimaryDesc();
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    IDirectDrawSurface* image = Offscreen(640, 480);
+    PlatformSetSurfaceLost(primary);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+    EXPECT_EQ(back->BltFast(0, 0, image, nullptr, DDBLTFAST_WAIT), DDERR_SURFACELOST);
+    EXPECT_EQ(back->Restore(), DDERR_IMPLICITLYCREATED);
+    EXPECT_EQ(primary->Restore(), DD_OK);
+    EXPECT_EQ(back->BltFast(0, 0, image, nullptr, DDBLTFAST_WAIT), DD_OK);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    // Losing the back buffer loses the chain it belongs to.
+    PlatformSetSurfaceLost(back);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Restore(), DD_OK);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(TestFrames().size(), 2u);
+    image->Release();
+    back->Release();
+    primary->Release();
+}
+
+// Flip swaps the buffers' memory: the back buffer then holds the frame shown before.
+TEST_F(PlatformDisplay, FlipShowsTheBackBufferWithThePrimaryPalette) {
+    TestSetPitchPadding(7);
+    DDSURFACEDESC desc = PrimaryDesc();
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+
+    DDBLTFX fx = FillFx(5);
+    RECT corner = {630, 470, 640, 480};
+    back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+    fx.dwFillColor = 6;
+    back->Blt(&corner, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_EQ(TestFrames().size(), 1u);
+    const TestFrame& first = TestFrames()[0];
+    EXPECT_EQ(first.width, 640);
+    EXPECT_EQ(first.height, 480);
+    ASSERT_EQ(first.pixels.size(), 640u * 480u);
+    EXPECT_EQ(first.at(0, 0), 5);
+    EXPECT_EQ(first.at(629, 479), 5);
+    EXPECT_EQ(first.at(630, 470), 6);
+    EXPECT_EQ(first.at(639, 479), 6);
+    for (auto& entry : first.palette)
+        EXPECT_EQ(entry.peRed | entry.peGreen | entry.peBlue, 0);  // no palette: black
+    EXPECT_EQ(Read(back), std::vector<uint8_t>(640 * 480, 0));     // the old front
+
+    PALETTEENTRY entries[256];
+    for (int i = 0; i < 256; i++) entries[i] = {(BYTE)i, (BYTE)(255 - i), (BYTE)(i / 2), 0};
+    IDirectDrawPalette* palette = nullptr;
+    EXPECT_EQ(device->CreatePalette(DDPCAPS_ALLOW256, entries, &palette, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(palette, nullptr);
+    EXPECT_EQ(device->CreatePalette(DDPCAPS_8BIT, entries, &palette, reinterpret_cast<IUnknown*>(device)),
+              CLASS_E_NOAGGREGATION);
+    ASSERT_EQ(device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr), DD_OK);
+    entries[5].peRed = 99;  // the palette holds its own copy
+    ASSERT_EQ(primary->SetPalette(palette), DD_OK);
+    EXPECT_EQ(palette->Release(), 1u);  // the primary keeps a reference
+    EXPECT_EQ(PlatformLiveObjects().palettes, 1);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    const TestFrame& second = TestFrames()[1];
+    EXPECT_EQ(second.at(0, 0), 0);
+    EXPECT_EQ(second.palette[5].peRed, 5);
+    EXPECT_EQ(second.palette[5].peGreen, 250);
+    EXPECT_EQ(second.palette[255].peBlue, 127);
+    EXPECT_EQ(Read(back)[0], 5);  // the first frame is back
+    EXPECT_EQ(primary->Flip(back, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(TestFrames()[2].at(639, 479), 6);
+    EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_UNSUPPORTED);  // only the primary flips
+    EXPECT_EQ(device->FlipToGDISurface(), DD_OK);
+
+    back->Release();
+    primary->Release();
+    EXPECT_EQ(PlatformLiveObjects().palettes, 0);
+    EXPECT_EQ(PlatformLiveObjects().surfaces, 0);
+}
+
+// A host that expands frames itself rebuilds its colour table when the palette changes.
+TEST_F(PlatformDisplay, ExpandedFramesFollowPaletteChanges) {
+    TestSetFrameCapture(false);
+    DDSURFACEDESC desc = PrimaryDesc();
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    PALETTEENTRY red[256] = {}, green[256] = {};
+    red[1] = {200, 0, 0, 0};
+    green[1] = {0, 200, 0, 0};
+    IDirectDrawPalette *first = nullptr, *second = nullptr;
+    device->CreatePalette(DDPCAPS_8BIT, red, &first, nullptr);
+    device->CreatePalette(DDPCAPS_8BIT, green, &second, nullptr);
+    DDBLTFX fx = FillFx(1);
+    std::vector<uint32_t> seen;
+    for (IDirectDrawPalette* palette : {first, first, second, static_cast<IDirectDrawPalette*>(nullptr)}) {
+        primary->SetPalette(palette);
+        back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        ASSERT_EQ(TestExpandedFrame().size(), 640u * 480u);
+        seen.push_back(TestExpandedFrame()[640 * 480 - 1]);
+    }
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0xFFC80000u, 0xFFC80000u, 0xFF00C800u, 0xFF000000u}));
+    EXPECT_TRUE(TestFrames().empty());
+    first->Release();
+    second->Release();
+    back->Release();
+    primary->Release();
+}
+
+TEST(PlatformDevice, SurfacesOutlivingTheirDeviceStaySafe) {
+    HWND window = MakeWindow();
+    IDirectDraw2* device = MakeDevice();
+    ASSERT_EQ(device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    DDSURFACEDESC desc = OffscreenDesc(16, 16);
+    IDirectDrawSurface *a = nullptr, *b = nullptr;
+    ASSERT_EQ(device->CreateSurface(&desc, &a, nullptr), DD_OK);
+    ASSERT_EQ(device->CreateSurface(&desc, &b, nullptr), DD_OK);
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(PlatformLiveObjects().directDraws, 0);
+    DDBLTFX fx = FillFx(8);
+    EXPECT_EQ(a->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    EXPECT_EQ(b->BltFast(0, 0, a, nullptr, 0), DD_OK);
+    EXPECT_EQ(Read(b), std::vector<uint8_t>(256, 8));
+    PlatformSetSurfaceLost(a);
+    EXPECT_EQ(a->Restore(), DD_OK);
+    EXPECT_EQ(a->Release(), 0u);
+    EXPECT_EQ(b->Release(), 0u);
+    EXPECT_EQ(PlatformLiveObjects().total(), 1);  // the window
+}
+
+// Each call asks the host first and returns the injected code, with nothing made.
+TEST_F(PlatformDisplay, InjectedFailuresComeBackFromEveryCall) {
+    DDSURFACEDESC primaryDesc = PrimaryDesc();
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(device->CreateSurface(&primaryDesc, &primary, nullptr), DD_OK);
+    IDirectDrawSurface* surface = Offscreen(8, 8);
+    const HRESULT code = (HRESULT)0x88760999u;
+    DDSURFACEDESC desc = OffscreenDesc(8, 8);
+    DDSURFACEDESC lockDesc = desc;
+    DDBLTFX fx = FillFx(1);
+    DDCOLORKEY key = {0, 0};
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    PALETTEENTRY entries[256] = {};
+    IDirectDrawSurface* made = nullptr;
+    IDirectDrawPalette* palette = nullptr;
+    IDirectDraw* first = nullptr;
+    void* queried = nullptr;
+    struct Case {
+        const char* name;
+        std::function<HRESULT()> call;
+        void** out;
+    } cases[] = {
+        {"DirectDrawCreate", [&] { return DirectDrawCreate(nullptr, &first, nullptr); }, (void**)&first},
+        {"IDirectDraw::QueryInterface", [&] { return device->QueryInterface(IID_IDirectDraw2, &queried); },
+         &queried},
+        {"IDirectDraw2::SetCooperativeLevel",
+         [&] { return device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN); }, nullptr},
+        {"IDirectDraw2::SetDisplayMode", [&] { return device->SetDisplayMode(640, 480, 8, 0, 0); }, nullptr},
+        {"IDirectDraw2::CreateSurface", [&] { return device->CreateSurface(&desc, &made, nullptr); },
+         (void**)&made},
+        {"IDirectDraw2::CreatePalette",
+         [&] { return device->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr); }, (void**)&palette},
+        {"IDirectDraw2::FlipToGDISurface", [&] { return device->FlipToGDISurface(); }, nullptr},
+        {"IDirectDrawSurface::GetAttachedSurface", [&] { return primary->GetAttachedSurface(&caps, &made); },
+         (void**)&made},
+        {"IDirectDrawSurface::SetColorKey", [&] { return surface->SetColorKey(DDCKEY_SRCBLT, &key); },
+         nullptr},
+        {"IDirectDrawSurface::BltFast", [&] { return surface->BltFast(0, 0, surface, nullptr, 0); }, nullptr},
+        {"IDirectDrawSurface::Blt",
+         [&] { return surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx); }, nullptr},
+        {"IDirectDrawSurface::Restore", [&] { return surface->Restore(); }, nullptr},
+        {"IDirectDrawSurface::Flip", [&] { return primary->Flip(nullptr, DDFLIP_WAIT); }, nullptr},
+        {"IDirectDrawSurface::SetPalette", [&] { return primary->SetPalette(nullptr); }, nullptr},
+        {"IDirectDrawSurface::Lock", [&] { return surface->Lock(nullptr, &lockDesc, 0, nullptr); }, nullptr},
+    };
+    for (auto& c : cases) {
+        TestFailCall(c.name, code);
+        int before = TestCallCount(c.name);
+        if (c.out) *c.out = &desc;
+        EXPECT_EQ(c.call(), code) << c.name;
+        EXPECT_EQ(TestCallCount(c.name), before + 1) << c.name;
+        if (c.out) {
+            EXPECT_EQ(*c.out, nullptr) << c.name;
+        }
+        EXPECT_EQ(c.call(), DD_OK) << c.name;  // once only
+        if (c.out && *c.out) static_cast<IUnknown*>(*c.out)->Release();
+        if (c.out) *c.out = nullptr;
+    }
+    surface->Unlock(nullptr);
+    surface->Release();
+    primary->Release();
+    EXPECT_EQ(TestFrames().size(), 1u);
+    EXPECT_EQ(PlatformLiveObjects().surfaces, 0);
+}
+
+}  // namespace
