@@ -1,0 +1,225 @@
+// blit_bench.cpp -- BltFast on the test host beside the same copies with SDL2's software surfaces:
+// a whole 640 by 480 frame copied opaque, and a 128 by 290 ship copied with its colour key.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/testing/testhost.h"
+
+namespace {
+
+constexpr int kShipWidth = 128, kShipHeight = 290;
+constexpr int kShipX = 256, kShipY = 95;
+
+LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A ship seen from above on colour 0: a pointed hull covering about half its box, painted in
+// stripes, so the key comes in runs as it does in the real picture.
+std::vector<uint8_t> ShipPixels() {
+    std::vector<uint8_t> pixels((size_t)kShipWidth * kShipHeight, 0);
+    for (int y = 0; y < kShipHeight; y++) {
+        double t = 2.0 * y / (kShipHeight - 1) - 1.0;
+        int half = (int)std::lround(48.0 * (1.0 - t * t));
+        for (int x = 64 - half; x < 64 + half; x++)
+            pixels[(size_t)y * kShipWidth + x] = (uint8_t)(1 + (x / 8 + y / 16) % 200);
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> SeaPixels() {
+    std::vector<uint8_t> pixels(640 * 480);
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) pixels[y * 640 + x] = (uint8_t)(201 + (x / 5 + y / 3) % 50);
+    return pixels;
+}
+
+// Our side: a device and three offscreen surfaces on the test host.
+struct Ours {
+    IDirectDraw2* device = nullptr;
+    IDirectDrawSurface *frame = nullptr, *sea = nullptr, *ship = nullptr;
+
+    IDirectDrawSurface* Make(int width, int height, const std::vector<uint8_t>& pixels) {
+        DDSURFACEDESC desc;
+        std::memset(&desc, 0, sizeof desc);
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        desc.dwWidth = width;
+        desc.dwHeight = height;
+        IDirectDrawSurface* surface = nullptr;
+        device->CreateSurface(&desc, &surface, nullptr);
+        DDSURFACEDESC lock;
+        std::memset(&lock, 0, sizeof lock);
+        lock.dwSize = DDSURFACEDESC_SIZE;
+        surface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
+        for (int y = 0; y < height; y++)
+            std::memcpy(static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch, &pixels[(size_t)y * width],
+                        width);
+        surface->Unlock(nullptr);
+        DDCOLORKEY key = {0, 0};
+        surface->SetColorKey(DDCKEY_SRCBLT, &key);
+        return surface;
+    }
+
+    Ours() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.lpszClassName = "BenchClass";
+        RegisterClassA(&windowClass);
+        HWND window = CreateWindowExA(0, "BenchClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                                      nullptr, nullptr);
+        IDirectDraw* first = nullptr;
+        DirectDrawCreate(nullptr, &first, nullptr);
+        first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&device));
+        first->Release();
+        device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+        frame = Make(640, 480, std::vector<uint8_t>(640 * 480, 0));
+        sea = Make(640, 480, SeaPixels());
+        ship = Make(kShipWidth, kShipHeight, ShipPixels());
+    }
+    std::vector<uint8_t> FramePixels() {
+        DDSURFACEDESC lock;
+        std::memset(&lock, 0, sizeof lock);
+        lock.dwSize = DDSURFACEDESC_SIZE;
+        frame->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
+        std::vector<uint8_t> out(640 * 480);
+        for (int y = 0; y < 480; y++)
+            std::memcpy(&out[y * 640], static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch, 640);
+        frame->Unlock(nullptr);
+        return out;
+    }
+};
+
+// SDL's side: INDEX8 surfaces sharing one palette, so its blits are plain copies too.
+struct Sdl {
+    SDL_Palette* palette = SDL_AllocPalette(256);
+    SDL_Surface *frame = nullptr, *sea = nullptr, *ship = nullptr;
+
+    SDL_Surface* Make(int width, int height, const std::vector<uint8_t>& pixels) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+        SDL_SetSurfacePalette(surface, palette);
+        for (int y = 0; y < height; y++)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                        &pixels[(size_t)y * width], width);
+        return surface;
+    }
+    Sdl() {
+        frame = Make(640, 480, std::vector<uint8_t>(640 * 480, 0));
+        sea = Make(640, 480, SeaPixels());
+        ship = Make(kShipWidth, kShipHeight, ShipPixels());
+        SDL_SetColorKey(ship, SDL_TRUE, 0);
+    }
+    std::vector<uint8_t> FramePixels() {
+        std::vector<uint8_t> out(640 * 480);
+        for (int y = 0; y < 480; y++)
+            std::memcpy(&out[y * 640], static_cast<uint8_t*>(frame->pixels) + y * frame->pitch, 640);
+        return out;
+    }
+};
+
+Ours& OurSide() {
+    static Ours ours;
+    return ours;
+}
+
+Sdl& SdlSide() {
+    static Sdl sdl;
+    return sdl;
+}
+
+void BM_OpaqueFrame_Ours(benchmark::State& state) {
+    Ours& ours = OurSide();
+    for (auto _ : state) {
+        ours.frame->BltFast(0, 0, ours.sea, nullptr, DDBLTFAST_WAIT);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_OpaqueFrame_Sdl(benchmark::State& state) {
+    Sdl& sdl = SdlSide();
+    for (auto _ : state) {
+        SDL_Rect at = {0, 0, 640, 480};
+        SDL_BlitSurface(sdl.sea, nullptr, sdl.frame, &at);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_KeyedShip_Ours(benchmark::State& state) {
+    Ours& ours = OurSide();
+    for (auto _ : state) {
+        ours.frame->BltFast(kShipX, kShipY, ours.ship, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_KeyedShip_Sdl(benchmark::State& state) {
+    Sdl& sdl = SdlSide();
+    for (auto _ : state) {
+        SDL_Rect at = {kShipX, kShipY, kShipWidth, kShipHeight};
+        SDL_BlitSurface(sdl.ship, nullptr, sdl.frame, &at);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_OpaqueFrame_Ours)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_OpaqueFrame_Sdl)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_KeyedShip_Ours)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_KeyedShip_Sdl)->Unit(benchmark::kNanosecond);
+
+// Prints as usual and keeps each benchmark's time for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// Both sides must draw the same picture, or the comparison means nothing.
+bool SameResults() {
+    Ours& ours = OurSide();
+    Sdl& sdl = SdlSide();
+    ours.frame->BltFast(0, 0, ours.sea, nullptr, DDBLTFAST_WAIT);
+    ours.frame->BltFast(kShipX, kShipY, ours.ship, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+    SDL_Rect whole = {0, 0, 640, 480}, at = {kShipX, kShipY, kShipWidth, kShipHeight};
+    SDL_BlitSurface(sdl.sea, nullptr, sdl.frame, &whole);
+    SDL_BlitSurface(sdl.ship, nullptr, sdl.frame, &at);
+    return ours.FramePixels() == sdl.FramePixels();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!SameResults()) {
+        std::fprintf(stderr, "our blits and SDL's disagree; the benchmark is void\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct {
+        const char* label;
+        const char* ours;
+        const char* sdl;
+    } pairs[] = {{"opaque 640x480", "BM_OpaqueFrame_Ours", "BM_OpaqueFrame_Sdl"},
+                 {"keyed 128x290", "BM_KeyedShip_Ours", "BM_KeyedShip_Sdl"}};
+    for (auto& p : pairs) {
+        if (!reporter.nanoseconds.count(p.ours) || !reporter.nanoseconds.count(p.sdl)) continue;
+        double ours = reporter.nanoseconds[p.ours], sdl = reporter.nanoseconds[p.sdl];
+        std::printf("%s: ours %.0f ns, SDL %.0f ns, ratio %.2f\n", p.label, ours, sdl, sdl / ours);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
