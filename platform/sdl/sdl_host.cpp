@@ -137,9 +137,15 @@ bool HostOpenWindow(int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Only the close button and signals count as close requests, each once.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    Uint32 flags = Windowed() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    g_sdl.window =
-        SDL_CreateWindow("Sea Scroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Rect place = {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, width, height};
+    Uint32 flags = 0;
+    if (!Windowed()) {
+        // Where no window manager grants full screen (a bare X server), SDL silently keeps the window
+        // at its windowed place and size; making that the whole desktop, borderless, looks the same.
+        flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
+    }
+    g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags);
     if (g_sdl.window) g_sdl.renderer = CreateRenderer(g_sdl.window);
     if (!g_sdl.renderer || !PrepareTexture(width, height)) {
         std::fprintf(stderr, "Sea Scroll: cannot open the window: %s\n", SDL_GetError());
