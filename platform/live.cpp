@@ -3,4 +3,6 @@
 
 PlatformLiveCounts g_live = {};
 
-PlatformLiveCounts PlatformLiveObjects() { return g_live; }
+PlatformLiveCounts PlatformLiveObjects() {
+    return g_live;
+}
