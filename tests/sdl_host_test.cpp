@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -197,13 +199,16 @@ TEST_F(SdlEvents, CloseButtonAndSignalsEachAskToCloseOnce) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].message, WM_CLOSE);
 
-    // Ctrl-C and SIGTERM reach the program as SDL_QUIT.
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    got = TakeMessages();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].message, WM_CLOSE);
+    // Ctrl-C and SIGTERM reach the program through SDL's own handlers, as a close request.
+    const char* noHandlers = std::getenv("SDL_NO_SIGNAL_HANDLERS");
+    if (noHandlers && std::strcmp(noHandlers, "1") == 0)
+        GTEST_SKIP() << "SDL was told to leave signals alone";
+    for (int signal : {SIGINT, SIGTERM}) {
+        std::raise(signal);
+        got = TakeMessages();
+        ASSERT_EQ(got.size(), 1u) << "signal " << signal;
+        EXPECT_EQ(got[0].message, WM_CLOSE);
+    }
 }
 
 TEST_F(SdlEvents, FocusFollowsTheWindowEvents) {
