@@ -4,6 +4,7 @@
 #include "platform/blit.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -41,7 +42,8 @@ inline void DestKeyRow(const uint8_t* __restrict source, uint8_t* __restrict des
 void BlitCopy(const uint8_t* source, int sourcePitch, uint8_t* dest, int destPitch, int width, int height) {
     if (width <= 0 || height <= 0) return;
     // Moving down within one surface: the bottom row first, so no source row is overwritten early.
-    if (dest > source && dest < source + (ptrdiff_t)sourcePitch * height) {
+    uintptr_t from = (uintptr_t)source, to = (uintptr_t)dest;
+    if (to > from && to < from + (uintptr_t)sourcePitch * height) {
         for (int y = height - 1; y >= 0; y--)
             std::memmove(dest + (ptrdiff_t)y * destPitch, source + (ptrdiff_t)y * sourcePitch, width);
         return;
