@@ -1,0 +1,66 @@
+// soundlist_fuzz.cpp -- any bytes as the sound list: names that exist load, the rest show their
+// boxes (recorded by the test host); then every sound is played and mixed a little.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/testing/testhost.h"
+#include "sound/soundbank.h"
+
+namespace {
+
+const char* const kFiles[] = {"sounds.txt", "abc", "tone.wav"};
+std::string g_scratch;
+int g_home = -1;  // the fuzzer's own working directory, where it keeps its corpus
+int g_scratchFd = -1;
+
+void WriteBytes(const char* name, const uint8_t* data, size_t size) {
+    FILE* file = fopen(name, "wb");
+    if (!file) abort();
+    if (size) fwrite(data, 1, size, file);
+    fclose(file);
+}
+
+void RemoveScratch() {
+    for (const char* name : kFiles) remove((g_scratch + "/" + name).c_str());
+    rmdir(g_scratch.c_str());
+}
+
+// A temporary directory holding two small sounds that a list may name: abc and tone.wav.
+bool MakeScratch() {
+    const char* base = getenv("TMPDIR");
+    g_scratch = std::string(base && *base ? base : P_tmpdir) + "/soundlist_fuzz.XXXXXX";
+    if (!mkdtemp(&g_scratch[0])) abort();
+    g_home = open(".", O_RDONLY | O_DIRECTORY);
+    g_scratchFd = open(g_scratch.c_str(), O_RDONLY | O_DIRECTORY);
+    if (g_home < 0 || g_scratchFd < 0) abort();
+    static const uint8_t kWav[] = {'R', 'I', 'F',  'F',  44, 0, 0,    0, 'W',  'A', 'V',  'E',  'f',
+                                   'm', 't', ' ',  16,   0,  0, 0,    1, 0,    1,   0,    0x22, 0x56,
+                                   0,   0,   0x44, 0xAC, 0,  0, 2,    0, 16,   0,   'd',  'a',  't',
+                                   'a', 8,   0,    0,    0,  0, 0x10, 0, 0x20, 0,   0x30, 0,    0x40};
+    for (const char* name : {"abc", "tone.wav"})
+        WriteBytes((g_scratch + "/" + name).c_str(), kWav, sizeof kWav);
+    atexit(RemoveScratch);
+    return true;
+}
+
+}  // namespace
+
+// Names in the list are found from the working directory, so each run steps into the scratch
+// directory and back out before the fuzzer writes anything of its own.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = MakeScratch();
+    (void)ready;
+    if (fchdir(g_scratchFd) != 0) abort();
+    WriteBytes("sounds.txt", data, size);
+    SoundBank* bank = new SoundBank("sounds.txt");
+    for (int16_t n = 0; n <= bank->count + 1; n++) bank->Play(n);
+    TestMixAudio(64);
+    delete bank;
+    if (fchdir(g_home) != 0) abort();
+    return 0;
+}
