@@ -28,7 +28,7 @@ inline float Decode(const uint8_t* p) {
     } else {
         float f;
         memcpy(&f, p, sizeof f);
-        if (!(f == f)) f = 0.0f;  // NaN in a file must not poison the sum
+        if (!std::isfinite(f)) f = 0.0f;  // NaN or infinity in a file must not poison the sum
         return f * 32768.0f;
     }
 }
