@@ -25,16 +25,18 @@ inline void KeyRow(const uint8_t* __restrict source, uint8_t* __restrict dest, i
     }
 }
 
-inline bool Keep(uint8_t s, uint8_t d, uint8_t destKey, bool useSourceKey, uint8_t sourceKey) {
-    return d != destKey || (useSourceKey && s == sourceKey);
+inline uint8_t DestKeyed(uint8_t s, uint8_t d, uint8_t destKey, bool useSourceKey, uint8_t sourceKey) {
+    bool write = d == destKey && !(useSourceKey && s == sourceKey);
+    return write ? s : d;
 }
 
 inline void DestKeyRow(const uint8_t* __restrict source, uint8_t* __restrict dest, int width, uint8_t destKey,
                        bool useSourceKey, uint8_t sourceKey) {
-    for (int x = 0; x < width; x++) {
-        uint8_t s = source[x], d = dest[x];
-        dest[x] = Keep(s, d, destKey, useSourceKey, sourceKey) ? d : s;
-    }
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock)
+        for (int i = 0; i < kBlock; i++)
+            dest[x + i] = DestKeyed(source[x + i], dest[x + i], destKey, useSourceKey, sourceKey);
+    for (; x < width; x++) dest[x] = DestKeyed(source[x], dest[x], destKey, useSourceKey, sourceKey);
 }
 
 }  // namespace

@@ -427,6 +427,26 @@ TEST_F(PlatformDisplay, DestinationKeyNeedsAKeyOnTheTargetAndDrawsOnlyOntoIt) {
     Write(target, {9, 9, 8, 8, 9, 8, 9, 8});
     ASSERT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY | DDBLTFAST_SRCCOLORKEY), DD_OK);
     EXPECT_EQ(Read(target), (std::vector<uint8_t>{3, 9, 8, 8, 3, 8, 9, 8}));
+    // Rows long enough for the block loop, with both keys in play.
+    IDirectDrawSurface* wideTarget = Offscreen(37, 3);
+    IDirectDrawSurface* wideSource = Offscreen(37, 3);
+    std::vector<uint8_t> from = Pattern(37, 3, 4), onto = Pattern(37, 3, 5);
+    for (size_t i = 0; i < from.size(); i++) {
+        if (i % 3 == 0) from[i] = 0;
+        if (i % 2 == 0) onto[i] = 9;
+    }
+    Write(wideSource, from);
+    Write(wideTarget, onto);
+    wideTarget->SetColorKey(DDCKEY_DESTBLT, &nine);
+    wideSource->SetColorKey(DDCKEY_SRCBLT, &zero);
+    ASSERT_EQ(wideTarget->BltFast(0, 0, wideSource, nullptr, DDBLTFAST_DESTCOLORKEY | DDBLTFAST_SRCCOLORKEY),
+              DD_OK);
+    std::vector<uint8_t> expected = onto;
+    for (size_t i = 0; i < from.size(); i++)
+        if (onto[i] == 9 && from[i] != 0) expected[i] = from[i];
+    EXPECT_EQ(Read(wideTarget), expected);
+    wideSource->Release();
+    wideTarget->Release();
     EXPECT_EQ(target->SetColorKey(DDCKEY_SRCBLT | DDCKEY_DESTBLT, &nine), DDERR_INVALIDPARAMS);
     EXPECT_EQ(target->SetColorKey(0, &nine), DDERR_INVALIDPARAMS);
     source->Release();
