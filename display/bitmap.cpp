@@ -1,0 +1,165 @@
+// bitmap.cpp -- 8-bit uncompressed BMP files: pixels into an image, the colour table into the
+// screen palette; the program's copy of the palette and nearest-colour matching against it.
+#include "display/bitmap.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "display/device.h"
+
+PALETTEENTRY g_paletteTable[256];
+
+namespace {
+
+constexpr size_t kHeadersSize = 14 + 40;
+constexpr int kMaxEntries = 256;
+
+// What both loaders take from the two headers.
+struct BmpHeader {
+    int width;    // the low 16 bits of biWidth, signed
+    int height;   // the low 16 bits of biHeight, signed; rows are stored bottom row first
+    int entries;  // colour-table entries, 0 already turned into 256
+};
+
+uint32_t Read32(const unsigned char* p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+uint16_t Read16(const unsigned char* p) {
+    return (uint16_t)(p[0] | p[1] << 8);
+}
+
+// Reads the headers and the colour table (into table, 4 bytes per entry). False for a file that is
+// too short for them, lacks the 'BM' signature, is not 8 bits per pixel, or lists more entries
+// than the 256 a palette holds.
+bool ReadHeaderAndTable(FILE* file, BmpHeader* header, unsigned char* table) {
+    unsigned char bytes[kHeadersSize];
+    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return false;
+    if (bytes[0] != 'B' || bytes[1] != 'M' || Read16(bytes + 28) != 8) return false;
+    uint32_t used = Read32(bytes + 46);
+    if (used > (uint32_t)kMaxEntries) return false;
+    header->entries = used == 0 ? kMaxEntries : (int)used;
+    header->width = (int16_t)Read16(bytes + 18);
+    header->height = (int16_t)Read16(bytes + 22);
+    size_t tableSize = (size_t)header->entries * 4;
+    return std::fread(table, 1, tableSize, file) == tableSize;
+}
+
+void WriteDefaultPalette() {
+    for (int i = 0; i < 256; ++i) {
+        g_paletteTable[i].peRed = (BYTE)(((i >> 5) & 7) * 255 / 7);
+        g_paletteTable[i].peGreen = (BYTE)(((i >> 2) & 7) * 255 / 7);
+        g_paletteTable[i].peBlue = (BYTE)((i & 3) * 255 / 3);
+        g_paletteTable[i].peFlags = 0;
+    }
+}
+
+// Makes g_paletteTable the screen palette through a new palette object, which replaces (and
+// releases) the one made before. When no object can be made the screen keeps its palette.
+void ApplyPaletteTable() {
+    if (!g_directDraw) return;
+    IDirectDrawPalette* palette = nullptr;
+    g_directDraw->CreatePalette(DDPCAPS_8BIT, g_paletteTable, &palette, nullptr);
+    if (!palette) return;
+    if (g_palette) g_palette->Release();
+    g_palette = palette;
+    if (g_primarySurface) g_primarySurface->SetPalette(g_palette);
+}
+
+// Copies the pixel block upright into the surface: the block holds the file's bottom-up rows.
+bool CopyRowsToSurface(Image* image, int rowCount) {
+    DDSURFACEDESC desc;
+    for (;;) {
+        std::memset(&desc, 0, sizeof desc);
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        HRESULT result = image->surface->Lock(nullptr, &desc, DDLOCK_SURFACEMEMORYPTR | DDLOCK_WAIT, nullptr);
+        if (result == DD_OK) break;
+        LogDisplayError(result);
+        if (result != DDERR_SURFACELOST) return false;
+        if (image->surface->Restore() != DD_OK) return false;
+    }
+    unsigned char* surfaceRow = static_cast<unsigned char*>(desc.lpSurface);
+    for (int r = 0; r < rowCount; ++r) {
+        std::memcpy(surfaceRow, image->rows[rowCount - 1 - r], (size_t)image->width);
+        surfaceRow += desc.lPitch;
+    }
+    image->surface->Unlock(nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool LoadBitmapImage(const char* fileName, Image* image) {
+    if (!fileName || !image || !image->surface) return false;
+    FILE* file = std::fopen(fileName, "rb");
+    if (!file) return false;
+    BmpHeader header;
+    unsigned char table[kMaxEntries * 4];
+    if (!ReadHeaderAndTable(file, &header, table)) {
+        std::fclose(file);
+        return false;
+    }
+    int w = header.width, h = header.height;
+    int stride = w % 4 == 0 ? w : w + 4 - w % 4;
+    // Only a file made for this image is read: the same row length, and no more rows than it has.
+    // A negative height (a top-down file) or width is refused as well.
+    if (w <= 0 || h <= 0 || stride != image->width || h > image->height) {
+        std::fclose(file);
+        return false;
+    }
+    // A file that ends early leaves the rest of the pixel block as it was.
+    std::fread(image->pixels, 1, (size_t)h * (size_t)stride, file);
+    std::fclose(file);
+    return CopyRowsToSurface(image, h);
+}
+
+bool LoadBitmapPalette(const char* fileName) {
+    WriteDefaultPalette();
+    if (!fileName) return false;
+    FILE* file = std::fopen(fileName, "rb");
+    if (!file) return false;
+    BmpHeader header;
+    unsigned char table[kMaxEntries * 4];
+    bool read = ReadHeaderAndTable(file, &header, table);
+    std::fclose(file);
+    if (!read) return false;
+    for (int i = 0; i < header.entries; ++i) {
+        // The file stores blue, green, red; the table red, green, blue.
+        g_paletteTable[i].peRed = table[i * 4 + 2];
+        g_paletteTable[i].peGreen = table[i * 4 + 1];
+        g_paletteTable[i].peBlue = table[i * 4 + 0];
+        g_paletteTable[i].peFlags = 0;
+    }
+    ApplyPaletteTable();
+    return true;
+}
+
+void SetBlackPalette() {
+    std::memset(g_paletteTable, 0, sizeof g_paletteTable);
+    ApplyPaletteTable();
+}
+
+void GetPaletteColour(int index, BYTE* red, BYTE* green, BYTE* blue) {
+    // An index outside the table reads as black.
+    PALETTEENTRY entry = {};
+    if (index >= 0 && index < 256) entry = g_paletteTable[index];
+    if (red) *red = entry.peRed;
+    if (green) *green = entry.peGreen;
+    if (blue) *blue = entry.peBlue;
+}
+
+int FindNearestColour(BYTE red, BYTE green, BYTE blue) {
+    int best = 200000, result = 0;
+    for (int i = 0; i < 256; ++i) {
+        BYTE r, g, b;
+        GetPaletteColour(i, &r, &g, &b);
+        int dr = r - red, dg = g - green, db = b - blue;
+        int d = dr * dr + dg * dg + db * db;
+        if (d < best) {
+            result = i;
+            best = d;
+        }
+    }
+    return result;
+}

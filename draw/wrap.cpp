@@ -1,0 +1,122 @@
+// wrap.cpp -- a picture drawn shifted with wrap-around, whole or cut into bands along one axis
+// that scroll independently; every piece goes through DrawImage with a clip of its own.
+#include "draw/wrap.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The offset reduced into 0 to period: a negative multiple of the period gives the period itself,
+// which draws the same as 0.
+int WrapOffset(int offset, int period) {
+    int64_t v = offset;
+    if (v >= 0) return (int)(v % period);
+    return (int)(period - (-v) % period);
+}
+
+// Bands from first onwards whose raw offsets equal that of band first, as one run.
+int RunLength(const int* offsets, int first, int count) {
+    int n = 1;
+    while (first + n < count && offsets[first + n] == offsets[first]) ++n;
+    return n;
+}
+
+struct Pieces {
+    Image* target;
+    Image* picture;
+    unsigned mode;
+    uint32_t colourKey;
+
+    void Draw(int x, int y, const ClipRect* clip) const {
+        DrawImage(target, picture, x, y, clip, mode, colourKey);
+    }
+};
+
+// A run's sub-clip on the split axis: from the run's first column (row) to the first one after
+// it, inside the caller's bounds; the other axis keeps the caller's bounds.
+ClipRect ColumnClip(const ClipRect& clip, int64_t first, int64_t after) {
+    ClipRect sub = clip;
+    sub.left = (int)std::max<int64_t>(first, clip.left);
+    sub.right = (int)std::min<int64_t>(after, clip.right);
+    return sub;
+}
+
+ClipRect RowClip(const ClipRect& clip, int64_t first, int64_t after) {
+    ClipRect sub = clip;
+    sub.top = (int)std::max<int64_t>(first, clip.top);
+    sub.bottom = (int)std::min<int64_t>(after, clip.bottom);
+    return sub;
+}
+
+// Column bands, each wrapping vertically; the whole picture shifted right by ox (0: not at all)
+// and, when wrapX, drawn once more one period to the left.
+void DrawColumnBands(const Pieces& p, int count, const int* offsets, int ox, bool wrapX,
+                     const ClipRect& clip) {
+    int W = p.picture->width, H = p.picture->height;
+    int64_t w = W / count;
+    for (int i = 0; i < count;) {
+        int n = RunLength(offsets, i, count);
+        int oy = WrapOffset(offsets[i], H);
+        ClipRect sub = ColumnClip(clip, i * w + ox, (i + n) * w + ox);
+        p.Draw(ox, oy, &sub);
+        p.Draw(ox, oy - H, &sub);
+        if (wrapX) {
+            sub = ColumnClip(clip, i * w + ox - W, (i + n) * w + ox - W);
+            p.Draw(ox - W, oy, &sub);
+            p.Draw(ox - W, oy - H, &sub);
+        }
+        i += n;
+    }
+}
+
+// Row bands, each wrapping horizontally; the whole picture shifted down by oy, and drawn once more
+// one period up when wrapY.
+void DrawRowBands(const Pieces& p, int count, const int* offsets, int oy, bool wrapY, const ClipRect& clip) {
+    int W = p.picture->width, H = p.picture->height;
+    int64_t h = H / count;
+    for (int i = 0; i < count;) {
+        int n = RunLength(offsets, i, count);
+        int ox = WrapOffset(offsets[i], W);
+        ClipRect sub = RowClip(clip, i * h + oy, (i + n) * h + oy);
+        p.Draw(ox, oy, &sub);
+        p.Draw(ox - W, oy, &sub);
+        if (wrapY) {
+            sub = RowClip(clip, i * h + oy - H, (i + n) * h + oy - H);
+            p.Draw(ox, oy - H, &sub);
+            p.Draw(ox - W, oy - H, &sub);
+        }
+        i += n;
+    }
+}
+
+}  // namespace
+
+void DrawWrapped(Image* target, Image* picture, int rowCount, const int* rowOffsets, int columnCount,
+                 const int* columnOffsets, const ClipRect* clip, unsigned mode, uint32_t colourKey) {
+    if (!target || !picture || picture->width < 1 || picture->height < 1) return;
+    if ((rowCount != 0 && !rowOffsets) || (columnCount != 0 && !columnOffsets)) return;
+    Pieces p{target, picture, mode, colourKey};
+    int W = picture->width, H = picture->height;
+
+    if (rowCount == 1 && columnCount == 1) {
+        // Both axes wrap as a whole: four copies through the caller's clip, which may be none.
+        int ox = WrapOffset(rowOffsets[0], W), oy = WrapOffset(columnOffsets[0], H);
+        p.Draw(ox, oy, clip);
+        p.Draw(ox, oy - H, clip);
+        p.Draw(ox - W, oy, clip);
+        p.Draw(ox - W, oy - H, clip);
+        return;
+    }
+    if (!clip) return;
+    if (rowCount == 0) {
+        if (columnCount > 0) DrawColumnBands(p, columnCount, columnOffsets, 0, false, *clip);
+    } else if (columnCount == 0) {
+        if (rowCount > 0) DrawRowBands(p, rowCount, rowOffsets, 0, false, *clip);
+    } else if (rowCount == 1) {
+        if (columnCount > 0)
+            DrawColumnBands(p, columnCount, columnOffsets, WrapOffset(rowOffsets[0], W), true, *clip);
+    } else if (columnCount == 1) {
+        if (rowCount > 0) DrawRowBands(p, rowCount, rowOffsets, WrapOffset(columnOffsets[0], H), true, *clip);
+    }
+}
