@@ -43,6 +43,11 @@ inline void DestKeyRow(const uint8_t* __restrict source, uint8_t* __restrict des
 
 void BlitCopy(const uint8_t* source, int sourcePitch, uint8_t* dest, int destPitch, int width, int height) {
     if (width <= 0 || height <= 0) return;
+    // Unpadded whole rows lie end to end: one move does them all.
+    if (sourcePitch == width && destPitch == width) {
+        std::memmove(dest, source, (size_t)width * height);
+        return;
+    }
     // Moving down within one surface: the bottom row first, so no source row is overwritten early.
     uintptr_t from = (uintptr_t)source, to = (uintptr_t)dest;
     if (to > from && to < from + (uintptr_t)sourcePitch * height) {
