@@ -1,6 +1,8 @@
 // display_setup.cpp -- a test window and the display device on it, for tests that draw.
 #include "tests/support/display_setup.h"
 
+#include <cstring>
+
 #include "app/winmain.h"
 #include "display/device.h"
 #include "platform/platform.h"
@@ -34,4 +36,32 @@ void CloseTestDisplay() {
     ShutdownDisplay(kShutdownQuietly);
     if (g_mainWindow) DestroyWindow(g_mainWindow);
     g_mainWindow = nullptr;
+}
+
+std::vector<uint8_t> ReadSurface(const Image* image) {
+    std::vector<uint8_t> pixels;
+    DDSURFACEDESC desc = {};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    if (image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return pixels;
+    const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface);
+    for (int y = 0; y < image->height; ++y, row += desc.lPitch)
+        pixels.insert(pixels.end(), row, row + image->width);
+    image->surface->Unlock(nullptr);
+    return pixels;
+}
+
+bool WriteSurface(Image* image, const std::vector<uint8_t>& pixels) {
+    if (pixels.size() != (size_t)image->width * image->height) return false;
+    DDSURFACEDESC desc = {};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    if (image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return false;
+    uint8_t* row = static_cast<uint8_t*>(desc.lpSurface);
+    for (int y = 0; y < image->height; ++y, row += desc.lPitch)
+        std::memcpy(row, pixels.data() + (size_t)y * image->width, (size_t)image->width);
+    image->surface->Unlock(nullptr);
+    return true;
+}
+
+std::vector<uint8_t> ReadPixelBlock(const Image* image) {
+    return std::vector<uint8_t>(image->pixels, image->pixels + (size_t)image->width * image->height);
 }

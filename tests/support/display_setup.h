@@ -1,9 +1,23 @@
-// display_setup.h -- test helper: a window registered and created on the test host, set as
-// g_mainWindow, and the display device brought up on it; and the matching teardown.
+// display_setup.h -- test helpers: a window registered and created on the test host, set as
+// g_mainWindow, with the display device brought up on it and torn down again; and an image's two
+// copies read and written the way the engine's own writers do (surfaces through Lock and lPitch).
 #pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "display/image.h"
 
 // Registers the test window class (once per process), creates a 640 by 480 popup window into
 // g_mainWindow and calls InitDisplay; returns InitDisplay's result (0 when any step failed).
 int OpenTestDisplay();
 // Shuts the display down quietly, destroys the window and clears g_mainWindow.
 void CloseTestDisplay();
+
+// The image's surface, width * height indexes row after row without padding; empty when it
+// cannot be locked.
+std::vector<uint8_t> ReadSurface(const Image* image);
+// Writes width * height indexes into the surface only; false when it cannot be locked.
+bool WriteSurface(Image* image, const std::vector<uint8_t>& pixels);
+// The image's pixel block, width * height bytes.
+std::vector<uint8_t> ReadPixelBlock(const Image* image);
