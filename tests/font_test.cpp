@@ -12,6 +12,7 @@
 #include "display/device.h"
 #include "draw/font.h"
 #include "platform/testing/testhost.h"
+#include "tests/support/display_setup.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -53,32 +54,19 @@ TEST(FontGlyphs, CapitalAHasItsFixedRows) {
     for (int r = 0; r < 8; ++r) EXPECT_EQ(g_fontGlyphs['A' * 8 + r], expected[r]) << "row " << r;
 }
 
-LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // A window and the display, inside a fresh directory with debug.txt open as the log.
 class FontSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = TestWindowProc;
-        windowClass.lpszClassName = "FontTestClass";
-        ASSERT_NE(RegisterClassA(&windowClass), 0);
-        g_mainWindow = CreateWindowExA(0, "FontTestClass", "font", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                       nullptr, nullptr);
-        ASSERT_NE(g_mainWindow, nullptr);
         g_debugLog = std::fopen("debug.txt", "w");
-        ASSERT_NE(InitDisplay(), 0);
+        ASSERT_NE(OpenTestDisplay(), 0);
         // A palette far from every colour the tests match, so only the entries they set can win.
         for (int i = 0; i < 256; ++i) SetPaletteColour(i, 123, 45, 67);
     }
     void TearDown() override {
-        ShutdownDisplay(kShutdownQuietly);
+        CloseTestDisplay();
         if (g_debugLog != nullptr) std::fclose(g_debugLog);
         g_debugLog = nullptr;
-        DestroyWindow(g_mainWindow);
-        g_mainWindow = nullptr;
     }
 
     static void SetPaletteColour(int index, BYTE red, BYTE green, BYTE blue) {

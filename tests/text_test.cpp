@@ -14,6 +14,7 @@
 #include "draw/sprite.h"
 #include "draw/text.h"
 #include "platform/testing/testhost.h"
+#include "tests/support/display_setup.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -21,10 +22,6 @@ namespace {
 constexpr int kFw = 8;
 constexpr int kFh = 16;
 constexpr uint8_t kPaper = 9;  // what targets hold before the text; no test draws code 9
-
-LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 // A glyph drawn at the pen: which code, and where its top left corner went.
 struct Glyph {
@@ -39,14 +36,7 @@ struct Glyph {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = TestWindowProc;
-        windowClass.lpszClassName = "TextTestClass";
-        ASSERT_NE(RegisterClassA(&windowClass), 0);
-        g_mainWindow = CreateWindowExA(0, "TextTestClass", "text", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                       nullptr, nullptr);
-        ASSERT_NE(g_mainWindow, nullptr);
-        ASSERT_NE(InitDisplay(), 0);
+        ASSERT_NE(OpenTestDisplay(), 0);
         font_.frameWidth = kFw;
         font_.frameHeight = kFh;
         font_.frameCount = 256;
@@ -60,9 +50,7 @@ protected:
     void TearDown() override {
         DestroyImage(target_);
         DestroyImage(font_.image);
-        ShutdownDisplay(kShutdownQuietly);
-        DestroyWindow(g_mainWindow);
-        g_mainWindow = nullptr;
+        CloseTestDisplay();
     }
 
     Image* MakeTarget(int width, int height) {
