@@ -460,6 +460,8 @@ TEST_F(PlatformDisplay, OverlappingCopiesWithinOneSurface) {
         RECT from;
         DWORD x, y, trans;
     } cases[] = {
+        {{0, 0, 40, 15}, 0, 2, 0},
+        {{0, 3, 40, 20}, 0, 0, 0},
         {{0, 0, 30, 15}, 3, 2, 0},
         {{3, 2, 33, 17}, 0, 0, 0},
         {{0, 0, 30, 15}, 5, 0, 0},
