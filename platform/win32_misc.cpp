@@ -30,29 +30,30 @@ struct Output {
     }
 };
 
-struct Spec {
+struct Field {
     bool left = false;
     bool zero = false;
     int width = 0;
     int precision = -1;
 };
 
-void PutPadded(Output& out, const Spec& spec, const char* text, int length, bool numeric) {
-    int pad = spec.width > length ? spec.width - length : 0;
-    char fill = spec.zero && !spec.left && numeric ? '0' : ' ';
+void PutPadded(Output& out, const Field& field, const char* text, int length, bool numeric) {
+    int pad = field.width > length ? field.width - length : 0;
+    char fill = field.zero && !field.left && numeric ? '0' : ' ';
     // Zero padding goes after a sign, as in "-0042".
     if (fill == '0' && length > 0 && text[0] == '-') {
         out.Put('-');
         text++, length--;
     }
-    if (!spec.left)
+    if (!field.left)
         for (int i = 0; i < pad; i++) out.Put(fill);
     for (int i = 0; i < length; i++) out.Put(text[i]);
-    if (spec.left)
+    if (field.left)
         for (int i = 0; i < pad; i++) out.Put(' ');
 }
 
-void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative, unsigned base, bool upper) {
+void PutNumber(Output& out, const Field& field, uint32_t magnitude, bool negative, unsigned base,
+               bool upper) {
     char digits[16];
     int n = 0;
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -60,12 +61,12 @@ void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative,
         digits[n++] = set[magnitude % base];
         magnitude /= base;
     } while (magnitude);
-    while (n < spec.precision && n < 12) digits[n++] = '0';
+    while (n < field.precision && n < 12) digits[n++] = '0';
     char text[20];
     int length = 0;
     if (negative) text[length++] = '-';
     while (n) text[length++] = digits[--n];
-    PutPadded(out, spec, text, length, true);
+    PutPadded(out, field, text, length, true);
 }
 
 }  // namespace
@@ -121,22 +122,22 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        Field field;
         for (;; p++) {
             if (*p == '-')
-                spec.left = true;
+                field.left = true;
             else if (*p == '0')
-                spec.zero = true;
+                field.zero = true;
             else
                 break;
         }
         for (; *p >= '0' && *p <= '9'; p++)
-            spec.width = spec.width < kFormatLimit ? spec.width * 10 + (*p - '0') : spec.width;
+            field.width = field.width < kFormatLimit ? field.width * 10 + (*p - '0') : field.width;
         if (*p == '.') {
-            spec.precision = 0;
+            field.precision = 0;
             for (p++; *p >= '0' && *p <= '9'; p++)
-                spec.precision =
-                    spec.precision < kFormatLimit ? spec.precision * 10 + (*p - '0') : spec.precision;
+                field.precision =
+                    field.precision < kFormatLimit ? field.precision * 10 + (*p - '0') : field.precision;
         }
         bool isLong = false;
         if (*p == 'l') isLong = true, p++;
@@ -148,31 +149,31 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
             case 'i': {
                 int32_t value = (int32_t)next32();
                 uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
-                PutNumber(out, spec, magnitude, value < 0, 10, false);
+                PutNumber(out, field, magnitude, value < 0, 10, false);
                 break;
             }
             case 'u':
-                PutNumber(out, spec, next32(), false, 10, false);
+                PutNumber(out, field, next32(), false, 10, false);
                 break;
             case 'x':
-                PutNumber(out, spec, next32(), false, 16, false);
+                PutNumber(out, field, next32(), false, 16, false);
                 break;
             case 'X':
-                PutNumber(out, spec, next32(), false, 16, true);
+                PutNumber(out, field, next32(), false, 16, true);
                 break;
             case 'c': {
                 char c = (char)va_arg(args, int);
-                PutPadded(out, spec, &c, 1, false);
+                PutPadded(out, field, &c, 1, false);
                 break;
             }
             case 's': {
                 const char* text = va_arg(args, const char*);
                 if (!text) text = "(null)";
                 int length = 0;
-                while (text[length] && (spec.precision < 0 || length < spec.precision) &&
+                while (text[length] && (field.precision < 0 || length < field.precision) &&
                        length < kFormatLimit)
                     length++;
-                PutPadded(out, spec, text, length, false);
+                PutPadded(out, field, text, length, false);
                 break;
             }
             case '%':
