@@ -24,7 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool import convert sox; do
+for tool in Xvfb xdotool xwininfo import convert sox; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
 done
 [ -x "$build/demo" ] || fail "no demo in $build"
@@ -43,7 +43,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
 # Count the pixels of a screenshot that pass an fx test.
-count() { convert "$1" -fx "$2" -format '%[fx:round(mean*w*h)]' info:; }
+count() { convert "$1" -fx "$2" -format '%[fx:round(mean*w*h)]' info: | awk '{ printf "%d", $1 }'; }
 
 cp "$build"/game/* "$work"/
 (cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
@@ -79,17 +79,18 @@ echo "running: $blue sea pixels"
 [ "$blue" -gt 300000 ] || fail "the running scene shows no sea"
 
 xdotool key Escape
+# The report box is a window of its own (SDL draws it with plain X11 calls); give it the keyboard
+# and press Return, as a user dismissing it would.
 box=""
 for _ in $(seq 100); do
-  box=$(xdotool search --name "Frame Rate" 2>/dev/null | head -n 1)
+  box=$(xwininfo -name "Frame Rate" 2>/dev/null | awk '/Window id:/ {print $4}')
   [ -n "$box" ] && break
   sleep 0.1
 done
 [ -n "$box" ] || fail "no report box after Escape"
 sleep 0.5
 import -window root "$out/report.png"
-xdotool windowfocus "$box" 2>/dev/null
-xdotool key --window "$box" Return 2>/dev/null
+xdotool windowfocus "$((box))"
 xdotool key Return
 status=""
 for _ in $(seq 100); do

@@ -14,20 +14,11 @@
 
 namespace {
 
-std::vector<std::string> BoxTitles() {
-    std::vector<std::string> titles;
-    for (const TestBox& box : TestBoxes()) titles.push_back(box.title);
-    return titles;
-}
-
 const TestBox* FindBox(const std::string& title) {
     for (const TestBox& box : TestBoxes())
         if (box.title == title) return &box;
     return nullptr;
 }
-
-// Passes of a run with no files: pass 0 loads (and fails to find every file), pass 1 is the title.
-constexpr unsigned kLoadPass = 0;
 
 }  // namespace
 
@@ -66,7 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                     InitFailure{"IDirectDraw2::SetCooperativeLevel", "Couldn't Set Cooperative!"},
                     InitFailure{"IDirectDraw2::SetDisplayMode", "Couldn't Set Display Mode!"},
                     InitFailure{"IDirectDraw2::CreateSurface", "Couldn't Create Front Buffer!"},
-                    InitFailure{"IDirectDrawSurface::GetAttachedSurface", "Couldn't Attach Back Buffer!"}));
+                    InitFailure{"IDirectDrawSurface::GetAttachedSurface", "Couldn't Attach Back Buffer!"}),
+    [](const testing::TestParamInfo<InitFailure>& info) {
+        std::string name = info.param.call;
+        for (char& ch : name)
+            if (!isalnum((unsigned char)ch)) ch = '_';
+        return name;
+    });
 
 TEST(StartupTest, NoWindowMeansNoRunAndNoBox) {
     for (const char* call : {"RegisterClassA", "CreateWindowExA"}) {
