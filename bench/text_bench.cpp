@@ -1,0 +1,185 @@
+// text_bench.cpp -- the scene's text work on the test host: building the 8 by 16 font sheet, and
+// drawing the scrolling line into the cleared 640 by 24 band, beside the same line drawn with SDL2's
+// software surfaces (an INDEX8 font surface with a colour key, one SDL_BlitSurface per character).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/winmain.h"
+#include "display/bitmap.h"
+#include "display/device.h"
+#include "display/image.h"
+#include "draw/font.h"
+#include "draw/text.h"
+
+namespace {
+
+const char kLine[] = "How about some scrolling text along the top of the screen matey.";
+constexpr int kBandWidth = 640, kBandHeight = 24;
+constexpr int kLineX = 0, kLineY = 1;
+constexpr uint8_t kRed = 7;
+
+LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::vector<uint8_t> SurfacePixels(Image* image) {
+    DDSURFACEDESC desc = {};
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    std::vector<uint8_t> out;
+    if (image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return out;
+    for (int y = 0; y < image->height; y++) {
+        const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + (size_t)y * desc.lPitch;
+        out.insert(out.end(), row, row + image->width);
+    }
+    image->surface->Unlock(nullptr);
+    return out;
+}
+
+// Our side: the display on the test host, the scene's red font sheet and the text band.
+struct Ours {
+    SpriteSheet* font = nullptr;
+    Image* band = nullptr;
+
+    Ours() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.lpszClassName = "TextBenchClass";
+        RegisterClassA(&windowClass);
+        g_mainWindow = CreateWindowExA(0, "TextBenchClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                                       nullptr, nullptr);
+        InitDisplay();
+        g_paletteTable[kRed] = {200, 0, 0, 0};
+        font = BuildFontSheet(1, 2, {200, 0, 0}, {0, 0, 0});
+        band = CreateImage(kBandWidth, kBandHeight);
+    }
+    void Draw() {
+        const TextItem items[] = {{kLine, kLineX, kLineY}, {nullptr, 0, 0}};
+        DrawTextItems(band, font, items, 1);
+    }
+};
+
+// SDL's side: the same font pixels in an INDEX8 surface keyed on 0, and an INDEX8 band.
+struct Sdl {
+    SDL_Palette* palette = SDL_AllocPalette(256);
+    SDL_Surface* font = nullptr;
+    SDL_Surface* band = nullptr;
+
+    explicit Sdl(Ours& ours) {
+        Image* image = ours.font->image;
+        std::vector<uint8_t> pixels = SurfacePixels(image);
+        font = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 8, SDL_PIXELFORMAT_INDEX8);
+        band = SDL_CreateRGBSurfaceWithFormat(0, kBandWidth, kBandHeight, 8, SDL_PIXELFORMAT_INDEX8);
+        SDL_SetSurfacePalette(font, palette);
+        SDL_SetSurfacePalette(band, palette);
+        for (int y = 0; y < image->height; y++)
+            std::memcpy(static_cast<uint8_t*>(font->pixels) + (size_t)y * font->pitch,
+                        &pixels[(size_t)y * image->width], image->width);
+        SDL_SetColorKey(font, SDL_TRUE, 0);
+    }
+    // The line fits the band, so the layout is one frame width per byte with spaces skipped.
+    void Draw() {
+        SDL_FillRect(band, nullptr, 0);
+        for (int i = 0; kLine[i] != 0; i++) {
+            if (kLine[i] == ' ') continue;
+            SDL_Rect source = {0, (uint8_t)kLine[i] * 16, 8, 16};
+            SDL_Rect at = {kLineX + 8 * i, kLineY, 8, 16};
+            SDL_BlitSurface(font, &source, band, &at);
+        }
+    }
+    std::vector<uint8_t> BandPixels() {
+        std::vector<uint8_t> out;
+        for (int y = 0; y < kBandHeight; y++) {
+            const uint8_t* row = static_cast<const uint8_t*>(band->pixels) + (size_t)y * band->pitch;
+            out.insert(out.end(), row, row + kBandWidth);
+        }
+        return out;
+    }
+};
+
+Ours& OurSide() {
+    static Ours ours;
+    return ours;
+}
+
+Sdl& SdlSide() {
+    static Sdl sdl(OurSide());
+    return sdl;
+}
+
+void BM_BuildFontSheet(benchmark::State& state) {
+    OurSide();
+    for (auto _ : state) {
+        SpriteSheet* sheet = BuildFontSheet(1, 2, {200, 0, 0}, {0, 0, 0});
+        benchmark::DoNotOptimize(sheet);
+        FreeSpriteSheet(sheet);
+    }
+}
+
+void BM_ScrollingLine_Ours(benchmark::State& state) {
+    Ours& ours = OurSide();
+    for (auto _ : state) {
+        ours.Draw();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ScrollingLine_Sdl(benchmark::State& state) {
+    Sdl& sdl = SdlSide();
+    for (auto _ : state) {
+        sdl.Draw();
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_BuildFontSheet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollingLine_Ours)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ScrollingLine_Sdl)->Unit(benchmark::kNanosecond);
+
+// Prints as usual and keeps each benchmark's time for the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// Both sides must draw the same band, or the comparison means nothing.
+bool SameResults() {
+    Ours& ours = OurSide();
+    Sdl& sdl = SdlSide();
+    if (ours.font == nullptr || ours.band == nullptr) return false;
+    ours.Draw();
+    sdl.Draw();
+    return SurfacePixels(ours.band) == sdl.BandPixels();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!SameResults()) {
+        std::fprintf(stderr, "our text and SDL's disagree; the benchmark is void\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* ours = "BM_ScrollingLine_Ours";
+    const char* sdl = "BM_ScrollingLine_Sdl";
+    if (reporter.nanoseconds.count(ours) && reporter.nanoseconds.count(sdl)) {
+        double o = reporter.nanoseconds[ours], s = reporter.nanoseconds[sdl];
+        std::printf("scrolling line into the band: ours %.0f ns, SDL %.0f ns, ratio %.2f\n", o, s, s / o);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
