@@ -268,7 +268,7 @@ TEST_F(Assets, SoundsAreShortQuietAtTheEndsAndBelowFullScale) {
         ASSERT_FALSE(wav.samples.empty());
         double peak = 0;
         for (double s : wav.samples) peak = std::max(peak, std::abs(s));
-        EXPECT_LE(peak, 0.7080) << "peaks at about -3 dBFS at most";
+        EXPECT_LE(peak, 0.5) << "leaves headroom for two sounds at once";
         EXPECT_GE(peak, 0.35) << "not so quiet that it cannot be heard";
         // No click: the first half millisecond and the last two stay near silence.
         const size_t head = size_t(0.0005 * wav.rate) * wav.channels,

@@ -51,8 +51,9 @@ inline double Swell(double t, double start, double rise, double end, double fall
     return a * a * b * b;
 }
 
-// Makes a sound ready to write: removes any offset, scales the loudest sample to about -3.2 dBFS, and
-// fades both ends so that playback neither starts nor stops with a click.
+// Makes a sound ready to write: removes any offset, scales the loudest sample to about -7 dBFS, and
+// fades both ends so that playback neither starts nor stops with a click. The scene often starts a
+// sound while another still rings, so the headroom keeps two at once from clipping.
 inline Sound Finish(const char* name, int rate, int bits, std::vector<Signal> channels,
                     double fadeOut = 0.04) {
     double peak = 1e-9;
@@ -72,7 +73,7 @@ inline Sound Finish(const char* name, int rate, int bits, std::vector<Signal> ch
         }
     }
     Sound sound{name, rate, int(channels.size()), bits, {}};
-    const double gain = 0.69 / peak;
+    const double gain = 0.44 / peak;
     for (size_t i = 0; i < channels[0].size(); ++i)
         for (const Signal& s : channels) sound.samples.push_back(s[i] * gain);
     return sound;
