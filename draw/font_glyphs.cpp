@@ -1,6 +1,4 @@
 // font_glyphs.cpp -- the built-in 8 by 8 font: 256 glyphs drawn as text, packed into bytes at compile time.
-#include <cstddef>
-
 #include "draw/font.h"
 
 namespace {

@@ -243,6 +243,14 @@ TEST_F(FontSheetTest, FailuresReturnNullAndLeaveNothingAllocated) {
     }
 }
 
+// CreateImage reports its own failure; the sheet record must not be left behind (the leak
+// checker of the sanitizer build sees it).
+TEST_F(FontSheetTest, ImageThatCannotBeCreatedGivesNoSheet) {
+    TestFailCall("IDirectDraw2::CreateSurface", DDERR_OUTOFMEMORY, 1);
+    EXPECT_EQ(BuildFontSheet(1, 2, {255, 255, 255}, {0, 0, 0}), nullptr);
+    EXPECT_EQ(TestCallCount("IDirectDrawSurface::Lock"), 0);
+}
+
 TEST_F(FontSheetTest, ScalesBelowOneOrAbsurdlyLargeAreRefused) {
     PlatformLiveCounts before = PlatformLiveObjects();
     const int scales[][2] = {{0, 2}, {1, 0}, {-1, 2}, {1, -3}, {1 << 20, 1}, {1, 1 << 28}};
