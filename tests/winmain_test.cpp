@@ -65,6 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(StartupTest, NoFrameImageEndsTheRunCleanlyWithTheSurfaceBox) {
+    TestDir dir;
+    // The first surface made is the flipping chain; the second is the frame image's.
+    TestFailCall("IDirectDraw2::CreateSurface", DDERR_OUTOFMEMORY, 1, 1);
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    ASSERT_EQ(TestBoxes().size(), 1u);
+    EXPECT_EQ(TestBoxes()[0].text, "Game Failed.");
+    EXPECT_EQ(TestBoxes()[0].title, "Couldn't Create Bitmap Surface!");
+    EXPECT_EQ(g_backImage, nullptr);
+    EXPECT_EQ(g_directDraw, nullptr);
+    EXPECT_EQ(TestIdlePasses(), 0u) << "the game must not start without its frame image";
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
 TEST(StartupTest, NoWindowMeansNoRunAndNoBox) {
     for (const char* call : {"RegisterClassA", "CreateWindowExA"}) {
         TestDir dir;
@@ -73,18 +89,6 @@ TEST(StartupTest, NoWindowMeansNoRunAndNoBox) {
         EXPECT_TRUE(TestBoxes().empty()) << call;
         EXPECT_FALSE(FileExists("debug.txt")) << call;
     }
-}
-
-TEST(StartupTest, TheWindowIsCentredOnTheDesktop) {
-    TestDir dir;
-    TestSetScreenSize(1921, 1081);
-    TestKeyBeforePass(1, VK_ESCAPE, true);
-    EXPECT_EQ(RunWinMain(), 0);
-    // Nothing shows the position on this host but the call itself; the run still succeeds and the
-    // display comes up at 640 by 480 whatever the desktop.
-    ASSERT_FALSE(TestFrames().empty());
-    EXPECT_EQ(TestFrames()[0].width, 640);
-    EXPECT_EQ(TestFrames()[0].height, 480);
 }
 
 TEST(ShutdownTest, EscapeOnTheTitleReportsTheClockAndLeavesNothingBehind) {

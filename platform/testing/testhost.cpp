@@ -23,6 +23,7 @@ struct Event {
 struct Fault {
     int32_t code = 0;
     int times = 0;  // negative: every call
+    int skip = 0;   // calls that still succeed before the failures start
     int calls = 0;
 };
 
@@ -208,6 +209,10 @@ int32_t HostFault(const char* call) {
     Fault& fault = it->second;
     fault.calls++;
     if (fault.times == 0) return 0;
+    if (fault.skip > 0) {
+        fault.skip--;
+        return 0;
+    }
     if (fault.times > 0) fault.times--;
     return fault.code;
 }
@@ -277,10 +282,11 @@ const std::vector<TestBox>& TestBoxes() {
     return S().boxes;
 }
 
-void TestFailCall(const char* call, int32_t code, int times) {
+void TestFailCall(const char* call, int32_t code, int times, int skip) {
     Fault& fault = S().faults[call];
     fault.code = code;
     fault.times = times;
+    fault.skip = skip;
 }
 
 int TestCallCount(const char* call) {

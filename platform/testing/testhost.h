@@ -78,7 +78,8 @@ const std::vector<TestBox>& TestBoxes();
 //   IDirectDrawSurface::SetColorKey, IDirectDrawSurface::BltFast, IDirectDrawSurface::Blt,
 //   IDirectDrawSurface::Lock, IDirectDrawSurface::Unlock, IDirectDrawSurface::Restore,
 //   IDirectDrawSurface::Flip, IDirectDrawSurface::SetPalette.
-void TestFailCall(const char* call, int32_t code, int times = 1);
+// With skip, that many calls still succeed first (so the second CreateSurface can be made to fail).
+void TestFailCall(const char* call, int32_t code, int times = 1, int skip = 0);
 // How often a call that asks for failures (the names above, and the sound device's) was made so far.
 int TestCallCount(const char* call);
 
