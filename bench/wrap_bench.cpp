@@ -1,0 +1,235 @@
+// wrap_bench.cpp -- the scene's two DrawWrapped calls on the test host (the sea, 640x480 opaque
+// with a vertical offset; the text band, 640x24 keyed in one row band) beside the same clipped
+// pieces blitted with SDL2's software surfaces, reported as ratios.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/winmain.h"
+#include "display/device.h"
+#include "display/image.h"
+#include "draw/sprite.h"
+#include "draw/wrap.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480, kBandHeight = 24;
+const ClipRect kScreen = {0, 640, 0, 480};
+
+LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::vector<uint8_t> SeaPixels() {
+    std::vector<uint8_t> pixels((size_t)kWidth * kHeight);
+    for (int y = 0; y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++)
+            pixels[(size_t)y * kWidth + x] = (uint8_t)(201 + (x / 5 + y / 3) % 50);
+    return pixels;
+}
+
+// Red strokes on colour 0, about as sparse as a line of 8x8 text scaled up.
+std::vector<uint8_t> BandPixels() {
+    std::vector<uint8_t> pixels((size_t)kWidth * kBandHeight, 0);
+    for (int y = 2; y < 22; y++)
+        for (int x = 0; x < kWidth; x++)
+            if ((x / 3 + y / 4) % 5 == 0 || (x % 16 < 2)) pixels[(size_t)y * kWidth + x] = 224;
+    return pixels;
+}
+
+// The engine's side: the display on the test host, the frame image and the two pictures.
+struct Ours {
+    Image *frame = nullptr, *sea = nullptr, *band = nullptr;
+
+    static Image* Make(int width, int height, const std::vector<uint8_t>& pixels) {
+        Image* image = CreateImage(width, height);
+        DDSURFACEDESC lock;
+        std::memset(&lock, 0, sizeof lock);
+        lock.dwSize = DDSURFACEDESC_SIZE;
+        image->surface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
+        for (int y = 0; y < height; y++)
+            std::memcpy(static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch, &pixels[(size_t)y * width],
+                        width);
+        image->surface->Unlock(nullptr);
+        return image;
+    }
+    Ours() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.lpszClassName = "WrapBenchClass";
+        RegisterClassA(&windowClass);
+        g_mainWindow = CreateWindowExA(0, "WrapBenchClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                                       nullptr, nullptr);
+        if (!InitDisplay()) std::abort();
+        frame = CreateImage(kWidth, kHeight);
+        sea = Make(kWidth, kHeight, SeaPixels());
+        band = Make(kWidth, kBandHeight, BandPixels());
+    }
+    void Sea(int offset) { DrawWrapped(frame, sea, 0, nullptr, 1, &offset, &kScreen, kDrawOpaque, 0); }
+    void Band(int offset) { DrawWrapped(frame, band, 1, &offset, 0, nullptr, &kScreen, kDrawTransparent, 0); }
+    std::vector<uint8_t> FramePixels() {
+        DDSURFACEDESC lock;
+        std::memset(&lock, 0, sizeof lock);
+        lock.dwSize = DDSURFACEDESC_SIZE;
+        frame->surface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
+        std::vector<uint8_t> out((size_t)kWidth * kHeight);
+        for (int y = 0; y < kHeight; y++)
+            std::memcpy(&out[(size_t)y * kWidth], static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch,
+                        kWidth);
+        frame->surface->Unlock(nullptr);
+        return out;
+    }
+};
+
+// SDL's side: INDEX8 surfaces sharing one palette, the band keyed on 0, and the same two clipped
+// pieces per picture that the wrap rule gives.
+struct Sdl {
+    SDL_Palette* palette = SDL_AllocPalette(256);
+    SDL_Surface *frame = nullptr, *sea = nullptr, *band = nullptr;
+
+    SDL_Surface* Make(int width, int height, const std::vector<uint8_t>& pixels) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+        SDL_SetSurfacePalette(surface, palette);
+        for (int y = 0; y < height; y++)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                        &pixels[(size_t)y * width], width);
+        return surface;
+    }
+    Sdl() {
+        frame = Make(kWidth, kHeight, std::vector<uint8_t>((size_t)kWidth * kHeight, 0));
+        sea = Make(kWidth, kHeight, SeaPixels());
+        band = Make(kWidth, kBandHeight, BandPixels());
+        SDL_SetColorKey(band, SDL_TRUE, 0);
+    }
+    static int Wrap(int offset, int period) {
+        int m = offset % period;
+        return m < 0 ? m + period : m;
+    }
+    void Blit(SDL_Surface* from, SDL_Rect source, int x, int y) {
+        if (source.w <= 0 || source.h <= 0) return;
+        SDL_Rect at = {x, y, source.w, source.h};
+        SDL_BlitSurface(from, &source, frame, &at);
+    }
+    void Sea(int offset) {
+        int oy = Wrap(offset, kHeight);
+        Blit(sea, SDL_Rect{0, 0, kWidth, kHeight - oy}, 0, oy);
+        Blit(sea, SDL_Rect{0, kHeight - oy, kWidth, oy}, 0, 0);
+    }
+    void Band(int offset) {
+        int ox = Wrap(offset, kWidth);
+        Blit(band, SDL_Rect{0, 0, kWidth - ox, kBandHeight}, ox, 0);
+        Blit(band, SDL_Rect{kWidth - ox, 0, ox, kBandHeight}, 0, 0);
+    }
+    std::vector<uint8_t> FramePixels() {
+        std::vector<uint8_t> out((size_t)kWidth * kHeight);
+        for (int y = 0; y < kHeight; y++)
+            std::memcpy(&out[(size_t)y * kWidth], static_cast<uint8_t*>(frame->pixels) + y * frame->pitch,
+                        kWidth);
+        return out;
+    }
+};
+
+Ours& OurSide() {
+    static Ours ours;
+    return ours;
+}
+
+Sdl& SdlSide() {
+    static Sdl sdl;
+    return sdl;
+}
+
+// The offsets move as the scene moves them: the sea down by a row, the band left by a column.
+template <typename Side>
+void SeaFrames(benchmark::State& state, Side& side) {
+    int offset = 0;
+    for (auto _ : state) {
+        side.Sea(offset++);
+        benchmark::ClobberMemory();
+    }
+}
+
+template <typename Side>
+void BandFrames(benchmark::State& state, Side& side) {
+    int offset = 0;
+    for (auto _ : state) {
+        side.Band(offset--);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Sea_Ours(benchmark::State& state) {
+    SeaFrames(state, OurSide());
+}
+void BM_Sea_Sdl(benchmark::State& state) {
+    SeaFrames(state, SdlSide());
+}
+void BM_TextBand_Ours(benchmark::State& state) {
+    BandFrames(state, OurSide());
+}
+void BM_TextBand_Sdl(benchmark::State& state) {
+    BandFrames(state, SdlSide());
+}
+
+BENCHMARK(BM_Sea_Ours)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Sea_Sdl)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_TextBand_Ours)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_TextBand_Sdl)->Unit(benchmark::kNanosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// Both sides must compose the same frames, or the comparison means nothing.
+bool SameResults() {
+    Ours& ours = OurSide();
+    Sdl& sdl = SdlSide();
+    for (int sea : {0, 100, -1, 479, 1000})
+        for (int band : {0, -1, -37, -640, -1001}) {
+            ours.Sea(sea);
+            ours.Band(band);
+            sdl.Sea(sea);
+            sdl.Band(band);
+            if (ours.FramePixels() != sdl.FramePixels()) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!SameResults()) {
+        std::fprintf(stderr, "DrawWrapped and the SDL pieces disagree; the benchmark is void\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct {
+        const char* label;
+        const char* ours;
+        const char* sdl;
+    } pairs[] = {{"sea 640x480 opaque", "BM_Sea_Ours", "BM_Sea_Sdl"},
+                 {"text band 640x24 keyed", "BM_TextBand_Ours", "BM_TextBand_Sdl"}};
+    for (auto& p : pairs) {
+        if (!reporter.nanoseconds.count(p.ours) || !reporter.nanoseconds.count(p.sdl)) continue;
+        double ours = reporter.nanoseconds[p.ours], sdl = reporter.nanoseconds[p.sdl];
+        std::printf("%s: ours %.0f ns, SDL %.0f ns, ratio %.2f\n", p.label, ours, sdl, sdl / ours);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
