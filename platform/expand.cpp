@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void BuildPaletteTable(const PALETTEENTRY* palette, uint32_t* table) {
     for (int i = 0; i < 256; i++) {
         table[i] = 0xFF000000u | ((uint32_t)palette[i].peRed << 16) | ((uint32_t)palette[i].peGreen << 8) |
@@ -12,38 +16,55 @@ void BuildPaletteTable(const PALETTEENTRY* palette, uint32_t* table) {
 
 namespace {
 
-// Byte i (in memory order) of eight indexes loaded as one word.
-inline unsigned IndexAt(uint64_t word, int i) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return (unsigned)(word >> (56 - 8 * i)) & 0xFF;
-#else
-    return (unsigned)(word >> (8 * i)) & 0xFF;
-#endif
+#if defined(__SSE2__)
+// Four plain lookups of the indexes packed in a little-endian word, assembled into one 16-byte
+// store: the lookups are the cost that remains, and a quarter of the stores leave the core.
+inline __m128i FourColours(const uint32_t* table, uint32_t indexes) {
+    __m128i a = _mm_cvtsi32_si128((int)table[indexes & 0xFF]);
+    __m128i b = _mm_cvtsi32_si128((int)table[(indexes >> 8) & 0xFF]);
+    __m128i c = _mm_cvtsi32_si128((int)table[(indexes >> 16) & 0xFF]);
+    __m128i d = _mm_cvtsi32_si128((int)table[indexes >> 24]);
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
 }
+
+void ExpandRow(const uint8_t* src, uint32_t* dst, int width, const uint32_t* table) {
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        uint32_t words[4];
+        std::memcpy(words, src + x, sizeof words);
+        for (int i = 0; i < 4; i++) {
+            uint32_t indexes = words[i];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            indexes = __builtin_bswap32(indexes);
+#endif
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4 * i), FourColours(table, indexes));
+        }
+    }
+    for (; x < width; x++) dst[x] = table[src[x]];
+}
+#else
+void ExpandRow(const uint8_t* src, uint32_t* dst, int width, const uint32_t* table) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        uint32_t a = table[src[x]], b = table[src[x + 1]], c = table[src[x + 2]], d = table[src[x + 3]];
+        dst[x] = a;
+        dst[x + 1] = b;
+        dst[x + 2] = c;
+        dst[x + 3] = d;
+    }
+    for (; x < width; x++) dst[x] = table[src[x]];
+}
+#endif
 
 }  // namespace
 
+// Plain lookups, a few pixels a step: gathers are slower than this here, and the stores stay
+// sequential, which suits write-only texture memory.
 void ExpandFrame(const uint8_t* pixels, int pitch, int width, int height, const uint32_t* table,
                  uint32_t* out, int outPitch) {
     for (int y = 0; y < height; y++) {
         const uint8_t* src = pixels + (size_t)y * pitch;
         uint32_t* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + (size_t)y * outPitch);
-        int x = 0;
-        // Eight indexes per load and eight plain lookups a step: gathers are slower than this here,
-        // and the stores stay sequential, which suits write-only texture memory.
-        for (; x + 8 <= width; x += 8) {
-            uint64_t word;
-            std::memcpy(&word, src + x, sizeof word);
-            uint32_t* d = dst + x;
-            d[0] = table[IndexAt(word, 0)];
-            d[1] = table[IndexAt(word, 1)];
-            d[2] = table[IndexAt(word, 2)];
-            d[3] = table[IndexAt(word, 3)];
-            d[4] = table[IndexAt(word, 4)];
-            d[5] = table[IndexAt(word, 5)];
-            d[6] = table[IndexAt(word, 6)];
-            d[7] = table[IndexAt(word, 7)];
-        }
-        for (; x < width; x++) dst[x] = table[src[x]];
+        ExpandRow(src, dst, width, table);
     }
 }

@@ -66,12 +66,12 @@ echo "title: $red red text pixels"
 xdotool mousemove 640 512
 xdotool key F1
 sleep 0.5
-xdotool keydown Up
-sleep 1
-xdotool keyup Up
 xdotool keydown Right
-sleep 0.7
+sleep 1.5
 xdotool keyup Right
+xdotool keydown Down
+sleep 0.7
+xdotool keyup Down
 sleep 2.5
 import -window root "$out/running.png" || fail "no screenshot of the running scene"
 blue=$(count "$out/running.png" '(b>0.25 && b>r+0.1) ? 1 : 0')

@@ -27,6 +27,8 @@ struct InitFailure {
     const char* title;
 };
 
+void PrintTo(const InitFailure& c, std::ostream* os) { *os << c.call; }
+
 class InitDisplayFailureTest : public testing::TestWithParam<InitFailure> {};
 
 TEST_P(InitDisplayFailureTest, ShowsItsBoxReleasesEverythingAndEndsWithZero) {
@@ -191,6 +193,8 @@ struct ReportCase {
     unsigned pausedPasses;
     const char* text;
 };
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameRateReportTest : public testing::TestWithParam<ReportCase> {};
 
