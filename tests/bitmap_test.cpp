@@ -308,6 +308,11 @@ TEST_F(BitmapTest, TheColourTableBecomesTheScreenPalette) {
     for (int i = 0; i < 256; ++i) ASSERT_TRUE(SameEntry(TestFrames()[0].palette[i], g_paletteTable[i])) << i;
     DestroyImage(g_backImage);
     g_backImage = nullptr;
+
+    // Shutting the display down releases the palette with the device.
+    ShutdownDisplay(kShutdownQuietly);
+    EXPECT_EQ(g_palette, nullptr);
+    EXPECT_EQ(PlatformLiveObjects().palettes, 0);
 }
 
 TEST_F(BitmapTest, ABlackPaletteReplacesTheLoadedOneAndMatchesEverythingToZero) {
