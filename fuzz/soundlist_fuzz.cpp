@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int16_t n = 0; n <= bank->count + 1; n++) bank->Play(n);
     TestMixAudio(64);
     delete bank;
+    TestForgetBoxes(false);
     if (fchdir(g_home) != 0) abort();
     return 0;
 }

@@ -55,6 +55,7 @@ struct State {
     bool cursorVisible = true;
     bool windowOpen = false;
     bool frameCapture = true;
+    bool boxEcho = true;
     uint32_t paletteTable[256] = {};
     std::vector<uint32_t> expanded;
 };
@@ -190,7 +191,7 @@ int HostMessageBox(const char* text, const char* title, unsigned type) {
     box.pass = s.currentPass;
     unsigned index = (unsigned)s.boxes.size();
     s.boxes.push_back(box);
-    std::fprintf(stderr, "message box: [%s] %s\n", title, text);
+    if (s.boxEcho) std::fprintf(stderr, "message box: [%s] %s\n", title, text);
     auto range = s.duringBox.equal_range(index);
     for (auto it = range.first; it != range.second; ++it) PostEvent(it->second);
     s.duringBox.erase(range.first, range.second);
@@ -278,6 +279,11 @@ uint32_t TestClock() {
 const std::vector<TestFrame>& TestFrames() {
     return S().frames;
 }
+void TestForgetBoxes(bool echo) {
+    S().boxes.clear();
+    S().boxEcho = echo;
+}
+
 const std::vector<TestBox>& TestBoxes() {
     return S().boxes;
 }

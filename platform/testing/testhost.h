@@ -65,6 +65,9 @@ struct TestBox {
     unsigned pass = 0;
 };
 const std::vector<TestBox>& TestBoxes();
+// Drops the boxes recorded so far (numbering for TestKeyDuringBox starts again), and sets whether
+// later boxes are also written to standard error (the default). Fuzz targets keep quiet.
+void TestForgetBoxes(bool echo = true);
 
 // The next `times` calls of `call` (a name as HostFault gets it, e.g. "IDirectDraw2::SetDisplayMode",
 // "IDirectDrawSurface::Restore", "CreateWindowExA", "DirectSoundCreate") fail with `code`.
