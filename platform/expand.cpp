@@ -32,13 +32,15 @@ void ExpandRow(const uint8_t* src, uint32_t* dst, int width, const uint32_t* tab
     for (; x + 16 <= width; x += 16) {
         uint32_t words[4];
         std::memcpy(words, src + x, sizeof words);
-        for (int i = 0; i < 4; i++) {
-            uint32_t indexes = words[i];
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-            indexes = __builtin_bswap32(indexes);
+        for (uint32_t& w : words) w = __builtin_bswap32(w);
 #endif
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4 * i), FourColours(table, indexes));
-        }
+        // Written out: at -O2 a loop over the four words is kept as a loop and costs a third more.
+        __m128i* d = reinterpret_cast<__m128i*>(dst + x);
+        _mm_storeu_si128(d, FourColours(table, words[0]));
+        _mm_storeu_si128(d + 1, FourColours(table, words[1]));
+        _mm_storeu_si128(d + 2, FourColours(table, words[2]));
+        _mm_storeu_si128(d + 3, FourColours(table, words[3]));
     }
     for (; x < width; x++) dst[x] = table[src[x]];
 }
