@@ -19,7 +19,11 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/run.h"
 
-// Counting allocations: every operator new of the process passes through here.
+// Counting allocations: every operator new of the process passes through here. The replacements
+// pair malloc with free, which the compiler cannot see through.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 static std::atomic<long> g_allocations{0};
 static std::atomic<bool> g_failSoundBank{false};
 
