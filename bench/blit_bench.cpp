@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio.h"
 #include "platform/testing/testhost.h"
 
 namespace {
@@ -174,18 +174,6 @@ BENCHMARK(BM_OpaqueFrame_Sdl)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_KeyedShip_Ours)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_KeyedShip_Sdl)->Unit(benchmark::kNanosecond);
 
-// Prints as usual and keeps each benchmark's time for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Both sides must draw the same picture, or the comparison means nothing.
 bool SameResults() {
     Ours& ours = OurSide();
@@ -201,25 +189,8 @@ bool SameResults() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!SameResults()) {
-        std::fprintf(stderr, "our blits and SDL's disagree; the benchmark is void\n");
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct {
-        const char* label;
-        const char* ours;
-        const char* sdl;
-    } pairs[] = {{"opaque 640x480", "BM_OpaqueFrame_Ours", "BM_OpaqueFrame_Sdl"},
-                 {"keyed 128x290", "BM_KeyedShip_Ours", "BM_KeyedShip_Sdl"}};
-    for (auto& p : pairs) {
-        if (!reporter.nanoseconds.count(p.ours) || !reporter.nanoseconds.count(p.sdl)) continue;
-        double ours = reporter.nanoseconds[p.ours], sdl = reporter.nanoseconds[p.sdl];
-        std::printf("%s: ours %.0f ns, SDL %.0f ns, ratio %.2f\n", p.label, ours, sdl, sdl / ours);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunRatioBenchmarks(argc, argv,
+                              {{"opaque 640x480", "BM_OpaqueFrame_Ours", "BM_OpaqueFrame_Sdl"},
+                               {"keyed 128x290", "BM_KeyedShip_Ours", "BM_KeyedShip_Sdl"}},
+                              SameResults);
 }

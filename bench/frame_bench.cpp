@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/ratio.h"
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
@@ -111,35 +112,12 @@ void SdlRunningFrame(benchmark::State& state) {
 BENCHMARK(OursRunningFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SdlRunningFrame)->Unit(benchmark::kMicrosecond);
 
-// Prints the two side by side as a ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            std::string name = run.benchmark_name();
-            if (name.find("OursRunningFrame") == 0) ours_ = run.GetAdjustedRealTime();
-            if (name.find("SdlRunningFrame") == 0) sdl_ = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (ours_ > 0 && sdl_ > 0)
-            std::printf("running frame: ours %.1f us, SDL2 %.1f us, ratio %.2fx\n", ours_, sdl_, sdl_ / ours_);
-    }
-
-private:
-    double ours_ = 0, sdl_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    int result = RunRatioBenchmarks(argc, argv, {{"running frame", "OursRunningFrame", "SdlRunningFrame"}},
+                                    nullptr, "us");
     std::error_code ignored;
     if (!g_workDir.empty()) fs::remove_all(g_workDir, ignored);
-    return 0;
+    return result;
 }

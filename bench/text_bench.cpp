@@ -6,10 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio.h"
 #include "app/winmain.h"
 #include "display/bitmap.h"
 #include "display/device.h"
@@ -141,18 +141,6 @@ BENCHMARK(BM_BuildFontSheet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollingLine_Ours)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_ScrollingLine_Sdl)->Unit(benchmark::kNanosecond);
 
-// Prints as usual and keeps each benchmark's time for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Both sides must draw the same band, or the comparison means nothing.
 bool SameResults() {
     Ours& ours = OurSide();
@@ -166,20 +154,7 @@ bool SameResults() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!SameResults()) {
-        std::fprintf(stderr, "our text and SDL's disagree; the benchmark is void\n");
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* ours = "BM_ScrollingLine_Ours";
-    const char* sdl = "BM_ScrollingLine_Sdl";
-    if (reporter.nanoseconds.count(ours) && reporter.nanoseconds.count(sdl)) {
-        double o = reporter.nanoseconds[ours], s = reporter.nanoseconds[sdl];
-        std::printf("scrolling line into the band: ours %.0f ns, SDL %.0f ns, ratio %.2f\n", o, s, s / o);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunRatioBenchmarks(argc, argv,
+                              {{"scrolling line into the band", "BM_ScrollingLine_Ours", "BM_ScrollingLine_Sdl"}},
+                              SameResults);
 }

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio.h"
 #include "app/winmain.h"
 #include "display/device.h"
 #include "display/image.h"
@@ -182,17 +182,6 @@ BENCHMARK(BM_Sea_Sdl)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_TextBand_Ours)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_TextBand_Sdl)->Unit(benchmark::kNanosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Both sides must compose the same frames, or the comparison means nothing.
 bool SameResults() {
     Ours& ours = OurSide();
@@ -211,25 +200,8 @@ bool SameResults() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!SameResults()) {
-        std::fprintf(stderr, "DrawWrapped and the SDL pieces disagree; the benchmark is void\n");
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct {
-        const char* label;
-        const char* ours;
-        const char* sdl;
-    } pairs[] = {{"sea 640x480 opaque", "BM_Sea_Ours", "BM_Sea_Sdl"},
-                 {"text band 640x24 keyed", "BM_TextBand_Ours", "BM_TextBand_Sdl"}};
-    for (auto& p : pairs) {
-        if (!reporter.nanoseconds.count(p.ours) || !reporter.nanoseconds.count(p.sdl)) continue;
-        double ours = reporter.nanoseconds[p.ours], sdl = reporter.nanoseconds[p.sdl];
-        std::printf("%s: ours %.0f ns, SDL %.0f ns, ratio %.2f\n", p.label, ours, sdl, sdl / ours);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunRatioBenchmarks(argc, argv,
+                              {{"sea 640x480 opaque", "BM_Sea_Ours", "BM_Sea_Sdl"},
+                               {"text band 640x24 keyed", "BM_TextBand_Ours", "BM_TextBand_Sdl"}},
+                              SameResults);
 }
