@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
+#include "bench/support/surfaces.h"
 #include "platform/testing/testhost.h"
 
 namespace {
@@ -56,14 +57,7 @@ struct Ours {
         desc.dwHeight = height;
         IDirectDrawSurface* surface = nullptr;
         device->CreateSurface(&desc, &surface, nullptr);
-        DDSURFACEDESC lock;
-        std::memset(&lock, 0, sizeof lock);
-        lock.dwSize = DDSURFACEDESC_SIZE;
-        surface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
-        for (int y = 0; y < height; y++)
-            std::memcpy(static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch, &pixels[(size_t)y * width],
-                        width);
-        surface->Unlock(nullptr);
+        WriteSurfacePixels(surface, width, height, pixels);
         DDCOLORKEY key = {0, 0};
         surface->SetColorKey(DDCKEY_SRCBLT, &key);
         return surface;
@@ -85,17 +79,7 @@ struct Ours {
         sea = Make(640, 480, SeaPixels());
         ship = Make(kShipWidth, kShipHeight, ShipPixels());
     }
-    std::vector<uint8_t> FramePixels() {
-        DDSURFACEDESC lock;
-        std::memset(&lock, 0, sizeof lock);
-        lock.dwSize = DDSURFACEDESC_SIZE;
-        frame->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
-        std::vector<uint8_t> out(640 * 480);
-        for (int y = 0; y < 480; y++)
-            std::memcpy(&out[y * 640], static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch, 640);
-        frame->Unlock(nullptr);
-        return out;
-    }
+    std::vector<uint8_t> FramePixels() { return ReadSurfacePixels(frame, 640, 480); }
 };
 
 // SDL's side: INDEX8 surfaces sharing one palette, so its blits are plain copies too.
@@ -104,12 +88,7 @@ struct Sdl {
     SDL_Surface *frame = nullptr, *sea = nullptr, *ship = nullptr;
 
     SDL_Surface* Make(int width, int height, const std::vector<uint8_t>& pixels) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
-        SDL_SetSurfacePalette(surface, palette);
-        for (int y = 0; y < height; y++)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                        &pixels[(size_t)y * width], width);
-        return surface;
+        return MakeIndex8Surface(palette, width, height, pixels);
     }
     Sdl() {
         frame = Make(640, 480, std::vector<uint8_t>(640 * 480, 0));
@@ -117,12 +96,7 @@ struct Sdl {
         ship = Make(kShipWidth, kShipHeight, ShipPixels());
         SDL_SetColorKey(ship, SDL_TRUE, 0);
     }
-    std::vector<uint8_t> FramePixels() {
-        std::vector<uint8_t> out(640 * 480);
-        for (int y = 0; y < 480; y++)
-            std::memcpy(&out[y * 640], static_cast<uint8_t*>(frame->pixels) + y * frame->pitch, 640);
-        return out;
-    }
+    std::vector<uint8_t> FramePixels() { return SdlSurfacePixels(frame); }
 };
 
 Ours& OurSide() {

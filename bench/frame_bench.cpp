@@ -31,7 +31,8 @@ bool StartDemo() {
     fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
     g_workDir = fs::temp_directory_path() / ("seagame-bench-" + std::to_string(getpid()));
     fs::create_directories(g_workDir);
-    for (const auto& entry : fs::directory_iterator(game)) fs::copy_file(entry.path(), g_workDir / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(game))
+        fs::copy_file(entry.path(), g_workDir / entry.path().filename());
     if (chdir(g_workDir.c_str()) != 0) return false;
     TestSetFrameCapture(false);
     if (!RegisterMainWindowClass(nullptr) || !CreateMainWindow(nullptr, SW_SHOWNORMAL)) return false;
@@ -75,7 +76,8 @@ bool MakeSdlScene(SdlScene& s) {
     desc.dwSize = DDSURFACEDESC_SIZE;
     if (g_bandImage->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return false;
     for (int y = 0; y < 24; y++)
-        std::memcpy((uint8_t*)s.band->pixels + y * s.band->pitch, (uint8_t*)desc.lpSurface + y * desc.lPitch, 640);
+        std::memcpy((uint8_t*)s.band->pixels + y * s.band->pitch, (uint8_t*)desc.lpSurface + y * desc.lPitch,
+                    640);
     g_bandImage->surface->Unlock(nullptr);
     SDL_SetColorKey(s.ship, SDL_TRUE, 0);
     SDL_SetColorKey(s.band, SDL_TRUE, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
+#include "bench/support/surfaces.h"
 #include "app/winmain.h"
 #include "display/bitmap.h"
 #include "display/device.h"
@@ -29,16 +30,7 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::vector<uint8_t> SurfacePixels(Image* image) {
-    DDSURFACEDESC desc = {};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    std::vector<uint8_t> out;
-    if (image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return out;
-    for (int y = 0; y < image->height; y++) {
-        const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + (size_t)y * desc.lPitch;
-        out.insert(out.end(), row, row + image->width);
-    }
-    image->surface->Unlock(nullptr);
-    return out;
+    return ReadSurfacePixels(image->surface, image->width, image->height);
 }
 
 // Our side: the display on the test host, the scene's red font sheet and the text band.
@@ -92,14 +84,7 @@ struct Sdl {
             SDL_BlitSurface(font, &source, band, &at);
         }
     }
-    std::vector<uint8_t> BandPixels() {
-        std::vector<uint8_t> out;
-        for (int y = 0; y < kBandHeight; y++) {
-            const uint8_t* row = static_cast<const uint8_t*>(band->pixels) + (size_t)y * band->pitch;
-            out.insert(out.end(), row, row + kBandWidth);
-        }
-        return out;
-    }
+    std::vector<uint8_t> BandPixels() { return SdlSurfacePixels(band); }
 };
 
 Ours& OurSide() {
@@ -154,7 +139,7 @@ bool SameResults() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunRatioBenchmarks(argc, argv,
-                              {{"scrolling line into the band", "BM_ScrollingLine_Ours", "BM_ScrollingLine_Sdl"}},
-                              SameResults);
+    return RunRatioBenchmarks(
+        argc, argv, {{"scrolling line into the band", "BM_ScrollingLine_Ours", "BM_ScrollingLine_Sdl"}},
+        SameResults);
 }

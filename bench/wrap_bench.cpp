@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
+#include "bench/support/surfaces.h"
 #include "app/winmain.h"
 #include "display/device.h"
 #include "display/image.h"
@@ -49,14 +50,7 @@ struct Ours {
 
     static Image* Make(int width, int height, const std::vector<uint8_t>& pixels) {
         Image* image = CreateImage(width, height);
-        DDSURFACEDESC lock;
-        std::memset(&lock, 0, sizeof lock);
-        lock.dwSize = DDSURFACEDESC_SIZE;
-        image->surface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
-        for (int y = 0; y < height; y++)
-            std::memcpy(static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch, &pixels[(size_t)y * width],
-                        width);
-        image->surface->Unlock(nullptr);
+        WriteSurfacePixels(image->surface, width, height, pixels);
         return image;
     }
     Ours() {
@@ -73,18 +67,7 @@ struct Ours {
     }
     void Sea(int offset) { DrawWrapped(frame, sea, 0, nullptr, 1, &offset, &kScreen, kDrawOpaque, 0); }
     void Band(int offset) { DrawWrapped(frame, band, 1, &offset, 0, nullptr, &kScreen, kDrawTransparent, 0); }
-    std::vector<uint8_t> FramePixels() {
-        DDSURFACEDESC lock;
-        std::memset(&lock, 0, sizeof lock);
-        lock.dwSize = DDSURFACEDESC_SIZE;
-        frame->surface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
-        std::vector<uint8_t> out((size_t)kWidth * kHeight);
-        for (int y = 0; y < kHeight; y++)
-            std::memcpy(&out[(size_t)y * kWidth], static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch,
-                        kWidth);
-        frame->surface->Unlock(nullptr);
-        return out;
-    }
+    std::vector<uint8_t> FramePixels() { return ReadSurfacePixels(frame->surface, kWidth, kHeight); }
 };
 
 // SDL's side: INDEX8 surfaces sharing one palette, the band keyed on 0, and the same two clipped
@@ -94,12 +77,7 @@ struct Sdl {
     SDL_Surface *frame = nullptr, *sea = nullptr, *band = nullptr;
 
     SDL_Surface* Make(int width, int height, const std::vector<uint8_t>& pixels) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
-        SDL_SetSurfacePalette(surface, palette);
-        for (int y = 0; y < height; y++)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                        &pixels[(size_t)y * width], width);
-        return surface;
+        return MakeIndex8Surface(palette, width, height, pixels);
     }
     Sdl() {
         frame = Make(kWidth, kHeight, std::vector<uint8_t>((size_t)kWidth * kHeight, 0));
@@ -126,13 +104,7 @@ struct Sdl {
         Blit(band, SDL_Rect{0, 0, kWidth - ox, kBandHeight}, ox, 0);
         Blit(band, SDL_Rect{kWidth - ox, 0, ox, kBandHeight}, 0, 0);
     }
-    std::vector<uint8_t> FramePixels() {
-        std::vector<uint8_t> out((size_t)kWidth * kHeight);
-        for (int y = 0; y < kHeight; y++)
-            std::memcpy(&out[(size_t)y * kWidth], static_cast<uint8_t*>(frame->pixels) + y * frame->pitch,
-                        kWidth);
-        return out;
-    }
+    std::vector<uint8_t> FramePixels() { return SdlSurfacePixels(frame); }
 };
 
 Ours& OurSide() {

@@ -88,19 +88,6 @@ protected:
     TestDir dir_;
 };
 
-// The surface's pixels, row after row without the pitch's padding.
-std::vector<uint8_t> SurfacePixels(Image* image) {
-    std::vector<uint8_t> pixels;
-    DDSURFACEDESC desc = {};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    if (image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return pixels;
-    const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface);
-    for (int y = 0; y < image->height; ++y, row += desc.lPitch)
-        pixels.insert(pixels.end(), row, row + image->width);
-    image->surface->Unlock(nullptr);
-    return pixels;
-}
-
 TEST_F(FontSheetTest, SheetSizeFollowsTheScales) {
     struct Case {
         int xScale;
@@ -124,7 +111,7 @@ TEST_F(FontSheetTest, GlyphRowBecomesScaledRunsOfItsTwoColours) {
     SetPaletteColour(7, 200, 0, 0);
     SpriteSheet* sheet = BuildFontSheet(3, 1, {200, 0, 0}, {10, 20, 30});
     ASSERT_NE(sheet, nullptr);
-    std::vector<uint8_t> surface = SurfacePixels(sheet->image);
+    std::vector<uint8_t> surface = ReadSurface(sheet->image);
     ASSERT_EQ(surface.size(), 32u * 256 * 8);
     const uint8_t* row = &surface[(size_t)'A' * 8 * 32];  // row 0 of 'A', which is 0x38
     for (int x = 0; x < 32; ++x) {
@@ -141,7 +128,7 @@ TEST_F(FontSheetTest, EveryFramePixelIsItsGlyphBitScaled) {
     SpriteSheet* sheet = BuildFontSheet(xScale, yScale, {255, 255, 255}, {0, 0, 200});
     ASSERT_NE(sheet, nullptr);
     const int width = sheet->image->width;
-    std::vector<uint8_t> surface = SurfacePixels(sheet->image);
+    std::vector<uint8_t> surface = ReadSurface(sheet->image);
     ASSERT_EQ(surface.size(), (size_t)width * 256 * 8 * yScale);
     int wrong = 0;
     for (int c = 0; c < 256; ++c) {
@@ -167,7 +154,7 @@ TEST_F(FontSheetTest, DoubledRowsAndFramesSixteenRowsApart) {
     SetPaletteColour(1, 255, 255, 255);
     SpriteSheet* sheet = BuildFontSheet(1, 2, {255, 255, 255}, {0, 0, 0});
     ASSERT_NE(sheet, nullptr);
-    std::vector<uint8_t> surface = SurfacePixels(sheet->image);
+    std::vector<uint8_t> surface = ReadSurface(sheet->image);
     auto rowBits = [&](int imageRow) {
         uint8_t bits = 0;
         for (int x = 0; x < 8; ++x) bits = (uint8_t)(bits << 1 | (surface[(size_t)imageRow * 32 + x] == 1));
@@ -196,7 +183,7 @@ TEST_F(FontSheetTest, OnlyAnAllZeroBackgroundSkipsTheMatching) {
     for (const Case& c : cases) {
         SpriteSheet* sheet = BuildFontSheet(1, 1, {255, 255, 255}, c.background);
         ASSERT_NE(sheet, nullptr);
-        std::vector<uint8_t> surface = SurfacePixels(sheet->image);
+        std::vector<uint8_t> surface = ReadSurface(sheet->image);
         EXPECT_EQ(surface[(size_t)32 * 8 * 32], c.index) << "background of the space";
         EXPECT_EQ(surface[(size_t)'A' * 8 * 32 + 2], 12) << "foreground";
         FreeSpriteSheet(sheet);
@@ -211,7 +198,7 @@ TEST_F(FontSheetTest, LostSurfaceIsLoggedRestoredAndLockedAgain) {
         SpriteSheet* sheet = BuildFontSheet(1, 2, {255, 255, 255}, {0, 0, 0});
         ASSERT_NE(sheet, nullptr) << losses << " losses";
         EXPECT_EQ(TestCallCount("IDirectDrawSurface::Restore") - restores, losses);
-        std::vector<uint8_t> surface = SurfacePixels(sheet->image);
+        std::vector<uint8_t> surface = ReadSurface(sheet->image);
         EXPECT_EQ(surface[(size_t)16 * 'A' * 32 + 2], 1) << "the glyphs reached the surface";
         FreeSpriteSheet(sheet);
     }
@@ -265,7 +252,7 @@ TEST_F(FontSheetTest, PaddedPitchStillGivesTheSurfaceThePixelBlock) {
     SpriteSheet* sheet = BuildFontSheet(3, 2, {255, 255, 255}, {0, 0, 0});
     ASSERT_NE(sheet, nullptr);
     Image* image = sheet->image;
-    std::vector<uint8_t> surface = SurfacePixels(image);
+    std::vector<uint8_t> surface = ReadSurface(image);
     std::vector<uint8_t> block(image->pixels, image->pixels + (size_t)image->width * image->height);
     EXPECT_TRUE(surface == block) << "surface and pixel block differ";
     FreeSpriteSheet(sheet);

@@ -42,7 +42,8 @@ inline int RunRatioBenchmarks(int argc, char** argv, const std::vector<RatioPair
     for (const RatioPair& p : pairs) {
         if (!reporter.times.count(p.ours) || !reporter.times.count(p.sdl)) continue;
         double ours = reporter.times[p.ours], sdl = reporter.times[p.sdl];
-        std::printf("%s: ours %.1f %s, SDL2 %.1f %s, ratio %.2fx\n", p.label, ours, unit, sdl, unit, sdl / ours);
+        std::printf("%s: ours %.1f %s, SDL2 %.1f %s, ratio %.2fx\n", p.label, ours, unit, sdl, unit,
+                    sdl / ours);
     }
     benchmark::Shutdown();
     return 0;
