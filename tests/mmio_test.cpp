@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/testing/testhost.h"
 #include "tests/support/files.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ constexpr FOURCC kList = mmioFOURCC('L', 'I', 'S', 'T');
 constexpr FOURCC kWave = mmioFOURCC('W', 'A', 'V', 'E');
 constexpr FOURCC kFmt = mmioFOURCC('f', 'm', 't', ' ');
 constexpr FOURCC kData = mmioFOURCC('d', 'a', 't', 'a');
-
-// A chunk as it stands in a file: id, size, data, and a pad byte after odd data.
-Bytes Chunk(const char* id, const Bytes& data, uint32_t declared = UINT32_MAX) {
-    Bytes out;
-    PutText(out, id);
-    Put32(out, declared == UINT32_MAX ? (uint32_t)data.size() : declared);
-    out.insert(out.end(), data.begin(), data.end());
-    if (data.size() & 1) out.push_back(0);
-    return out;
-}
 
 Bytes Form(const char* id, const char* type, const Bytes& children, uint32_t declared = UINT32_MAX) {
     Bytes data;
@@ -73,10 +64,10 @@ protected:
 };
 
 TEST_F(Mmio, WalksChunksWithOddSizesAndPadBytes) {
-    Bytes info = Form("LIST", "INFO", Chunk("ISFT", Bytes{'a', 'b', 'c', 'd', 'e'}));
+    Bytes info = Form("LIST", "INFO", RiffChunk("ISFT", Bytes{'a', 'b', 'c', 'd', 'e'}));
     OpenBytes(Form("RIFF", "WAVE",
-                   Cat({Chunk("odd ", Bytes{1, 2, 3}), Chunk("fmt ", Bytes(16, 9)), info,
-                        Chunk("data", Bytes{4, 5, 6, 7, 8, 9, 10})})));
+                   Cat({RiffChunk("odd ", Bytes{1, 2, 3}), RiffChunk("fmt ", Bytes(16, 9)), info,
+                        RiffChunk("data", Bytes{4, 5, 6, 7, 8, 9, 10})})));
 
     MMCKINFO riff = {};
     ASSERT_EQ(mmioDescend(file, &riff, nullptr, 0), MMSYSERR_NOERROR);
@@ -129,7 +120,7 @@ TEST_F(Mmio, WalksChunksWithOddSizesAndPadBytes) {
 
 TEST_F(Mmio, FindChunkStopsAtTheParentsEnd) {
     // "data" lies in the file, but after the RIFF chunk that the search is confined to.
-    OpenBytes(Cat({Form("RIFF", "WAVE", Chunk("fmt ", Bytes(16, 0))), Chunk("data", Bytes(4, 1))}));
+    OpenBytes(Cat({Form("RIFF", "WAVE", RiffChunk("fmt ", Bytes(16, 0))), RiffChunk("data", Bytes(4, 1))}));
     MMCKINFO riff = {};
     ASSERT_EQ(mmioDescend(file, &riff, nullptr, 0), MMSYSERR_NOERROR);
     MMCKINFO data = {};
@@ -147,10 +138,10 @@ TEST_F(Mmio, SizesBeyondTheFileNeverReadPastIt) {
         const char* name;
         Bytes bytes;
     } cases[] = {
-        {"huge chunk before data", Form("RIFF", "WAVE", Cat({Chunk("junk", Bytes(4, 0), 0xFFFFFFF0u)}))},
+        {"huge chunk before data", Form("RIFF", "WAVE", Cat({RiffChunk("junk", Bytes(4, 0), 0xFFFFFFF0u)}))},
         {"odd size that overflows 32 bits with its pad",
-         Form("RIFF", "WAVE", Chunk("junk", Bytes(4, 0), 0xFFFFFFFFu))},
-        {"RIFF larger than the file", Form("RIFF", "WAVE", Chunk("junk", Bytes(3, 0)), 0x7FFFFFF0u)},
+         Form("RIFF", "WAVE", RiffChunk("junk", Bytes(4, 0), 0xFFFFFFFFu))},
+        {"RIFF larger than the file", Form("RIFF", "WAVE", RiffChunk("junk", Bytes(3, 0)), 0x7FFFFFF0u)},
         {"header cut short", Cat({Form("RIFF", "WAVE", Bytes{}), Bytes{'d', 'a', 't'}})},
         {"empty form", Form("RIFF", "WAVE", Bytes{})},
     };
@@ -165,7 +156,7 @@ TEST_F(Mmio, SizesBeyondTheFileNeverReadPastIt) {
         file = nullptr;
     }
     // A chunk found may declare more than the file has; reading it stops at the end of the file.
-    OpenBytes(Form("RIFF", "WAVE", Chunk("data", Bytes(10, 3), 5000)));
+    OpenBytes(Form("RIFF", "WAVE", RiffChunk("data", Bytes(10, 3), 5000)));
     MMCKINFO riff = {};
     mmioDescend(file, &riff, nullptr, 0);
     MMCKINFO data = {};

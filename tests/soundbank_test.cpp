@@ -11,25 +11,17 @@
 #include "platform/testing/testhost.h"
 #include "sound/sounds.h"
 #include "tests/support/files.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 
-Bytes Chunk(const char* id, const Bytes& data, uint32_t declared = UINT32_MAX) {
-    Bytes out;
-    PutText(out, id);
-    Put32(out, declared == UINT32_MAX ? (uint32_t)data.size() : declared);
-    out.insert(out.end(), data.begin(), data.end());
-    if (data.size() & 1) out.push_back(0);
-    return out;
-}
-
 Bytes Riff(const Bytes& children, const char* type = "WAVE") {
     Bytes data;
     PutText(data, type);
     data.insert(data.end(), children.begin(), children.end());
-    return Chunk("RIFF", data);
+    return RiffChunk("RIFF", data);
 }
 
 // The 16 bytes every "fmt " starts with.
@@ -58,7 +50,8 @@ Bytes Samples(int frames, int value = 12000) {
 }
 
 Bytes Pcm16(int frames, int value = 12000) {
-    return Riff(Cat({Chunk("fmt ", FmtFields(1, 1, kRate, 16)), Chunk("data", Samples(frames, value))}));
+    return Riff(
+        Cat({RiffChunk("fmt ", FmtFields(1, 1, kRate, 16)), RiffChunk("data", Samples(frames, value))}));
 }
 
 // The bytes a loaded sound's buffer holds.
@@ -214,17 +207,18 @@ TEST_F(Bank, WavVariantsThatLoad) {
         const char* name;
         Bytes file;
     } cases[] = {
-        {"plain", Riff(Cat({Chunk("fmt ", FmtFields(1, 1, kRate, 16)), Chunk("data", samples)}))},
-        {"data before fmt", Riff(Cat({Chunk("data", samples), Chunk("fmt ", FmtFields(1, 1, kRate, 16))}))},
-        {"18-byte PCM fmt", Riff(Cat({Chunk("fmt ", fmt18), Chunk("data", samples)}))},
-        {"float with two extra bytes", Riff(Cat({Chunk("fmt ", float20), Chunk("data", samples)}))},
+        {"plain", Riff(Cat({RiffChunk("fmt ", FmtFields(1, 1, kRate, 16)), RiffChunk("data", samples)}))},
+        {"data before fmt",
+         Riff(Cat({RiffChunk("data", samples), RiffChunk("fmt ", FmtFields(1, 1, kRate, 16))}))},
+        {"18-byte PCM fmt", Riff(Cat({RiffChunk("fmt ", fmt18), RiffChunk("data", samples)}))},
+        {"float with two extra bytes", Riff(Cat({RiffChunk("fmt ", float20), RiffChunk("data", samples)}))},
         {"extensible carrying its 22 extra bytes",
-         Riff(Cat({Chunk("fmt ", extensible), Chunk("data", samples)}))},
+         Riff(Cat({RiffChunk("fmt ", extensible), RiffChunk("data", samples)}))},
         {"another form type",
-         Riff(Cat({Chunk("fmt ", FmtFields(1, 1, kRate, 16)), Chunk("data", samples)}), "AVI ")},
+         Riff(Cat({RiffChunk("fmt ", FmtFields(1, 1, kRate, 16)), RiffChunk("data", samples)}), "AVI ")},
         {"other chunks and odd pads between",
-         Riff(Cat({Chunk("junk", Bytes{9}), Chunk("fmt ", FmtFields(1, 1, kRate, 16)),
-                   Chunk("LIST", Bytes(5, 1)), Chunk("data", samples)}))},
+         Riff(Cat({RiffChunk("junk", Bytes{9}), RiffChunk("fmt ", FmtFields(1, 1, kRate, 16)),
+                   RiffChunk("LIST", Bytes(5, 1)), RiffChunk("data", samples)}))},
     };
     for (const Case& c : cases) {
         TestDir inner;
@@ -242,7 +236,7 @@ TEST_F(Bank, WavVariantsThatLoad) {
 // WAV files that open but are damaged: no box, nothing left open or allocated, the sound absent
 // or holding what the file has.
 TEST_F(Bank, DamagedWavFiles) {
-    const Bytes fmt = Chunk("fmt ", FmtFields(1, 1, kRate, 16));
+    const Bytes fmt = RiffChunk("fmt ", FmtFields(1, 1, kRate, 16));
     Bytes cbPastChunk = FmtFields(3, 1, kRate, 32);
     Put16(cbPastChunk, 100);
     struct Case {
@@ -252,19 +246,21 @@ TEST_F(Bank, DamagedWavFiles) {
     } cases[] = {
         {"empty file", Bytes{}, 0},
         {"only a RIFF header", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0}, 0},
-        {"no fmt", Riff(Chunk("data", Samples(10))), 0},
+        {"no fmt", Riff(RiffChunk("data", Samples(10))), 0},
         {"no data", Riff(fmt), 0},
-        {"fmt shorter than 16 bytes", Riff(Cat({Chunk("fmt ", Bytes(14, 1)), Chunk("data", Samples(10))})),
-         0},
-        {"cbSize running past fmt", Riff(Cat({Chunk("fmt ", cbPastChunk), Chunk("data", Samples(10))})), 0},
-        {"data of size 0", Riff(Cat({fmt, Chunk("data", Bytes{})})), 0},
+        {"fmt shorter than 16 bytes",
+         Riff(Cat({RiffChunk("fmt ", Bytes(14, 1)), RiffChunk("data", Samples(10))})), 0},
+        {"cbSize running past fmt",
+         Riff(Cat({RiffChunk("fmt ", cbPastChunk), RiffChunk("data", Samples(10))})), 0},
+        {"data of size 0", Riff(Cat({fmt, RiffChunk("data", Bytes{})})), 0},
         {"a format the device refuses",
-         Riff(Cat({Chunk("fmt ", FmtFields(2, 1, kRate, 4)), Chunk("data", Samples(10))})), 0},
-        {"data after the end of the form", Cat({Riff(fmt), Chunk("data", Samples(50), 1000)}), 0},
-        {"data cut short inside the form", Riff(Cat({fmt, Chunk("data", Samples(50), 1000)})), 100},
-        {"a declared size far beyond the file", Riff(Cat({fmt, Chunk("data", Samples(50), 0x0FFFFFF0u)})),
+         Riff(Cat({RiffChunk("fmt ", FmtFields(2, 1, kRate, 4)), RiffChunk("data", Samples(10))})), 0},
+        {"data after the end of the form", Cat({Riff(fmt), RiffChunk("data", Samples(50), 1000)}), 0},
+        {"data cut short inside the form", Riff(Cat({fmt, RiffChunk("data", Samples(50), 1000)})), 100},
+        {"a declared size far beyond the file", Riff(Cat({fmt, RiffChunk("data", Samples(50), 0x0FFFFFF0u)})),
          100},
-        {"a declared size beyond any buffer", Riff(Cat({fmt, Chunk("data", Samples(50), 0xFFFFFFF0u)})), 100},
+        {"a declared size beyond any buffer", Riff(Cat({fmt, RiffChunk("data", Samples(50), 0xFFFFFFF0u)})),
+         100},
     };
     for (const Case& c : cases) {
         TestDir inner;

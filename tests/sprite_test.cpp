@@ -75,16 +75,7 @@ protected:
 
     // Where the target differs from the model: the first few places.
     std::string Differences(const std::vector<uint8_t>& expected) const {
-        std::vector<uint8_t> actual = ReadSurface(target_);
-        if (actual.size() != expected.size()) return "the surface could not be read";
-        std::string out;
-        for (size_t i = 0, shown = 0; i < actual.size() && shown < 5; ++i) {
-            if (actual[i] == expected[i]) continue;
-            out += " (" + std::to_string(i % target_->width) + ", " + std::to_string(i / target_->width) +
-                   "): " + std::to_string(actual[i]) + " instead of " + std::to_string(expected[i]) + ";";
-            ++shown;
-        }
-        return out;
+        return SurfaceDifferences(target_, expected);
     }
 
     int Blits() const { return TestCallCount("IDirectDrawSurface::BltFast"); }

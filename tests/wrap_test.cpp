@@ -71,16 +71,7 @@ protected:
         return out;
     }
     std::string Differences(const std::vector<uint8_t>& expected) const {
-        std::vector<uint8_t> actual = ReadSurface(target_);
-        if (actual.size() != expected.size()) return "the surface could not be read";
-        std::string out;
-        for (size_t i = 0, shown = 0; i < actual.size() && shown < 5; ++i) {
-            if (actual[i] == expected[i]) continue;
-            out += " (" + std::to_string(i % 640) + ", " + std::to_string(i / 640) +
-                   "): " + std::to_string(actual[i]) + " instead of " + std::to_string(expected[i]) + ";";
-            ++shown;
-        }
-        return out;
+        return SurfaceDifferences(target_, expected);
     }
     void Reset() { FillImageRect(target_, kPaper, nullptr); }
     int Blits() const { return TestCallCount("IDirectDrawSurface::BltFast"); }

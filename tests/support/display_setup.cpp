@@ -65,3 +65,16 @@ bool WriteSurface(Image* image, const std::vector<uint8_t>& pixels) {
 std::vector<uint8_t> ReadPixelBlock(const Image* image) {
     return std::vector<uint8_t>(image->pixels, image->pixels + (size_t)image->width * image->height);
 }
+
+std::string SurfaceDifferences(const Image* image, const std::vector<uint8_t>& expected) {
+    std::vector<uint8_t> actual = ReadSurface(image);
+    if (actual.size() != expected.size()) return "the surface could not be read";
+    std::string out;
+    for (size_t i = 0, shown = 0; i < actual.size() && shown < 5; ++i) {
+        if (actual[i] == expected[i]) continue;
+        out += " (" + std::to_string(i % image->width) + ", " + std::to_string(i / image->width) +
+               "): " + std::to_string(actual[i]) + " instead of " + std::to_string(expected[i]) + ";";
+        ++shown;
+    }
+    return out;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display/image.h"
@@ -19,5 +20,8 @@ void CloseTestDisplay();
 std::vector<uint8_t> ReadSurface(const Image* image);
 // Writes width * height indexes into the surface only; false when it cannot be locked.
 bool WriteSurface(Image* image, const std::vector<uint8_t>& pixels);
+// Where the image's surface differs from expected (width * height indexes): the first few places
+// as " (x, y): got instead of want;", or an empty string when they agree.
+std::string SurfaceDifferences(const Image* image, const std::vector<uint8_t>& expected);
 // The image's pixel block, width * height bytes.
 std::vector<uint8_t> ReadPixelBlock(const Image* image);

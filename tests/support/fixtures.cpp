@@ -3,9 +3,8 @@
 
 #include <cmath>
 
-
-Bytes MakeBmp(int width, int height, const std::vector<Rgb>& palette, const std::function<uint8_t(int, int)>& pixel,
-              uint32_t colourCount) {
+Bytes MakeBmp(int width, int height, const std::vector<Rgb>& palette,
+              const std::function<uint8_t(int, int)>& pixel, uint32_t colourCount) {
     int entries = colourCount == 0 ? 256 : (int)colourCount;
     int stride = (width + 3) / 4 * 4;
     Bytes out;
@@ -34,6 +33,15 @@ Bytes MakeBmp(int width, int height, const std::vector<Rgb>& palette, const std:
     for (int row = height - 1; row >= 0; row--) {
         for (int x = 0; x < stride; x++) out.push_back(x < width ? pixel(x, row) : 0);
     }
+    return out;
+}
+
+Bytes RiffChunk(const char* id, const Bytes& data, uint32_t declared) {
+    Bytes out;
+    PutText(out, id);
+    Put32(out, declared == UINT32_MAX ? (uint32_t)data.size() : declared);
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() & 1) out.push_back(0);
     return out;
 }
 

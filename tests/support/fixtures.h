@@ -14,8 +14,12 @@ struct Rgb {
 
 // An 8-bit bottom-up BMP of width by height with colourCount table entries (biClrUsed, 0 = 256);
 // pixel(x, y) gives the index at column x of row y counted from the top.
-Bytes MakeBmp(int width, int height, const std::vector<Rgb>& palette, const std::function<uint8_t(int, int)>& pixel,
-              uint32_t colourCount = 0);
+Bytes MakeBmp(int width, int height, const std::vector<Rgb>& palette,
+              const std::function<uint8_t(int, int)>& pixel, uint32_t colourCount = 0);
+
+// A chunk as it stands in a RIFF file: id, size (the data's, unless declared says otherwise),
+// data, and a pad byte after odd data.
+Bytes RiffChunk(const char* id, const Bytes& data, uint32_t declared = UINT32_MAX);
 
 // A RIFF/WAVE file with a 16-byte PCM "fmt " chunk and the given sample bytes.
 Bytes MakeWav(int channels, int rate, int bits, const Bytes& samples);
