@@ -10,7 +10,7 @@ TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev xvfb xauth xdotool x
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev
 
-.PHONY: run test test-plain test-sanitize bench fuzz build setup-run setup-test clean
+.PHONY: run test test-plain test-sanitize bench fuzz build configure setup-run setup-test clean
 
 setup-run:
 	@bash tools/setup.sh $(BUILD_PACKAGES)
@@ -18,14 +18,15 @@ setup-run:
 setup-test:
 	@bash tools/setup.sh $(TEST_PACKAGES)
 
-build/Makefile: CMakeLists.txt
+# Configuring again is quick, and finds packages installed since the last time.
+configure:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: build/Makefile
+build: configure
 	cmake --build build -j $(JOBS)
 
-run: setup-run
-	@$(MAKE) --no-print-directory build
+run: setup-run configure
+	cmake --build build -j $(JOBS) --target demo assets
 	cd build/game && ../demo
 
 test: setup-test
@@ -33,13 +34,13 @@ test: setup-test
 	@$(MAKE) --no-print-directory test-sanitize
 
 test-plain: build
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
 test-sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSEAGAME_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
 
 bench:
 	@bash tools/setup.sh $(BENCH_PACKAGES)
