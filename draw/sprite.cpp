@@ -51,31 +51,30 @@ void DrawSprite(Image* target, SpriteSheet* sheet, uint8_t frame, int x, int y, 
 
     RECT source{(LONG)srcLeft, (LONG)srcTop, (LONG)(srcLeft + (xLast - x0) + 1),
                 (LONG)(srcTop + (yLast - y0) + 1)};
-    IDirectDrawSurface* from = sheet->image->surface;
+    DWORD trans;
     switch (mode) {
         case kDrawOpaque:
-            target->surface->BltFast((DWORD)x0, (DWORD)y0, from, &source, DDBLTFAST_WAIT);
+            trans = DDBLTFAST_WAIT;
             break;
         case kDrawKeyed:
         case kDrawTransparent:
-            s_colourKey.dwColorSpaceLowValue = colourKey;
-            s_colourKey.dwColorSpaceHighValue = colourKey;
-            from->SetColorKey(DDCKEY_SRCBLT, &s_colourKey);
-            target->surface->BltFast((DWORD)x0, (DWORD)y0, from, &source,
-                                     DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+            trans = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
             break;
         case kDrawDestKeyed:
             // Keys on the target's destination colour key; no surface here has one, so the
             // platform refuses the copy and nothing is drawn.
-            s_colourKey.dwColorSpaceLowValue = colourKey;
-            s_colourKey.dwColorSpaceHighValue = colourKey;
-            from->SetColorKey(DDCKEY_SRCBLT, &s_colourKey);
-            target->surface->BltFast((DWORD)x0, (DWORD)y0, from, &source,
-                                     DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT);
+            trans = DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT;
             break;
         default:
-            break;
+            return;
     }
+    IDirectDrawSurface* from = sheet->image->surface;
+    if (mode != kDrawOpaque) {
+        s_colourKey.dwColorSpaceLowValue = colourKey;
+        s_colourKey.dwColorSpaceHighValue = colourKey;
+        from->SetColorKey(DDCKEY_SRCBLT, &s_colourKey);
+    }
+    target->surface->BltFast((DWORD)x0, (DWORD)y0, from, &source, trans);
 }
 
 void DrawImage(Image* target, Image* image, int x, int y, const ClipRect* clip, unsigned mode,
