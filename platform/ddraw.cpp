@@ -142,6 +142,18 @@ bool Overlaps(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The 8-bit display's palette before a program sets its own: index i read as the bits RRRGGGBB,
+// so 0 is black and 255 white.
+struct DefaultPalette {
+    PALETTEENTRY entries[256];
+    DefaultPalette() {
+        for (int i = 0; i < 256; ++i)
+            entries[i] = {(BYTE)(((i >> 5) & 7) * 255 / 7), (BYTE)(((i >> 2) & 7) * 255 / 7),
+                          (BYTE)((i & 3) * 255 / 3), 0};
+    }
+};
+const DefaultPalette kDefaultPalette;
+
 }  // namespace
 
 // ---- surfaces ---------------------------------------------------------------------------------
@@ -301,8 +313,7 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     if (locked || back->locked) return DDERR_SURFACEBUSY;
     std::swap(memory, back->memory);
     std::swap(pitch, back->pitch);
-    static const PALETTEENTRY kBlack[256] = {};
-    const PALETTEENTRY* entries = palette ? palette->entries : kBlack;
+    const PALETTEENTRY* entries = palette ? palette->entries : kDefaultPalette.entries;
     bool changed = !presented || std::memcmp(entries, lastPalette, sizeof lastPalette) != 0;
     std::memcpy(lastPalette, entries, sizeof lastPalette);
     presented = true;
@@ -428,6 +439,11 @@ HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWP
     if (!entries || !out || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
     auto palette = new Palette();
     std::memcpy(palette->entries, entries, sizeof palette->entries);
+    // Without DDPCAPS_ALLOW256 the display keeps its first and last entries for itself.
+    if (!(flags & DDPCAPS_ALLOW256)) {
+        palette->entries[0] = PALETTEENTRY{0, 0, 0, 0};
+        palette->entries[255] = PALETTEENTRY{255, 255, 255, 0};
+    }
     *out = palette;
     return DD_OK;
 }

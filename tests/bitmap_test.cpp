@@ -305,7 +305,11 @@ TEST_F(BitmapTest, TheColourTableBecomesTheScreenPalette) {
     ASSERT_NE(g_backImage, nullptr);
     PresentFrame();
     ASSERT_EQ(TestFrames().size(), 1u);
-    for (int i = 0; i < 256; ++i) ASSERT_TRUE(SameEntry(TestFrames()[0].palette[i], g_paletteTable[i])) << i;
+    // All but entries 0 and 255, which the display keeps black and white for a palette made
+    // without DDPCAPS_ALLOW256.
+    for (int i = 1; i < 255; ++i) ASSERT_TRUE(SameEntry(TestFrames()[0].palette[i], g_paletteTable[i])) << i;
+    EXPECT_TRUE(SameEntry(TestFrames()[0].palette[0], PALETTEENTRY{0, 0, 0, 0}));
+    EXPECT_TRUE(SameEntry(TestFrames()[0].palette[255], PALETTEENTRY{255, 255, 255, 0}));
     DestroyImage(g_backImage);
     g_backImage = nullptr;
 

@@ -32,17 +32,29 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations++;
     if (g_failSoundBank && size == sizeof(SoundBank)) return nullptr;
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -55,7 +67,9 @@ std::vector<Rgb> ScenePalette() {
     return palette;
 }
 
-uint8_t SeaPixel(int x, int y) { return (uint8_t)(1 + (x + 3 * y) % 150); }
+uint8_t SeaPixel(int x, int y) {
+    return (uint8_t)(1 + (x + 3 * y) % 150);
+}
 
 // A ship with transparent margins and a transparent hole, so colour 0 must let the sea through.
 uint8_t ShipPixel(int x, int y) {
@@ -96,7 +110,9 @@ std::vector<uint8_t> BandPicture() {
     return band;
 }
 
-int Wrap(int v, int period) { return v >= 0 ? v % period : period - (-v) % period; }
+int Wrap(int v, int period) {
+    return v >= 0 ? v % period : period - (-v) % period;
+}
 
 struct SceneState {
     int seaOffset = 0, bandOffset = 0, shipX = 10, shipY = 10;
@@ -156,15 +172,19 @@ TEST(TitleTest, PressF1ToStartOnColourZero) {
 
     ASSERT_EQ(RunWinMain(), 0);
 
-    EXPECT_TRUE(BoxTitles().size() == 1 && BoxTitles()[0] == "Frame Rate") << "no failure box with good files";
+    EXPECT_TRUE(BoxTitles().size() == 1 && BoxTitles()[0] == "Frame Rate")
+        << "no failure box with good files";
     ASSERT_GE(TestFrames().size(), 1u);
     const TestFrame& title = TestFrames()[0];
     EXPECT_EQ(title.pass, 0u) << "the loading pass presents the title";
     std::vector<uint8_t> expected(640 * 480, 0);
     DrawExpectedText(expected, 640, 480, "Press F1 To Start", 247, 235, kTextIndex);
     EXPECT_EQ(CountDifferences(title.pixels, expected), 0u);
-    // The palette presented is the colour table of ship.bmp.
+    // The palette presented is the colour table of ship.bmp, but for the entries 0 and 255 that a
+    // palette made without DDPCAPS_ALLOW256 cannot set: the display shows them black and white.
     std::vector<Rgb> palette = ScenePalette();
+    palette[0] = Rgb{0, 0, 0};
+    palette[255] = Rgb{255, 255, 255};
     for (int i = 0; i < 256; i++) {
         ASSERT_EQ(title.palette[i].peRed, palette[i].red) << i;
         ASSERT_EQ(title.palette[i].peGreen, palette[i].green) << i;
@@ -249,7 +269,8 @@ TEST(SceneTest, F5FreezesTheFrameAndF4ResumesWhereItWas) {
 
     const auto& captured = TestFrames();
     ASSERT_EQ(captured.size(), 1u + 10 + 2);
-    for (size_t i = 1; i <= 10; i++) EXPECT_TRUE(captured[i].pass < 8 || captured[i].pass > 20) << captured[i].pass;
+    for (size_t i = 1; i <= 10; i++)
+        EXPECT_TRUE(captured[i].pass < 8 || captured[i].pass > 20) << captured[i].pass;
     // The frame after the pause continues the offsets: the sixth frame has sea offset 5.
     SceneState s;
     for (int f = 0; f < 5; f++) AdvanceScene(s);
@@ -258,7 +279,8 @@ TEST(SceneTest, F5FreezesTheFrameAndF4ResumesWhereItWas) {
     EXPECT_EQ(g_frameCount, 10u);
     uint32_t seconds = (g_endTime - g_startTime) / 1000;
     char text[80];
-    std::snprintf(text, sizeof text, "10 Frames for %u Seconds = %u FPS.", seconds, seconds ? 10 / seconds : 0);
+    std::snprintf(text, sizeof text, "10 Frames for %u Seconds = %u FPS.", seconds,
+                  seconds ? 10 / seconds : 0);
     EXPECT_EQ(BoxTitles().back(), "Frame Rate");
     EXPECT_EQ(TestBoxes().back().text, text);
     EXPECT_EQ(PlatformLiveObjects().total(), 0);
@@ -287,19 +309,26 @@ TEST(LoadingTest, MissingFilesShowTheirBoxesAndTheGameGoesOn) {
 
     ASSERT_EQ(RunWinMain(), 0);
 
-    std::vector<std::string> expected = {"Couldn't open sound list!", "Couldn't LoadBitmap", "Couldn't LoadPalette",
-                                         "Frame Rate"};
+    std::vector<std::string> expected = {"Couldn't open sound list!", "Couldn't LoadBitmap",
+                                         "Couldn't LoadPalette", "Frame Rate"};
     EXPECT_EQ(BoxTitles(), expected);
     for (size_t i = 0; i + 1 < TestBoxes().size(); i++) EXPECT_EQ(TestBoxes()[i].text, "Game Failed.");
     // No sea, no ship: the running frames are colour 0 with the band's text, in the colour nearest
-    // to red in the default palette.
+    // to red in the default palette. The screen never got a palette, so it shows its own default
+    // one: the text is seen in red on black, not invisible.
     const auto& captured = TestFrames();
     ASSERT_GE(captured.size(), 4u);
+    const uint8_t text = (uint8_t)FindNearestColour(200, 0, 0);
     std::vector<uint8_t> band(640 * 24, 0);
-    DrawExpectedText(band, 640, 24, kScrollText, 0, 1, (uint8_t)FindNearestColour(200, 0, 0));
+    DrawExpectedText(band, 640, 24, kScrollText, 0, 1, text);
     std::vector<uint8_t> expectedFrame(640 * 480, 0);
     std::copy(band.begin(), band.end(), expectedFrame.begin());
     EXPECT_EQ(CountDifferences(captured[1].pixels, expectedFrame), 0u);
+    const PALETTEENTRY& shown = captured[1].palette[text];
+    EXPECT_TRUE(shown.peRed == 182 && shown.peGreen == 0 && shown.peBlue == 0)
+        << int(shown.peRed) << "," << int(shown.peGreen) << "," << int(shown.peBlue);
+    const PALETTEENTRY& background = captured[1].palette[0];
+    EXPECT_EQ(background.peRed | background.peGreen | background.peBlue, 0);
     EXPECT_EQ(PlatformLiveObjects().total(), 0);
 }
 

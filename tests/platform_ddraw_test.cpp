@@ -650,9 +650,14 @@ TEST_F(PlatformDisplay, FlipShowsTheBackBufferWithThePrimaryPalette) {
     EXPECT_EQ(first.at(629, 479), 5);
     EXPECT_EQ(first.at(630, 470), 6);
     EXPECT_EQ(first.at(639, 479), 6);
-    for (auto& entry : first.palette)
-        EXPECT_EQ(entry.peRed | entry.peGreen | entry.peBlue, 0);  // no palette: black
-    EXPECT_EQ(Read(back), std::vector<uint8_t>(640 * 480, 0));     // the old front
+    // No palette yet: the display's own 3-3-2 colour cube, black at 0 and white at 255.
+    for (int i = 0; i < 256; i++) {
+        const PALETTEENTRY& entry = first.palette[i];
+        EXPECT_EQ(entry.peRed, ((i >> 5) & 7) * 255 / 7) << i;
+        EXPECT_EQ(entry.peGreen, ((i >> 2) & 7) * 255 / 7) << i;
+        EXPECT_EQ(entry.peBlue, (i & 3) * 255 / 3) << i;
+    }
+    EXPECT_EQ(Read(back), std::vector<uint8_t>(640 * 480, 0));  // the old front
 
     PALETTEENTRY entries[256];
     for (int i = 0; i < 256; i++) entries[i] = {(BYTE)i, (BYTE)(255 - i), (BYTE)(i / 2), 0};
@@ -684,6 +689,40 @@ TEST_F(PlatformDisplay, FlipShowsTheBackBufferWithThePrimaryPalette) {
     EXPECT_EQ(PlatformLiveObjects().surfaces, 0);
 }
 
+// A palette made without DDPCAPS_ALLOW256 cannot define its first and last entries: the display
+// shows them black and white whatever the table held. With the flag all 256 are the table's.
+TEST_F(PlatformDisplay, OnlyAnAllow256PaletteDefinesEntriesZeroAnd255) {
+    DDSURFACEDESC desc = PrimaryDesc();
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    PALETTEENTRY entries[256];
+    for (int i = 0; i < 256; i++) entries[i] = {(BYTE)(i ^ 0x55), 40, (BYTE)i, 0};
+    struct Case {
+        DWORD flags;
+        PALETTEENTRY first, last;
+    };
+    const Case cases[] = {
+        {DDPCAPS_8BIT, {0, 0, 0, 0}, {255, 255, 255, 0}},
+        {DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries[0], entries[255]},
+    };
+    for (const Case& c : cases) {
+        IDirectDrawPalette* palette = nullptr;
+        ASSERT_EQ(device->CreatePalette(c.flags, entries, &palette, nullptr), DD_OK);
+        ASSERT_EQ(primary->SetPalette(palette), DD_OK);
+        palette->Release();
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        const PALETTEENTRY* shown = TestFrames().back().palette;
+        for (int i : {0, 255}) {
+            const PALETTEENTRY& want = i == 0 ? c.first : c.last;
+            EXPECT_EQ(shown[i].peRed, want.peRed) << "flags " << c.flags << " entry " << i;
+            EXPECT_EQ(shown[i].peGreen, want.peGreen) << "flags " << c.flags << " entry " << i;
+            EXPECT_EQ(shown[i].peBlue, want.peBlue) << "flags " << c.flags << " entry " << i;
+        }
+        for (int i = 1; i < 255; i++) EXPECT_EQ(std::memcmp(&shown[i], &entries[i], 3), 0) << i;
+    }
+    primary->Release();
+}
+
 // A host that expands frames itself rebuilds its colour table when the palette changes.
 TEST_F(PlatformDisplay, ExpandedFramesFollowPaletteChanges) {
     TestSetFrameCapture(false);
@@ -708,7 +747,8 @@ TEST_F(PlatformDisplay, ExpandedFramesFollowPaletteChanges) {
         ASSERT_EQ(TestExpandedFrame().size(), 640u * 480u);
         seen.push_back(TestExpandedFrame()[640 * 480 - 1]);
     }
-    EXPECT_EQ(seen, (std::vector<uint32_t>{0xFFC80000u, 0xFFC80000u, 0xFF00C800u, 0xFF000000u}));
+    // Without a palette, index 1 is the default palette's darkest blue.
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0xFFC80000u, 0xFFC80000u, 0xFF00C800u, 0xFF000055u}));
     EXPECT_TRUE(TestFrames().empty());
     first->Release();
     second->Release();

@@ -27,7 +27,9 @@ struct InitFailure {
     const char* title;
 };
 
-void PrintTo(const InitFailure& c, std::ostream* os) { *os << c.call; }
+void PrintTo(const InitFailure& c, std::ostream* os) {
+    *os << c.call;
+}
 
 class InitDisplayFailureTest : public testing::TestWithParam<InitFailure> {};
 
@@ -194,7 +196,9 @@ struct ReportCase {
     const char* text;
 };
 
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FrameRateReportTest : public testing::TestWithParam<ReportCase> {};
 
@@ -229,7 +233,8 @@ TEST_P(FrameRateReportTest, CountsRunningPassesAndWholeSeconds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameRateReportTest,
     testing::Values(ReportCase{"plain", 1000, 11999, 50, 0, "50 Frames for 10 Seconds = 5 FPS."},
-                    ReportCase{"within the first second", 5000, 5999, 30, 0, "30 Frames for 0 Seconds = 0 FPS."},
+                    ReportCase{"within the first second", 5000, 5999, 30, 0,
+                               "30 Frames for 0 Seconds = 0 FPS."},
                     ReportCase{"clock wrap", 0xFFFFFC18u, 4000, 10, 0, "10 Frames for 5 Seconds = 2 FPS."},
                     ReportCase{"paused time counts", 0, 20000, 40, 6, "40 Frames for 20 Seconds = 2 FPS."}),
     [](const testing::TestParamInfo<ReportCase>& info) {
@@ -243,7 +248,8 @@ TEST(KeyTableTest, OnlyCodesUpTo255CountAndOnlyTheLow16Bits) {
     struct Case {
         uint32_t pressed;
         int entry;  // the entry that must change, or -1 for none
-    } cases[] = {{65, 65}, {0, 0}, {255, 255}, {256, -1}, {65535, -1}, {65536 + 65, 65}, {0x10000u + 300, -1}};
+    } cases[] = {{65, 65},    {0, 0},           {255, 255},          {256, -1},
+                 {65535, -1}, {65536 + 65, 65}, {0x10000u + 300, -1}};
     for (const Case& c : cases) {
         ClearKeys();
         PressKey((uint16_t)c.pressed);
@@ -268,8 +274,10 @@ TEST(WindowProcedureTest, KeyMessagesOfEveryKindFeedTheTableAndReachNoDefaultHan
     struct Case {
         UINT down, up;
         WPARAM key;
-    } cases[] = {{WM_KEYDOWN, WM_KEYUP, VK_LEFT}, {WM_SYSKEYDOWN, WM_SYSKEYUP, 'X'},
-                 {WM_SYSKEYDOWN, WM_SYSKEYUP, VK_F4}, {WM_SYSKEYDOWN, WM_SYSKEYUP, VK_MENU}};
+    } cases[] = {{WM_KEYDOWN, WM_KEYUP, VK_LEFT},
+                 {WM_SYSKEYDOWN, WM_SYSKEYUP, 'X'},
+                 {WM_SYSKEYDOWN, WM_SYSKEYUP, VK_F4},
+                 {WM_SYSKEYDOWN, WM_SYSKEYUP, VK_MENU}};
     for (const Case& c : cases) {
         EXPECT_EQ(MainWindowProc(nullptr, c.down, c.key, 0), 0);
         EXPECT_EQ(IsKeyDown((uint16_t)c.key), 1);
@@ -285,7 +293,7 @@ TEST(WindowProcedureTest, KeyMessagesOfEveryKindFeedTheTableAndReachNoDefaultHan
 TEST(WindowProcedureTest, F5PausesOnlyALoadedScene) {
     struct Case {
         uint8_t before, after;
-    } cases[] = {{kLoading, kLoading}, {kTitle, kPaused},   {kRunning, kPaused},
+    } cases[] = {{kLoading, kLoading}, {kTitle, kPaused},  {kRunning, kPaused},
                  {kClosing, kClosing}, {kFailed, kFailed}, {kPaused, kPaused}};
     for (const Case& c : cases) {
         g_gameState = c.before;
@@ -310,4 +318,34 @@ TEST(FrameTest, APaddedSurfacePitchDrawsTheSameFrames) {
     ASSERT_GE(plain.size(), 10u);
     ASSERT_EQ(plain.size(), padded.size());
     for (size_t i = 0; i < plain.size(); i++) EXPECT_EQ(plain[i], padded[i]) << "frame " << i;
+}
+
+// The display shows a palette made without DDPCAPS_ALLOW256 with entries 0 and 255 as black and
+// white, whatever ship.bmp holds there. The default assets keep off 255 and use 0 only for black,
+// so every colour the running scene shows is the one its file gives.
+TEST(FrameTest, TheDefaultSceneShowsExactlyTheColoursOfItsFiles) {
+    TestDir dir;
+    ASSERT_TRUE(CopyDefaultAssets());
+    const std::string ship = ReadFile("ship.bmp");
+    ASSERT_GE(ship.size(), 54u + 1024u);
+    TestKeyBeforePass(2, VK_F1, true);
+    TestKeyBeforePass(6, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    ASSERT_GE(TestFrames().size(), 3u);
+    const TestFrame& running = TestFrames()[2];
+    std::vector<long> uses(256, 0);
+    for (uint8_t index : running.pixels) uses[index]++;
+    EXPECT_EQ(uses[255], 0) << "pixels of index 255";
+    for (int i = 0; i < 256; i++) {
+        if (uses[i] == 0) continue;
+        const PALETTEENTRY& shown = running.palette[i];
+        int red = (uint8_t)ship[54 + 4 * i + 2], green = (uint8_t)ship[54 + 4 * i + 1],
+            blue = (uint8_t)ship[54 + 4 * i];
+        EXPECT_TRUE(shown.peRed == red && shown.peGreen == green && shown.peBlue == blue)
+            << "index " << i << " (" << uses[i] << " pixels) shows " << int(shown.peRed) << ","
+            << int(shown.peGreen) << "," << int(shown.peBlue) << " instead of " << red << "," << green << ","
+            << blue;
+    }
 }

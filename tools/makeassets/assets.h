@@ -16,7 +16,9 @@ struct Ramp {
     int count;
 };
 
-// The shared palette's layout. Index 0 is black, the ship's transparent key.
+// The shared palette's layout. Index 0 is black, the ship's transparent key. Index 255 is white
+// and no picture uses it: a display palette made without DDPCAPS_ALLOW256 shows its first and
+// last entries as black and white whatever the file says, so the pictures keep off both.
 constexpr Ramp kSeaRamp{1, 96};       // deep ocean to light surface blue
 constexpr Ramp kFoamRamp{97, 16};     // pale cyan to white
 constexpr Ramp kHullRamp{113, 24};    // dark tarred wood to sunlit planking
@@ -28,7 +30,8 @@ constexpr Ramp kBrassRamp{201, 8};    // brass fittings
 constexpr Ramp kFlagRedRamp{209, 6};  // the pennant's red
 constexpr int kTextRed = 215;         // exactly (200, 0, 0): the text colour
 constexpr Ramp kFlagBlueRamp{216, 6};
-constexpr Ramp kTealRamp{222, 34};  // green-tinted water for troughs and shallows
+constexpr Ramp kTealRamp{222, 33};  // green-tinted water for troughs and shallows
+constexpr int kWhite = 255;
 
 using Palette = std::vector<Colour>;  // 256 entries, whole numbers
 

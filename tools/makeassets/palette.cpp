@@ -37,6 +37,7 @@ Palette MakePalette() {
     palette[kTextRed] = {200, 0, 0};
     FillRamp(palette, kFlagBlueRamp, {{12, 20, 76}, {36, 56, 140}, {86, 116, 200}});
     FillRamp(palette, kTealRamp, {{6, 36, 48}, {14, 70, 84}, {34, 112, 120}, {90, 170, 168}});
+    palette[kWhite] = {255, 255, 255};
     return palette;
 }
 
