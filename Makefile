@@ -2,6 +2,7 @@
 # make test  -- set up, build and run every test (plain build, then the sanitizer build)
 # make bench -- the benchmarks, with their ratios to SDL2's software surfaces
 # make fuzz  -- every fuzz target for FUZZ_SECONDS seconds each
+# make windows -- the demo for 64-bit Windows (mingw-w64) in build-windows/, its assets beside it
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
@@ -9,8 +10,9 @@ BUILD_PACKAGES = cmake make g++ pkg-config libsdl2-dev
 TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick sox
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev
+WINDOWS_PACKAGES = $(BUILD_PACKAGES) mingw-w64
 
-.PHONY: run test test-plain test-sanitize bench fuzz build configure setup-run setup-test clean
+.PHONY: run test test-plain test-sanitize bench fuzz windows build configure setup-run setup-test clean
 
 setup-run:
 	@bash tools/setup.sh $(BUILD_PACKAGES)
@@ -58,5 +60,14 @@ fuzz:
 		$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build-fuzz/corpus/$$name fuzz/seeds/$$name || exit 1; \
 	done
 
+# The assets come from the native build's generator; the Windows configure needs no SDL2.
+windows:
+	@bash tools/setup.sh $(WINDOWS_PACKAGES)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS) --target assets
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DSEAGAME_ASSETS_DIR=$(CURDIR)/build/game
+	cmake --build build-windows -j $(JOBS)
+
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-bench build-fuzz build-windows

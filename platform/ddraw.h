@@ -43,8 +43,8 @@ struct DDPIXELFORMAT {
     DWORD dwRGBAlphaBitMask;
 };
 
-// dwSize must hold 108, the size this record has where the interface was defined; on 64-bit
-// builds the pointer makes the C++ record larger, so the value is a version tag, not sizeof.
+// dwSize must hold DDSURFACEDESC_SIZE, the record's own size, as the real platform requires: 108
+// on 32-bit builds, more where the pointer is 8 bytes.
 struct DDSURFACEDESC {
     DWORD dwSize;
     DWORD dwFlags;
@@ -64,9 +64,10 @@ struct DDSURFACEDESC {
     DDSCAPS ddsCaps;
 };
 using LPDDSURFACEDESC = DDSURFACEDESC*;
-constexpr DWORD DDSURFACEDESC_SIZE = 108;
+constexpr DWORD DDSURFACEDESC_SIZE = sizeof(DDSURFACEDESC);
 
-// dwSize must hold 100 (see DDSURFACEDESC). Only dwFillColor is read, by colour fills.
+// dwSize must hold DDBLTFX_SIZE, the record's own size (see DDSURFACEDESC). Only dwFillColor is
+// read, by colour fills.
 struct DDBLTFX {
     DWORD dwSize;
     DWORD dwDDFX;
@@ -93,9 +94,10 @@ struct DDBLTFX {
     DDCOLORKEY ddckSrcColorkey;
 };
 using LPDDBLTFX = DDBLTFX*;
-constexpr DWORD DDBLTFX_SIZE = 100;
+constexpr DWORD DDBLTFX_SIZE = sizeof(DDBLTFX);
 
-constexpr GUID IID_IDirectDraw2 = {0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
+constexpr GUID IID_IDirectDraw2 = {
+    0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
 
 // Result codes.
 constexpr HRESULT DD_OK = 0;

@@ -22,7 +22,8 @@ constexpr WORD WAVE_FORMAT_PCM = 1;
 constexpr WORD WAVE_FORMAT_IEEE_FLOAT = 3;
 constexpr WORD WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 
-// dwSize must hold 20, the size this record has where the interface was defined.
+// dwSize must hold DSBUFFERDESC_SIZE, the record's own size: 20 on 32-bit builds, more where the
+// pointer is 8 bytes.
 struct DSBUFFERDESC {
     DWORD dwSize;
     DWORD dwFlags;
@@ -32,7 +33,7 @@ struct DSBUFFERDESC {
 };
 using LPDSBUFFERDESC = DSBUFFERDESC*;
 using LPCDSBUFFERDESC = const DSBUFFERDESC*;
-constexpr DWORD DSBUFFERDESC_SIZE = 20;
+constexpr DWORD DSBUFFERDESC_SIZE = sizeof(DSBUFFERDESC);
 
 constexpr HRESULT DS_OK = 0;
 constexpr HRESULT DSERR_ALLOCATED = (HRESULT)0x8878000Au;

@@ -136,9 +136,11 @@ IDirectSoundBuffer* LoadWaveData(HMMIO file, IDirectSound* device) {
         return nullptr;
     }
 
-    DSBUFFERDESC desc = {DSBUFFERDESC_SIZE,
-                         DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME, size,
-                         0, format};
+    DSBUFFERDESC desc = {};
+    desc.dwSize = DSBUFFERDESC_SIZE;
+    desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+    desc.dwBufferBytes = size;
+    desc.lpwfxFormat = format;
     IDirectSoundBuffer* buffer = nullptr;
     HRESULT created = device->CreateSoundBuffer(&desc, &buffer, nullptr);
     GlobalFree(format);
@@ -277,7 +279,7 @@ void SoundBank::SetPan(int16_t n, int32_t pan) {
     if (IDirectSoundBuffer* buffer = Buffer(n)) buffer->SetPan(pan);
 }
 
-void SoundBank::GetPan(int16_t n, int32_t* out) {
+void SoundBank::GetPan(int16_t n, LONG* out) {
     if (IDirectSoundBuffer* buffer = Buffer(n)) buffer->GetPan(out);
 }
 
@@ -285,7 +287,7 @@ void SoundBank::SetVolume(int16_t n, int32_t volume) {
     if (IDirectSoundBuffer* buffer = Buffer(n)) buffer->SetVolume(volume);
 }
 
-void SoundBank::GetVolume(int16_t n, int32_t* out) {
+void SoundBank::GetVolume(int16_t n, LONG* out) {
     if (IDirectSoundBuffer* buffer = Buffer(n)) buffer->GetVolume(out);
 }
 
@@ -293,7 +295,7 @@ void SoundBank::SetFrequency(int16_t n, uint32_t frequency) {
     if (IDirectSoundBuffer* buffer = Buffer(n)) buffer->SetFrequency(frequency);
 }
 
-void SoundBank::GetFrequency(int16_t n, uint32_t* out) {
+void SoundBank::GetFrequency(int16_t n, DWORD* out) {
     if (IDirectSoundBuffer* buffer = Buffer(n)) buffer->GetFrequency(out);
 }
 

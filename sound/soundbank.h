@@ -27,11 +27,11 @@ public:
     int32_t IsPlaying(int16_t n);  // DSBSTATUS_PLAYING or 0
     int32_t IsLooping(int16_t n);  // DSBSTATUS_LOOPING or 0
     void SetPan(int16_t n, int32_t pan);
-    void GetPan(int16_t n, int32_t* out);
+    void GetPan(int16_t n, LONG* out);
     void SetVolume(int16_t n, int32_t volume);
-    void GetVolume(int16_t n, int32_t* out);
+    void GetVolume(int16_t n, LONG* out);
     void SetFrequency(int16_t n, uint32_t frequency);
-    void GetFrequency(int16_t n, uint32_t* out);
+    void GetFrequency(int16_t n, DWORD* out);
 
     IDirectSoundBuffer** buffers;  // count entries, null while a sound is absent
     int16_t count;

@@ -343,22 +343,24 @@ TEST_F(Mixer, CreateSoundBufferRefusesWhatItCannotPlay) {
     const Case cases[] = {
         {"dwSize 0", pcm(1, 22050, 16), 100, 0, DSERR_INVALIDPARAM},
         {"dwSize 36", pcm(1, 22050, 16), 100, 36, DSERR_INVALIDPARAM},
-        {"size 0", pcm(1, 22050, 16), 0, 20, DSERR_INVALIDPARAM},
-        {"size beyond the largest", pcm(1, 22050, 16), DSBSIZE_MAX + 1, 20, DSERR_INVALIDPARAM},
-        {"ADPCM", Format(2, 1, 22050, 4), 100, 20, DSERR_BADFORMAT},
-        {"12-bit PCM", pcm(1, 22050, 12), 100, 20, DSERR_BADFORMAT},
-        {"32-bit PCM", pcm(1, 22050, 32), 100, 20, DSERR_BADFORMAT},
-        {"16-bit float", Format(WAVE_FORMAT_IEEE_FLOAT, 1, 22050, 16), 100, 20, DSERR_BADFORMAT},
-        {"no channels", pcm(0, 22050, 16), 100, 20, DSERR_BADFORMAT},
-        {"three channels", pcm(3, 22050, 16), 100, 20, DSERR_BADFORMAT},
-        {"rate 99", pcm(1, 99, 16), 100, 20, DSERR_BADFORMAT},
-        {"rate 200001", pcm(1, 200001, 16), 100, 20, DSERR_BADFORMAT},
-        {"block align", badAlign, 100, 20, DSERR_BADFORMAT},
-        {"extensible without its extra bytes", Format(WAVE_FORMAT_EXTENSIBLE, 1, 22050, 16), 100, 20,
+        {"size 0", pcm(1, 22050, 16), 0, DSBUFFERDESC_SIZE, DSERR_INVALIDPARAM},
+        {"size beyond the largest", pcm(1, 22050, 16), DSBSIZE_MAX + 1, DSBUFFERDESC_SIZE,
+         DSERR_INVALIDPARAM},
+        {"ADPCM", Format(2, 1, 22050, 4), 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"12-bit PCM", pcm(1, 22050, 12), 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"32-bit PCM", pcm(1, 22050, 32), 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"16-bit float", Format(WAVE_FORMAT_IEEE_FLOAT, 1, 22050, 16), 100, DSBUFFERDESC_SIZE,
          DSERR_BADFORMAT},
-        {"rate 100", pcm(1, 100, 16), 100, 20, DS_OK},
-        {"rate 200000", pcm(2, 200000, 8), 100, 20, DS_OK},
-        {"a size that is no whole number of blocks", pcm(2, 22050, 16), 7, 20, DS_OK},
+        {"no channels", pcm(0, 22050, 16), 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"three channels", pcm(3, 22050, 16), 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"rate 99", pcm(1, 99, 16), 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"rate 200001", pcm(1, 200001, 16), 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"block align", badAlign, 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"extensible without its extra bytes", Format(WAVE_FORMAT_EXTENSIBLE, 1, 22050, 16), 100,
+         DSBUFFERDESC_SIZE, DSERR_BADFORMAT},
+        {"rate 100", pcm(1, 100, 16), 100, DSBUFFERDESC_SIZE, DS_OK},
+        {"rate 200000", pcm(2, 200000, 8), 100, DSBUFFERDESC_SIZE, DS_OK},
+        {"a size that is no whole number of blocks", pcm(2, 22050, 16), 7, DSBUFFERDESC_SIZE, DS_OK},
     };
     for (const Case& c : cases) {
         WAVEFORMATEX format = c.format;
@@ -374,7 +376,7 @@ TEST_F(Mixer, CreateSoundBufferRefusesWhatItCannotPlay) {
     }
     // Extensible wrapping anything but PCM or float, no format, an outer object.
     Extensible adpcm = ExtensibleFormat(2, 1, 22050, 16);
-    DSBUFFERDESC desc = {20, 0xE2, 100, 0, &adpcm.head};
+    DSBUFFERDESC desc = {DSBUFFERDESC_SIZE, 0xE2, 100, 0, &adpcm.head};
     IDirectSoundBuffer* buffer = nullptr;
     EXPECT_EQ(device->CreateSoundBuffer(&desc, &buffer, nullptr), DSERR_BADFORMAT);
     desc.lpwfxFormat = nullptr;

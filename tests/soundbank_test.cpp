@@ -357,8 +357,8 @@ TEST_F(Bank, ControlsPassThroughToTheBuffer) {
     bank.SetVolume(1, -600);
     bank.SetPan(1, 2000);
     bank.SetFrequency(1, 22050);
-    int32_t volume = 1, pan = 1;
-    uint32_t frequency = 1;
+    LONG volume = 1, pan = 1;
+    DWORD frequency = 1;
     bank.GetVolume(1, &volume);
     bank.GetPan(1, &pan);
     bank.GetFrequency(1, &frequency);
