@@ -12,14 +12,18 @@ PALETTEENTRY g_paletteTable[256];
 
 namespace {
 
-constexpr size_t kHeadersSize = 14 + 40;
+constexpr size_t kFileHeaderSize = 14;
+constexpr uint32_t kInfoHeaderSize = 40;  // the smallest info header that has every field read here
 constexpr int kMaxEntries = 256;
 
 // What both loaders take from the two headers.
 struct BmpHeader {
-    int width;    // the low 16 bits of biWidth, signed
-    int height;   // the low 16 bits of biHeight, signed; rows are stored bottom row first
-    int entries;  // colour-table entries, 0 already turned into 256
+    int width;           // the low 16 bits of biWidth, signed
+    int height;          // the low 16 bits of biHeight, signed; rows are stored bottom row first
+    int entries;         // colour-table entries, 0 already turned into 256
+    uint32_t offBits;    // bfOffBits: where the pixel rows start
+    int64_t headersEnd;  // the file offset just after the info header, where the table starts
+    int64_t fileSize;
 };
 
 uint32_t Read32(const unsigned char* p) {
@@ -30,18 +34,34 @@ uint16_t Read16(const unsigned char* p) {
     return (uint16_t)(p[0] | p[1] << 8);
 }
 
-// Reads the headers and the colour table (into table, 4 bytes per entry). False for a file that is
-// too short for them, lacks the 'BM' signature, is not 8 bits per pixel, or lists more entries
-// than the 256 a palette holds.
+int64_t FileSize(FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    long size = std::ftell(file);
+    if (std::fseek(file, 0, SEEK_SET) != 0) return -1;
+    return size;
+}
+
+// Reads the headers and the colour table (into table, 4 bytes per entry). The table starts after
+// the biSize bytes of the info header, which later versions of the format make longer than 40.
+// False for a file that is too short for them, lacks the 'BM' signature, is not 8 bits per pixel,
+// is compressed, has an info header shorter than 40 bytes or longer than the file, or lists more
+// entries than the 256 a palette holds.
 bool ReadHeaderAndTable(FILE* file, BmpHeader* header, unsigned char* table) {
-    unsigned char bytes[kHeadersSize];
-    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return false;
+    header->fileSize = FileSize(file);
+    unsigned char bytes[kFileHeaderSize + kInfoHeaderSize];
+    if (header->fileSize < 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return false;
     if (bytes[0] != 'B' || bytes[1] != 'M' || Read16(bytes + 28) != 8) return false;
+    uint32_t infoSize = Read32(bytes + 14);
+    if (infoSize < kInfoHeaderSize || (int64_t)kFileHeaderSize + infoSize > header->fileSize) return false;
+    if (Read32(bytes + 30) != 0) return false;  // BI_RGB only: run-length data is not read
     uint32_t used = Read32(bytes + 46);
     if (used > (uint32_t)kMaxEntries) return false;
     header->entries = used == 0 ? kMaxEntries : (int)used;
     header->width = (int16_t)Read16(bytes + 18);
     header->height = (int16_t)Read16(bytes + 22);
+    header->offBits = Read32(bytes + 10);
+    if (std::fseek(file, (long)(kFileHeaderSize + infoSize), SEEK_SET) != 0) return false;
+    header->headersEnd = (int64_t)kFileHeaderSize + infoSize;
     size_t tableSize = (size_t)header->entries * 4;
     return std::fread(table, 1, tableSize, file) == tableSize;
 }
@@ -105,6 +125,12 @@ bool LoadBitmapImage(const char* fileName, Image* image) {
     // Only a file made for this image is read: the same row length, and no more rows than it has.
     // A negative height (a top-down file) or width is refused as well.
     if (w <= 0 || h <= 0 || stride != image->width || h > image->height) {
+        std::fclose(file);
+        return false;
+    }
+    // The rows start at bfOffBits, which must lie after the headers and inside the file.
+    if (header.offBits < header.headersEnd || header.offBits > header.fileSize ||
+        std::fseek(file, (long)header.offBits, SEEK_SET) != 0) {
         std::fclose(file);
         return false;
     }

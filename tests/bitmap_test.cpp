@@ -28,6 +28,11 @@ struct Bmp {
     uint16_t bitCount = 8;
     uint32_t clrUsed = 0;
     int tableEntries = -1;  // entries actually written: -1 follows clrUsed (0 = 256)
+    uint32_t infoSize =
+        40;  // biSize; the info header is written that long (up to 124 bytes), zeros after the 40th
+    uint32_t compression = 0;
+    int gap = 0;           // bytes between the colour table and the rows
+    int64_t offBits = -1;  // bfOffBits: -1 is where the rows really start
     // Index at column x of row y counted from the top; padding columns get 0xEE.
     std::function<uint8_t(int, int)> pixel = [](int x, int y) { return (uint8_t)(1 + x + 16 * y); };
     std::function<void(int, uint8_t*)> colour = [](int i, uint8_t* bgr) {
@@ -40,27 +45,31 @@ Bytes Write(const Bmp& bmp) {
     int stride = w > 0 ? (w + 3) / 4 * 4 : 0;
     int entries = bmp.tableEntries >= 0 ? bmp.tableEntries : bmp.clrUsed == 0 ? 256 : (int)bmp.clrUsed;
     Bytes out;
+    uint32_t infoBytes = bmp.infoSize < 40 ? 40 : bmp.infoSize > 124 ? 124 : bmp.infoSize;
+    uint32_t rowsStart = 14 + infoBytes + 4 * entries + bmp.gap;
     out.push_back((uint8_t)bmp.signature[0]);
     out.push_back((uint8_t)bmp.signature[1]);
     Put32(out, 0);  // bfSize, not examined
     Put32(out, 0);
-    Put32(out, 54 + 4 * entries);
-    Put32(out, 40);
+    Put32(out, bmp.offBits >= 0 ? (uint32_t)bmp.offBits : rowsStart);
+    Put32(out, bmp.infoSize);
     Put32(out, (uint32_t)w);
     Put32(out, (uint32_t)h);
     Put16(out, 1);
     Put16(out, bmp.bitCount);
-    Put32(out, 0);
+    Put32(out, bmp.compression);
     Put32(out, 0);
     Put32(out, 2835);
     Put32(out, 2835);
     Put32(out, bmp.clrUsed);
     Put32(out, 0);
+    out.resize(14 + infoBytes, 0);
     for (int i = 0; i < entries; ++i) {
         uint8_t bgr[3];
         bmp.colour(i, bgr);
         out.insert(out.end(), {bgr[0], bgr[1], bgr[2], 0});
     }
+    out.resize(out.size() + bmp.gap, 0x77);
     for (int row = h - 1; row >= 0; --row)
         for (int x = 0; x < stride; ++x) out.push_back(x < w ? bmp.pixel(x, row) : 0xEE);
     return out;
@@ -157,6 +166,35 @@ TEST_F(BitmapTest, RowsArriveUprightInTheSurfaceAndInFileOrderInTheBlock) {
     EXPECT_EQ(Log(), "");
 }
 
+// Image editors write info headers of 108 or 124 bytes, and may leave a gap before the rows: the
+// table follows biSize bytes of info header and the rows start at bfOffBits.
+TEST_F(BitmapTest, LongerInfoHeadersAndAGapBeforeTheRowsReadTheRightBytes) {
+    struct Case {
+        uint32_t infoSize;
+        int gap;
+        uint32_t clrUsed;
+    };
+    for (Case c : {Case{40, 0, 0}, Case{108, 0, 0}, Case{124, 0, 4}, Case{124, 6, 0}, Case{40, 2, 16}}) {
+        Bmp bmp;
+        bmp.infoSize = c.infoSize;
+        bmp.gap = c.gap;
+        bmp.clrUsed = c.clrUsed;
+        bmp.colour = [](int i, uint8_t* bgr) { bgr[0] = bgr[1] = bgr[2] = (uint8_t)(i * 60); };
+        WriteFile("picture.bmp", Write(bmp));
+        std::string name = std::to_string(c.infoSize) + "-byte header, gap " + std::to_string(c.gap);
+        ASSERT_NE(MarkedImage(4, 2), nullptr);
+        ASSERT_TRUE(LoadBitmapImage("picture.bmp", image_)) << name;
+        EXPECT_EQ(SurfaceDifferences(image_, Upright(bmp, 4)), "") << name;
+        ASSERT_TRUE(LoadBitmapPalette("picture.bmp")) << name;
+        int fromFile = c.clrUsed == 0 ? 256 : (int)c.clrUsed;
+        for (int i = 0; i < 4; ++i) {
+            BYTE grey = (BYTE)(i * 60);
+            PALETTEENTRY expected = i < fromFile ? PALETTEENTRY{grey, grey, grey, 0} : DefaultEntry(i);
+            EXPECT_TRUE(SameEntry(g_paletteTable[i], expected)) << name << ", entry " << i;
+        }
+    }
+}
+
 TEST_F(BitmapTest, OnlyTheLowHalvesOfWidthAndHeightCount) {
     Bmp bmp;
     Bytes bytes = Write(bmp);
@@ -216,6 +254,16 @@ const std::vector<Refusal>& Refusals() {
         {"cut in the colour table", [] { return Cut(WithBmp([](Bmp&) {}), 54 + 4 * 255 + 2); }, true},
         {"cut in a short colour table",
          [] { return Cut(WithBmp([](Bmp& b) { b.clrUsed = 16; }), 54 + 4 * 15); }, true},
+        {"info header of 12 bytes", [] { return WithBmp([](Bmp& b) { b.infoSize = 12; }); }, true},
+        {"info header longer than the file", [] { return WithBmp([](Bmp& b) { b.infoSize = 0x7FFFFFF0; }); },
+         true},
+        {"run-length rows", [] { return WithBmp([](Bmp& b) { b.compression = 1; }); }, true},
+        {"bit fields", [] { return WithBmp([](Bmp& b) { b.compression = 3; }); }, true},
+        {"rows past the end of the file", [] { return WithBmp([](Bmp& b) { b.offBits = 54 + 1024 + 9; }); },
+         false},
+        {"rows far past the file", [] { return WithBmp([](Bmp& b) { b.offBits = 0xFFFFFFFF; }); }, false},
+        {"rows inside the file header", [] { return WithBmp([](Bmp& b) { b.offBits = 0; }); }, false},
+        {"rows inside the info header", [] { return WithBmp([](Bmp& b) { b.offBits = 53; }); }, false},
         {"rows padded to 8", [] { return WithBmp([](Bmp& b) { b.width = 5; }); }, false},
         {"wider rows", [] { return WithBmp([](Bmp& b) { b.width = 8; }); }, false},
         {"more rows", [] { return WithBmp([](Bmp& b) { b.height = 4; }); }, false},
