@@ -33,19 +33,26 @@ struct Pieces {
     }
 };
 
-// A run's sub-clip on the split axis: from the run's first column (row) to the first one after
-// it, inside the caller's bounds; the other axis keeps the caller's bounds.
+// The first picture column (row) after the run of bands first to first + n - 1 of size each. The
+// last band takes what the division left over, so the runs cover the whole period once.
+int64_t RunEnd(int first, int n, int count, int64_t size, int period) {
+    return first + n == count ? period : (first + n) * size;
+}
+
+// A run's sub-clip on the split axis: from the run's first column (row) to its last, both
+// inclusive, inside the caller's bounds; the other axis keeps the caller's bounds. Neighbouring
+// runs therefore meet without drawing any line twice.
 ClipRect ColumnClip(const ClipRect& clip, int64_t first, int64_t after) {
     ClipRect sub = clip;
     sub.left = (int)std::max<int64_t>(first, clip.left);
-    sub.right = (int)std::min<int64_t>(after, clip.right);
+    sub.right = (int)std::min<int64_t>(after - 1, clip.right);
     return sub;
 }
 
 ClipRect RowClip(const ClipRect& clip, int64_t first, int64_t after) {
     ClipRect sub = clip;
     sub.top = (int)std::max<int64_t>(first, clip.top);
-    sub.bottom = (int)std::min<int64_t>(after, clip.bottom);
+    sub.bottom = (int)std::min<int64_t>(after - 1, clip.bottom);
     return sub;
 }
 
@@ -58,11 +65,12 @@ void DrawColumnBands(const Pieces& p, int count, const int* offsets, int ox, boo
     for (int i = 0; i < count;) {
         int n = RunLength(offsets, i, count);
         int oy = WrapOffset(offsets[i], H);
-        ClipRect sub = ColumnClip(clip, i * w + ox, (i + n) * w + ox);
+        int64_t end = RunEnd(i, n, count, w, W);
+        ClipRect sub = ColumnClip(clip, i * w + ox, end + ox);
         p.Draw(ox, oy, &sub);
         p.Draw(ox, oy - H, &sub);
         if (wrapX) {
-            sub = ColumnClip(clip, i * w + ox - W, (i + n) * w + ox - W);
+            sub = ColumnClip(clip, i * w + ox - W, end + ox - W);
             p.Draw(ox - W, oy, &sub);
             p.Draw(ox - W, oy - H, &sub);
         }
@@ -78,11 +86,12 @@ void DrawRowBands(const Pieces& p, int count, const int* offsets, int oy, bool w
     for (int i = 0; i < count;) {
         int n = RunLength(offsets, i, count);
         int ox = WrapOffset(offsets[i], W);
-        ClipRect sub = RowClip(clip, i * h + oy, (i + n) * h + oy);
+        int64_t end = RunEnd(i, n, count, h, H);
+        ClipRect sub = RowClip(clip, i * h + oy, end + oy);
         p.Draw(ox, oy, &sub);
         p.Draw(ox - W, oy, &sub);
         if (wrapY) {
-            sub = RowClip(clip, i * h + oy - H, (i + n) * h + oy - H);
+            sub = RowClip(clip, i * h + oy - H, end + oy - H);
             p.Draw(ox, oy - H, &sub);
             p.Draw(ox - W, oy - H, &sub);
         }

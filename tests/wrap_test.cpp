@@ -132,8 +132,8 @@ TEST_F(WrapTest, ColumnBandsScrollEachOnItsOwn) {
         int blits;
     };
     const Case cases[] = {
-        {{0, 50, -100}, 5},                  // 213 wide: columns 213 and 426 drawn twice
-        {{7, 14, 21, 28, 35, 42, -49}, 14},  // 91 wide: columns 638 and 639 stay
+        {{0, 50, -100}, 5},                  // 213 wide; the last takes columns 426 to 639
+        {{7, 14, 21, 28, 35, 42, -49}, 14},  // 91 wide; the last takes 546 to 639
         {{5, 5, 9}, 4},                      // the first two bands are one run
         {{480, 0, -480, 960}, 4},            // equal after wrapping, yet separate runs
         {{3, 3, 3, 3, 3}, 2},                // one run
@@ -144,13 +144,52 @@ TEST_F(WrapTest, ColumnBandsScrollEachOnItsOwn) {
         int count = (int)c.offsets.size(), w = 640 / count;
         DrawWrapped(target_, picture_, 0, nullptr, count, c.offsets.data(), &kScreen, kDrawOpaque, 0);
         auto at = [&](int tx, int ty, int* pc, int* pr) {
-            if (tx > count * w) return false;
             int b = tx / w < count ? tx / w : count - 1;
             *pc = tx, *pr = Mod(ty - c.offsets[b], 480);
             return true;
         };
         EXPECT_EQ(Differences(Expected(at, false)), "") << count << " bands";
         EXPECT_EQ(Blits() - blits, c.blits) << count << " bands";
+    }
+}
+
+// Neighbouring bands meet without sharing a line: in a keyed mode an earlier band must not show
+// through where the later band's pixel is the key, and a count that does not divide the period
+// leaves no line undrawn. Both split axes, each with a small picture.
+TEST_F(WrapTest, KeyedBandsTileThePictureExactlyOnce) {
+    struct Case {
+        bool columns;
+        int width, height;
+        std::vector<int> offsets;
+    };
+    const Case cases[] = {
+        {true, 8, 4, {0, 1}},       // two 4-column bands: column 4 belongs to the second only
+        {true, 16, 4, {0, 1, 2}},   // 5 columns each; the last takes 10 to 15
+        {false, 8, 8, {0, 3}},      // two 4-row bands
+        {false, 8, 11, {1, 2, 5}},  // 3 rows each; the last takes 6 to 10
+    };
+    for (const Case& c : cases) {
+        MakePicture(c.width, c.height, true);
+        Reset();
+        int count = (int)c.offsets.size();
+        const ClipRect clip = {0, c.width - 1, 0, c.height - 1};
+        if (c.columns)
+            DrawWrapped(target_, picture_, 0, nullptr, count, c.offsets.data(), &clip, kDrawTransparent, 0);
+        else
+            DrawWrapped(target_, picture_, count, c.offsets.data(), 0, nullptr, &clip, kDrawTransparent, 0);
+        int size = (c.columns ? c.width : c.height) / count;
+        auto at = [&](int tx, int ty, int* pc, int* pr) {
+            if (tx >= c.width || ty >= c.height) return false;
+            int along = c.columns ? tx : ty;
+            int b = along / size < count ? along / size : count - 1;
+            if (c.columns)
+                *pc = tx, *pr = Mod(ty - c.offsets[b], c.height);
+            else
+                *pc = Mod(tx - c.offsets[b], c.width), *pr = ty;
+            return true;
+        };
+        EXPECT_EQ(Differences(Expected(at, true)), "") << (c.columns ? "columns" : "rows") << ", " << count
+                                                       << " bands of " << c.width << " by " << c.height;
     }
 }
 
