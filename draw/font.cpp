@@ -12,6 +12,10 @@ namespace {
 
 // Far beyond any use (a 64x glyph is 512 pixels wide); keeps every size below in int range.
 constexpr int kMaxFontScale = 64;
+// The longest side a display surface can have. A sheet stacks 256 frames, so from a y scale of 9
+// up it would be taller: such a sheet is refused before anything is made, because a surface that
+// cannot be created shuts the whole display down.
+constexpr int kMaxSurfaceSide = 16384;
 
 // Writes every glyph into the pixel block, rows from the top, each glyph pixel as an
 // xScale by yScale block.
@@ -57,6 +61,7 @@ bool CopyToSurface(Image* image) {
 
 SpriteSheet* BuildFontSheet(int xScale, int yScale, RgbColour foreground, RgbColour background) {
     if (xScale < 1 || yScale < 1 || xScale > kMaxFontScale || yScale > kMaxFontScale) return nullptr;
+    if (256 * 8 * yScale > kMaxSurfaceSide) return nullptr;
 
     // Index 0 is the colour key that text is drawn with, so a black background is transparent.
     uint8_t foregroundIndex = (uint8_t)FindNearestColour(foreground.red, foreground.green, foreground.blue);

@@ -246,6 +246,23 @@ TEST_F(FontSheetTest, ScalesBelowOneOrAbsurdlyLargeAreRefused) {
     EXPECT_EQ(PlatformLiveObjects().surfaces, before.surfaces);
 }
 
+// From a y scale of 9 the sheet would be taller than the largest surface: it is refused before
+// any surface is asked for, and the display stays up. 8 is the largest that fits.
+TEST_F(FontSheetTest, ASheetTallerThanTheLargestSurfaceIsRefusedAndTheDisplayKept) {
+    for (int yScale : {9, 12, 64}) {
+        int creates = TestCallCount("IDirectDraw2::CreateSurface");
+        EXPECT_EQ(BuildFontSheet(1, yScale, {255, 255, 255}, {0, 0, 0}), nullptr) << yScale;
+        EXPECT_EQ(TestCallCount("IDirectDraw2::CreateSurface"), creates) << yScale;
+        EXPECT_NE(g_directDraw, nullptr) << yScale;
+        EXPECT_NE(g_backBuffer, nullptr) << yScale;
+    }
+    EXPECT_TRUE(TestBoxes().empty());
+    SpriteSheet* tallest = BuildFontSheet(64, 8, {255, 255, 255}, {0, 0, 0});
+    ASSERT_NE(tallest, nullptr);
+    EXPECT_EQ(tallest->image->height, 16384);
+    FreeSpriteSheet(tallest);
+}
+
 TEST_F(FontSheetTest, PaddedPitchStillGivesTheSurfaceThePixelBlock) {
     TestSetPitchPadding(13);
     SetPaletteColour(1, 255, 255, 255);
