@@ -11,7 +11,7 @@
 #include "display/bitmap.h"
 #include "display/device.h"
 #include "display/image.h"
-#include "platform/core.h"
+#include "platform/testing/probe.h"
 
 namespace {
 

@@ -1,44 +1,25 @@
-// core.h -- what the platform core offers its hosts (and, through the test host, its tests):
-// input into the message queue, the modal loop, mixed audio, and a look at its live objects.
-// The engine never includes this.
+// core.h -- what the platform core offers every host: input into the message queue, the modal
+// loop, mixed audio and palette expansion. Plain C++ types only, like host.h. The engine never
+// includes this; what only the test double and the tests need is in platform/testing/probe.h.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/platform.h"
-
-// A key went down (repeat: it was already down) or up. system: Alt is held, or the key is F10 or
-// Alt itself, so it arrives as WM_SYSKEYDOWN or WM_SYSKEYUP.
-void PlatformPostKey(UINT virtualKey, bool down, bool system, bool repeat);
+// A key went down (repeat: it was already down) or up, as a virtual-key code. altHeld: an Alt key
+// is held. The platform decides from these whether it is a system key message (WM_SYSKEYDOWN or
+// WM_SYSKEYUP: Alt held, or the key is F10 or Alt itself) and sets the message's state bits.
+void PlatformPostKey(int virtualKey, bool down, bool altHeld, bool repeat);
 // The user asked to close the window (the close button, SIGINT): WM_CLOSE goes to it.
 void PlatformPostClose();
 // A modal box's loop: dispatch every waiting message to its window; a quit stays pending.
 void PlatformDispatchWaiting();
-// While HostMessageBox runs: the owner window that MessageBoxA was given (null for none).
-HWND PlatformMessageBoxOwner();
 
-// The audio output pulls frames interleaved left, right, at the rate HostOpenAudio gave.
+// The audio output pulls frames interleaved left, right, at the rate HostOpenAudio gave. It may
+// run on the host's audio thread.
 void PlatformMixAudio(int16_t* out, int frames);
 
-// A surface's memory is gone: its calls fail with DDERR_SURFACELOST until Restore.
-void PlatformSetSurfaceLost(IDirectDrawSurface* surface);
-
-// Objects the platform has handed out and that are not yet released, closed or freed.
-struct PlatformLiveCounts {
-    int windows;
-    int directDraws;
-    int surfaces;
-    int palettes;
-    int directSounds;
-    int soundBuffers;
-    int mmioFiles;
-    int globalBlocks;
-    int total() const {
-        return windows + directDraws + surfaces + palettes + directSounds + soundBuffers + mmioFiles +
-               globalBlocks;
-    }
-};
-PlatformLiveCounts PlatformLiveObjects();
-
-// The ShowCursor display counter: the cursor shows while it is 0 or more.
-int PlatformCursorCount();
+// Writes width by height 32-bit pixels to out (outPitch bytes per row) from the indexes at pixels
+// (pitch bytes per row), through a 256-word table such as HostPalette::argb or ::rgba. out may be
+// memory that is written only, such as a locked texture.
+void ExpandFrame(const uint8_t* pixels, int pitch, int width, int height, const uint32_t* table,
+                 uint32_t* out, int outPitch);

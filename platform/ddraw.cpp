@@ -4,9 +4,11 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 
 #include "platform/blit.h"
-#include "platform/core.h"
+#include "platform/expand.h"
+#include "platform/faults.h"
 #include "platform/host.h"
 #include "platform/live.h"
 #include "platform/win32_internal.h"
@@ -47,6 +49,7 @@ struct Surface final : IDirectDrawSurface {
     Palette* palette = nullptr;
     bool presented = false;  // a frame went to the host, so lastPalette is meaningful
     PALETTEENTRY lastPalette[256] = {};
+    std::unique_ptr<HostPalette> shown;  // the primary's: what the host was last handed
 
     Surface() { g_live.surfaces++; }
     ~Surface() override;
@@ -159,7 +162,7 @@ const DefaultPalette kDefaultPalette;
 // ---- surfaces ---------------------------------------------------------------------------------
 
 bool Surface::Allocate() {
-    int newPitch = HostSurfacePitch(width);
+    int newPitch = PlatformSurfacePitch(width);
     if (newPitch < width || (size_t)newPitch * (size_t)height > kMaxBytes) return false;
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[(size_t)newPitch * height]());
     if (!block) return false;
@@ -179,7 +182,7 @@ Surface::~Surface() {
 }
 
 HRESULT Surface::GetAttachedSurface(LPDDSCAPS wanted, LPDIRECTDRAWSURFACE* attached) {
-    if (HRESULT fault = HostFault("IDirectDrawSurface::GetAttachedSurface")) {
+    if (HRESULT fault = PlatformFault(FaultPoint::kGetAttachedSurface)) {
         if (attached) *attached = nullptr;
         return fault;
     }
@@ -193,7 +196,7 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS wanted, LPDIRECTDRAWSURFACE* attac
 }
 
 HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
-    if (HRESULT fault = HostFault("IDirectDrawSurface::SetColorKey")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kSetColorKey)) return fault;
     bool source = flags & DDCKEY_SRCBLT, dest = flags & DDCKEY_DESTBLT;
     if (source == dest) return DDERR_INVALIDPARAMS;  // exactly one kind of key per call
     // On 8-bit surfaces a key is one palette index: the low value, as a pixel of this format.
@@ -206,7 +209,7 @@ HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
 
 HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE sourceSurface, LPRECT sourceRect,
                          DWORD trans) {
-    if (HRESULT fault = HostFault("IDirectDrawSurface::BltFast")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kBltFast)) return fault;
     Surface* source = AsSurface(sourceSurface);
     if (!source) return DDERR_INVALIDPARAMS;
     if (lost || source->lost) return DDERR_SURFACELOST;
@@ -248,7 +251,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE sourceSurface, LP
 HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceRect, DWORD flags,
                      LPDDBLTFX fx) {
     (void)sourceRect;
-    if (HRESULT fault = HostFault("IDirectDrawSurface::Blt")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kBlt)) return fault;
     if (source || !(flags & DDBLT_COLORFILL)) return DDERR_UNSUPPORTED;  // colour fills only
     if (!fx || fx->dwSize != DDBLTFX_SIZE) return DDERR_INVALIDPARAMS;
     if (lost) return DDERR_SURFACELOST;
@@ -262,7 +265,7 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceR
 
 HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) {
     (void)flags, (void)event;
-    if (HRESULT fault = HostFault("IDirectDrawSurface::Lock")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kSurfaceLock)) return fault;
     if (!desc || desc->dwSize != DDSURFACEDESC_SIZE) return DDERR_INVALIDPARAMS;
     if (lost) return DDERR_SURFACELOST;
     if (locked) return DDERR_SURFACEBUSY;
@@ -283,7 +286,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE eve
 }
 
 HRESULT Surface::Unlock(LPVOID pointer) {
-    if (HRESULT fault = HostFault("IDirectDrawSurface::Unlock")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kSurfaceUnlock)) return fault;
     if (!locked) return DDERR_NOTLOCKED;
     if (pointer && pointer != lockPointer) return DDERR_INVALIDPARAMS;
     locked = false;
@@ -292,7 +295,7 @@ HRESULT Surface::Unlock(LPVOID pointer) {
 }
 
 HRESULT Surface::Restore() {
-    if (HRESULT fault = HostFault("IDirectDrawSurface::Restore")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kRestore)) return fault;
     if (implicit) return DDERR_IMPLICITLYCREATED;  // restored with its primary
     if (locked || (back && back->locked)) return DDERR_SURFACEBUSY;
     // New memory, blank, and perhaps with another pitch: contents are the caller's to redraw.
@@ -306,7 +309,7 @@ HRESULT Surface::Restore() {
 
 HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     (void)flags;
-    if (HRESULT fault = HostFault("IDirectDrawSurface::Flip")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kFlip)) return fault;
     if (!IsPrimary() || !back) return DDERR_UNSUPPORTED;
     if (targetOverride && targetOverride != back) return DDERR_INVALIDPARAMS;
     if (ChainLost()) return DDERR_SURFACELOST;
@@ -317,12 +320,15 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     bool changed = !presented || std::memcmp(entries, lastPalette, sizeof lastPalette) != 0;
     std::memcpy(lastPalette, entries, sizeof lastPalette);
     presented = true;
-    HostPresent(memory.get(), pitch, width, height, entries, changed);
+    // One table for every host, rebuilt here and only here, so no host can keep a stale one.
+    if (changed) BuildHostPalette(entries, shown.get());
+    shown->changed = changed;
+    HostPresent(memory.get(), pitch, width, height, *shown);
     return DD_OK;
 }
 
 HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE newPalette) {
-    if (HRESULT fault = HostFault("IDirectDrawSurface::SetPalette")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kSetPalette)) return fault;
     Palette* attach = nullptr;
     if (newPalette) {
         attach = dynamic_cast<Palette*>(newPalette);
@@ -347,7 +353,7 @@ void PlatformSetSurfaceLost(IDirectDrawSurface* surfaceInterface) {
 // ---- the device -------------------------------------------------------------------------------
 
 HRESULT Device::QueryInterface(REFIID iid, void** object) {
-    if (HRESULT fault = HostFault("IDirectDraw::QueryInterface")) {
+    if (HRESULT fault = PlatformFault(FaultPoint::kDrawQueryInterface)) {
         if (object) *object = nullptr;
         return fault;
     }
@@ -362,7 +368,7 @@ HRESULT Device::QueryInterface(REFIID iid, void** object) {
 }
 
 HRESULT Device::SetCooperativeLevel(HWND window, DWORD flags) {
-    if (HRESULT fault = HostFault("IDirectDraw2::SetCooperativeLevel")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kDrawSetCooperativeLevel)) return fault;
     if (!PlatformIsWindow(window)) return DDERR_INVALIDPARAMS;
     bool wantsExclusive = flags & DDSCL_EXCLUSIVE, wantsFullscreen = flags & DDSCL_FULLSCREEN;
     bool normal = flags & DDSCL_NORMAL;
@@ -375,7 +381,7 @@ HRESULT Device::SetCooperativeLevel(HWND window, DWORD flags) {
 HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
                                DWORD flags) {
     (void)refreshRate;
-    if (HRESULT fault = HostFault("IDirectDraw2::SetDisplayMode")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kSetDisplayMode)) return fault;
     if (!exclusive) return DDERR_NOEXCLUSIVEMODE;
     if (width == 0 || height == 0 || bitsPerPixel == 0 || flags > 1) return DDERR_INVALIDPARAMS;
     if (width != kScreenWidth || height != kScreenHeight || bitsPerPixel != 8) return DDERR_UNSUPPORTED;
@@ -385,7 +391,7 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DW
 
 HRESULT Device::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* out, IUnknown* outer) {
     if (out) *out = nullptr;
-    if (HRESULT fault = HostFault("IDirectDraw2::CreateSurface")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kCreateSurface)) return fault;
     if (outer) return CLASS_E_NOAGGREGATION;
     if (!desc || !out || desc->dwSize != DDSURFACEDESC_SIZE) return DDERR_INVALIDPARAMS;
     DWORD caps = (desc->dwFlags & DDSD_CAPS) ? desc->ddsCaps.dwCaps : 0;
@@ -401,6 +407,8 @@ HRESULT Device::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* out, IU
         auto primary = std::make_unique<Surface>();
         auto back = std::make_unique<Surface>();
         primary->caps = caps | DDSCAPS_FRONTBUFFER;
+        primary->shown.reset(new (std::nothrow) HostPalette());
+        if (!primary->shown) return DDERR_OUTOFMEMORY;
         back->caps = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
         back->implicit = true;
         for (Surface* s : {primary.get(), back.get()}) {
@@ -434,7 +442,7 @@ HRESULT Device::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* out, IU
 HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* out,
                               IUnknown* outer) {
     if (out) *out = nullptr;
-    if (HRESULT fault = HostFault("IDirectDraw2::CreatePalette")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kCreatePalette)) return fault;
     if (outer) return CLASS_E_NOAGGREGATION;
     if (!entries || !out || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
     auto palette = new Palette();
@@ -449,14 +457,14 @@ HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWP
 }
 
 HRESULT Device::FlipToGDISurface() {
-    if (HRESULT fault = HostFault("IDirectDraw2::FlipToGDISurface")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kFlipToGDISurface)) return fault;
     return DD_OK;
 }
 
 HRESULT DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown* outer) {
     (void)driver;
     if (directDraw) *directDraw = nullptr;
-    if (HRESULT fault = HostFault("DirectDrawCreate")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kDirectDrawCreate)) return fault;
     if (outer) return CLASS_E_NOAGGREGATION;
     if (!directDraw) return DDERR_INVALIDPARAMS;
     *directDraw = static_cast<IDirectDraw*>(new Device());

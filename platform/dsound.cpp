@@ -1,18 +1,11 @@
 // dsound.cpp -- the sound device and its static sound buffers, played by the platform's mixer.
-//
-// Calls that ask HostFault first, by these names:
-//   "DirectSoundCreate", "IDirectSound::SetCooperativeLevel", "IDirectSound::CreateSoundBuffer",
-//   "IDirectSoundBuffer::Lock", "IDirectSoundBuffer::Unlock", "IDirectSoundBuffer::Play",
-//   "IDirectSoundBuffer::Stop", "IDirectSoundBuffer::SetCurrentPosition",
-//   "IDirectSoundBuffer::GetStatus", "IDirectSoundBuffer::SetPan", "IDirectSoundBuffer::GetPan",
-//   "IDirectSoundBuffer::SetVolume", "IDirectSoundBuffer::GetVolume",
-//   "IDirectSoundBuffer::SetFrequency", "IDirectSoundBuffer::GetFrequency".
 #include "platform/dsound.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "platform/faults.h"
 #include "platform/host.h"
 #include "platform/live.h"
 #include "platform/mixer.h"
@@ -93,7 +86,7 @@ public:
 
     HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD length1, LPVOID* part2, LPDWORD length2,
                  DWORD flags) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::Lock")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kBufferLock)) return fault;
         if (!part1 || !length1) return DSERR_INVALIDPARAM;
         if (flags & ~(DSBLOCK_FROMWRITECURSOR | DSBLOCK_ENTIREBUFFER)) return DSERR_INVALIDPARAM;
         AudioLock lock;
@@ -115,13 +108,13 @@ public:
     }
 
     HRESULT Unlock(LPVOID part1, DWORD length1, LPVOID part2, DWORD length2) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::Unlock")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kBufferUnlock)) return fault;
         if (!Inside(part1, length1) || (part2 && !Inside(part2, length2))) return DSERR_INVALIDPARAM;
         return DS_OK;
     }
 
     HRESULT Play(DWORD reserved1, DWORD, DWORD flags) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::Play")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kPlay)) return fault;
         if (reserved1 != 0) return DSERR_INVALIDPARAM;
         AudioLock lock;
         voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
@@ -130,14 +123,14 @@ public:
     }
 
     HRESULT Stop() override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::Stop")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kStop)) return fault;
         AudioLock lock;
         voice_.playing = false;
         return DS_OK;
     }
 
     HRESULT SetCurrentPosition(DWORD position) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::SetCurrentPosition")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kSetCurrentPosition)) return fault;
         if (position >= size_) return DSERR_INVALIDPARAM;
         AudioLock lock;
         voice_.frame = position / (DWORD)voice_.blockAlign;
@@ -146,7 +139,7 @@ public:
     }
 
     HRESULT GetStatus(LPDWORD status) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::GetStatus")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kGetStatus)) return fault;
         if (!status) return DSERR_INVALIDPARAM;
         AudioLock lock;
         *status = voice_.playing ? DSBSTATUS_PLAYING | (voice_.looping ? DSBSTATUS_LOOPING : 0) : 0;
@@ -154,7 +147,7 @@ public:
     }
 
     HRESULT SetPan(LONG pan) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::SetPan")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kSetPan)) return fault;
         if (!(caps_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
         if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
         AudioLock lock;
@@ -164,7 +157,7 @@ public:
     }
 
     HRESULT GetPan(LPLONG pan) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::GetPan")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kGetPan)) return fault;
         if (!(caps_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
         if (!pan) return DSERR_INVALIDPARAM;
         *pan = pan_;
@@ -172,7 +165,7 @@ public:
     }
 
     HRESULT SetVolume(LONG volume) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::SetVolume")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kSetVolume)) return fault;
         if (!(caps_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
         if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
         AudioLock lock;
@@ -182,7 +175,7 @@ public:
     }
 
     HRESULT GetVolume(LPLONG volume) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::GetVolume")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kGetVolume)) return fault;
         if (!(caps_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
         if (!volume) return DSERR_INVALIDPARAM;
         *volume = volume_;
@@ -190,7 +183,7 @@ public:
     }
 
     HRESULT SetFrequency(DWORD frequency) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::SetFrequency")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kSetFrequency)) return fault;
         if (!(caps_ & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
         if (frequency == DSBFREQUENCY_ORIGINAL) frequency = rate_;
         if (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX) return DSERR_INVALIDPARAM;
@@ -200,7 +193,7 @@ public:
     }
 
     HRESULT GetFrequency(LPDWORD frequency) override {
-        if (HRESULT fault = HostFault("IDirectSoundBuffer::GetFrequency")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kGetFrequency)) return fault;
         if (!(caps_ & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
         if (!frequency) return DSERR_INVALIDPARAM;
         AudioLock lock;
@@ -245,7 +238,7 @@ public:
     }
 
     HRESULT SetCooperativeLevel(HWND, DWORD level) override {
-        if (HRESULT fault = HostFault("IDirectSound::SetCooperativeLevel")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kSoundSetCooperativeLevel)) return fault;
         // Any level lets buffers play here: the mixer never changes the output's format.
         if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) return DSERR_INVALIDPARAM;
         return DS_OK;
@@ -254,7 +247,7 @@ public:
     HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, IUnknown* outer) override {
         if (!buffer) return DSERR_INVALIDPARAM;
         *buffer = nullptr;
-        if (HRESULT fault = HostFault("IDirectSound::CreateSoundBuffer")) return fault;
+        if (HRESULT fault = PlatformFault(FaultPoint::kCreateSoundBuffer)) return fault;
         if (outer) return CLASS_E_NOAGGREGATION;
         if (!desc || desc->dwSize != DSBUFFERDESC_SIZE) return DSERR_INVALIDPARAM;
         // The primary buffer is the device's own; only secondary buffers are made here.
@@ -283,7 +276,7 @@ private:
 HRESULT DirectSoundCreate(LPGUID device, LPDIRECTSOUND* directSound, IUnknown* outer) {
     if (!directSound) return DSERR_INVALIDPARAM;
     *directSound = nullptr;
-    if (HRESULT fault = HostFault("DirectSoundCreate")) return fault;
+    if (HRESULT fault = PlatformFault(FaultPoint::kDirectSoundCreate)) return fault;
     if (outer) return CLASS_E_NOAGGREGATION;
     if (device) return DSERR_NODRIVER;  // only the default device exists
     if (g_openDevices == 0) {

@@ -1,16 +1,22 @@
-// expand.cpp -- palette expansion of finished frames.
+// expand.cpp -- the palette handed to hosts, and palette expansion of finished frames.
 #include "platform/expand.h"
 
 #include <cstring>
+
+#include "platform/core.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-void BuildPaletteTable(const PALETTEENTRY* palette, uint32_t* table) {
+void BuildHostPalette(const PALETTEENTRY* entries, HostPalette* palette) {
     for (int i = 0; i < 256; i++) {
-        table[i] = 0xFF000000u | ((uint32_t)palette[i].peRed << 16) | ((uint32_t)palette[i].peGreen << 8) |
-                   (uint32_t)palette[i].peBlue;
+        const PALETTEENTRY& e = entries[i];
+        palette->colours[i] = HostColour{e.peRed, e.peGreen, e.peBlue};
+        palette->argb[i] = 0xFF000000u | ((uint32_t)e.peRed << 16) | ((uint32_t)e.peGreen << 8) | e.peBlue;
+        // Byte order in memory, not in the word, is what a canvas reads.
+        const uint8_t bytes[4] = {e.peRed, e.peGreen, e.peBlue, 0xFF};
+        std::memcpy(&palette->rgba[i], bytes, sizeof bytes);
     }
 }
 

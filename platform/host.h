@@ -1,16 +1,32 @@
 // host.h -- the seam between the platform core and the machine under it. The core calls these;
-// exactly one host implements them, chosen at link time: platform/sdl/ (a real window, keyboard and
-// sound) or platform/testing/ (a scripted double). The host talks back through platform/core.h.
+// exactly one host implements them, chosen at build time (SEAGAME_HOST): platform/sdl/ (a real
+// window, keyboard and sound) or platform/testing/ (a scripted double). The host talks back
+// through platform/core.h. Plain C++ types only, so a host may include its machine's own headers
+// (even the real <windows.h>) beside these. platform/HOSTS.md is the checklist for a new host.
 //
 // Every host provides:
-//   a window and its events, a finished 8-bit frame shown through a 256-entry palette, a modal
-//   message box, a mouse cursor, a millisecond clock, an audio output that pulls mixed samples,
-//   and the row pitch of new surfaces. A host with nothing to inject returns 0 from HostFault.
+//   a window and its events, an idle hook, a finished 8-bit frame shown through a 256-colour
+//   palette, a modal message box, a mouse cursor, a millisecond clock, and an audio output that
+//   pulls mixed samples.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/ddraw.h"
+// One palette colour.
+struct HostColour {
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+
+// The palette a frame is shown through. The platform keeps the tables in step with the colours,
+// rebuilding them only when the colours change, so a host copies words and never converts.
+struct HostPalette {
+    HostColour colours[256];
+    uint32_t argb[256];  // 0xAARRGGBB words, alpha opaque: a 32-bit ARGB texture's pixels
+    uint32_t rgba[256];  // words whose bytes lie in memory as red, green, blue, alpha: canvas pixels
+    bool changed;        // the colours differ from the last frame's (always true for the first)
+};
 
 // CreateWindowExA: open the one window; false when the machine has no display for it.
 bool HostOpenWindow(int width, int height);
@@ -27,27 +43,22 @@ void HostSetCursorVisible(bool visible);
 void HostPollEvents();
 // GetMessageA with nothing waiting: block until the host has input (then poll again).
 void HostWaitEvents();
-// PeekMessageA found the queue empty, so the program is about to make an idle pass; a scripted
-// host may post input here, which is then handled before that pass.
+// PeekMessageA found the queue empty, so the program is about to make an idle pass. A host may
+// post input here (it is handled before that pass), wait for the next event or frame time, or
+// hand control back to its machine for a moment.
 void HostBeforeIdle();
 
 // Flip: show a finished frame. pixels holds height rows of width palette indexes, pitch bytes
-// apart; palette holds 256 entries, and paletteChanged says whether they differ from last time.
-void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const PALETTEENTRY* palette,
-                 bool paletteChanged);
-// CreateSurface: the row pitch in bytes for a new surface of this width (at least the width).
-int HostSurfacePitch(int width);
+// apart. ExpandFrame (core.h) turns it into 32-bit pixels through one of the palette's tables.
+void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
 
 // MessageBoxA: show a modal box and return when it is dismissed; a host whose box lets the
-// program's messages through calls PlatformDispatchWaiting meanwhile. Returns the button (IDOK).
+// program's messages through calls PlatformDispatchWaiting meanwhile. type holds MessageBoxA's
+// bits (0x10 an error icon, 0x30 a warning); returns the button pressed, 1 for OK.
 int HostMessageBox(const char* text, const char* title, unsigned type);
 
 // timeGetTime: milliseconds, wrapping at 2^32.
 uint32_t HostMilliseconds();
-
-// Every platform call asks first: 0 to go on, or the failure code the call must return now.
-// call is the function's name, for example "DirectDrawCreate" or "IDirectDrawSurface::Lock".
-int32_t HostFault(const char* call);
 
 // DirectSoundCreate: open the audio output, stereo 16-bit at *rate frames a second, which pulls
 // from PlatformMixAudio; false when the machine has none.

@@ -1,8 +1,6 @@
 // mmio.cpp -- read-only buffered RIFF files: chunk walking, reads, seeks, and the read buffer
 // handed out through mmioGetInfo. Whatever sizes a file declares, nothing is read past its end
 // or outside the buffer; offsets are worked out in 64 bits.
-//
-// Calls that ask HostFault first: "mmioOpenA".
 #include "platform/mmio.h"
 
 #include <sys/stat.h>
@@ -13,7 +11,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/host.h"
+#include "platform/faults.h"
 #include "platform/live.h"
 
 namespace {
@@ -116,7 +114,7 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
         if (info) info->wErrorRet = code;
         return nullptr;
     };
-    if (HostFault("mmioOpenA")) return fail(MMIOERR_CANNOTOPEN);
+    if (PlatformFault(FaultPoint::kMmioOpen)) return fail(MMIOERR_CANNOTOPEN);
     // Reading is all this layer does; custom I/O procedures are not supported, so a '+' in the
     // name is just part of the name.
     if (!fileName || (flags & ~(MMIO_ALLOCBUF | kShareModes)) != 0) return fail(MMIOERR_CANNOTOPEN);

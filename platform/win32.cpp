@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/faults.h"
 #include "platform/host.h"
 #include "platform/live.h"
+#include "platform/win32.h"
 #include "platform/win32_internal.h"
 
 struct HWND__ {
@@ -83,7 +85,7 @@ bool PlatformIsWindow(HWND window) {
 }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    if (HostFault("RegisterClassA")) return 0;
+    if (PlatformFault(FaultPoint::kRegisterClass)) return 0;
     if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName) return 0;
     for (auto& c : g_classes)
         if (c.name == windowClass->lpszClassName) return 0;  // already registered
@@ -95,7 +97,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     (void)exStyle, (void)windowName, (void)style, (void)x, (void)y, (void)parent, (void)menu;
     (void)instance, (void)param;
-    if (HostFault("CreateWindowExA")) return nullptr;
+    if (PlatformFault(FaultPoint::kCreateWindow)) return nullptr;
     if (!className || LiveWindow()) return nullptr;  // the machine has room for one window
     const WindowClass* found = nullptr;
     for (auto& c : g_classes)
@@ -120,7 +122,7 @@ BOOL UpdateWindow(HWND window) {
 }
 
 BOOL DestroyWindow(HWND window) {
-    if (HostFault("DestroyWindow")) return FALSE;
+    if (PlatformFault(FaultPoint::kDestroyWindow)) return FALSE;
     if (!PlatformIsWindow(window) || window->destroying) return FALSE;
     window->destroying = true;
     window->procedure(window, WM_DESTROY, 0, 0);
@@ -194,7 +196,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HostFault("PostMessageA")) return FALSE;
+    if (PlatformFault(FaultPoint::kPostMessage)) return FALSE;
     // A null window makes a message for the thread itself; a dead one takes no messages.
     if (window && !PlatformIsWindow(window)) return FALSE;
     return Post(window, message, wParam, lParam) ? TRUE : FALSE;
@@ -212,7 +214,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    if (HostFault("MessageBoxA")) return 0;
+    if (PlatformFault(FaultPoint::kMessageBox)) return 0;
     HWND previousOwner = g_boxOwner;
     g_boxOwner = owner;
     int result = HostMessageBox(text ? text : "", caption ? caption : "Error", type);
@@ -228,9 +230,21 @@ HWND GetFocus() {
     return HostHasFocus() ? LiveWindow() : nullptr;
 }
 
-void PlatformPostKey(UINT virtualKey, bool down, bool system, bool repeat) {
+namespace {
+
+// Alt with any key, F10 alone and Alt itself make system key messages. The rule is the platform's,
+// so every host reports the same messages for the same keys.
+bool IsSystemKey(UINT virtualKey, bool altHeld) {
+    return altHeld || virtualKey == VK_F10 || virtualKey == VK_MENU;
+}
+
+}  // namespace
+
+void PlatformPostKey(int key, bool down, bool altHeld, bool repeat) {
     HWND window = LiveWindow();
     if (!window) return;
+    UINT virtualKey = (UINT)key;
+    bool system = IsSystemKey(virtualKey, altHeld);
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     uint32_t bits = 1;  // repeat count: one per message
     // Bit 29 says Alt is held; F10 on its own is a system key without Alt.

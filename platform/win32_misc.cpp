@@ -5,9 +5,10 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "platform/core.h"
+#include "platform/faults.h"
 #include "platform/host.h"
 #include "platform/live.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
 }
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
-    if (HostFault("GlobalAlloc")) return nullptr;
+    if (PlatformFault(FaultPoint::kGlobalAlloc)) return nullptr;
     if (bytes > kGlobalLimit) return nullptr;
     size_t size = bytes ? bytes : 1;
     void* block = (flags & GMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/expand.h"
 #include "platform/testing/testhost.h"
 
 namespace {
@@ -760,6 +761,84 @@ TEST_F(PlatformDisplay, ExpandedFramesFollowPaletteChanges) {
     second->Release();
     back->Release();
     primary->Release();
+}
+
+// The table a host expands through comes from the platform, so switching capture off and on again
+// cannot leave the host with the colours of an earlier palette.
+TEST_F(PlatformDisplay, ExpandedFramesUseThePresentPaletteAfterCaptureIsSwitchedBackOff) {
+    DDSURFACEDESC desc = PrimaryDesc();
+    IDirectDrawSurface* primary = nullptr;
+    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    PALETTEENTRY red[256] = {}, green[256] = {};
+    red[1] = {200, 0, 0, 0};
+    green[1] = {0, 200, 0, 0};
+    IDirectDrawPalette *first = nullptr, *second = nullptr;
+    device->CreatePalette(DDPCAPS_8BIT, red, &first, nullptr);
+    device->CreatePalette(DDPCAPS_8BIT, green, &second, nullptr);
+    DDBLTFX fx = FillFx(1);
+    back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+    struct Step {
+        bool capture;
+        IDirectDrawPalette* palette;
+    } steps[] = {{false, first}, {true, second}, {false, second}};
+    for (const Step& step : steps) {
+        TestSetFrameCapture(step.capture);
+        primary->SetPalette(step.palette);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
+    ASSERT_EQ(TestFrames().size(), 1u);
+    EXPECT_EQ(TestFrames()[0].palette[1].peGreen, 200);
+    ASSERT_EQ(TestExpandedFrame().size(), 640u * 480u);
+    EXPECT_EQ(TestExpandedFrame()[0], 0xFF00C800u);
+    first->Release();
+    second->Release();
+    back->Release();
+    primary->Release();
+}
+
+TEST(PaletteExpansion, TheHostsTablesHoldTheColoursInTextureAndCanvasOrder) {
+    PALETTEENTRY entries[256];
+    for (int i = 0; i < 256; i++) entries[i] = {(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 7), (BYTE)0x5A};
+    HostPalette palette{};
+    BuildHostPalette(entries, &palette);
+    for (int i = 0; i < 256; i++) {
+        const PALETTEENTRY& e = entries[i];
+        EXPECT_EQ(palette.colours[i].red, e.peRed) << i;
+        EXPECT_EQ(palette.colours[i].green, e.peGreen) << i;
+        EXPECT_EQ(palette.colours[i].blue, e.peBlue) << i;
+        EXPECT_EQ(palette.argb[i],
+                  0xFF000000u | (uint32_t)e.peRed << 16 | (uint32_t)e.peGreen << 8 | e.peBlue)
+            << i;
+        uint8_t bytes[4];
+        std::memcpy(bytes, &palette.rgba[i], sizeof bytes);
+        EXPECT_EQ(bytes[0], e.peRed) << i;
+        EXPECT_EQ(bytes[1], e.peGreen) << i;
+        EXPECT_EQ(bytes[2], e.peBlue) << i;
+        EXPECT_EQ(bytes[3], 0xFF) << i;
+    }
+}
+
+TEST(PaletteExpansion, EveryWidthIsExpandedRowByRowAndNothingPastItIsWritten) {
+    uint32_t table[256];
+    for (int i = 0; i < 256; i++) table[i] = 0xFF000000u | (uint32_t)(i * 0x010305);
+    for (int width : {1, 3, 7, 8, 9, 15, 16, 17, 324, 640}) {
+        const int height = 3, pitch = width + 5, outPitchWords = width + 3;
+        std::vector<uint8_t> pixels((size_t)pitch * height);
+        for (size_t i = 0; i < pixels.size(); i++) pixels[i] = (uint8_t)(i * 37 + 11);
+        const uint32_t sentinel = 0x12345678u;
+        std::vector<uint32_t> out((size_t)outPitchWords * height, sentinel);
+        ExpandFrame(pixels.data(), pitch, width, height, table, out.data(), outPitchWords * 4);
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < outPitchWords; x++) {
+                uint32_t want = x < width ? table[pixels[(size_t)y * pitch + x]] : sentinel;
+                ASSERT_EQ(out[(size_t)y * outPitchWords + x], want)
+                    << "width " << width << " at (" << x << "," << y << ")";
+            }
+        }
+    }
 }
 
 TEST(PlatformDevice, SurfacesOutlivingTheirDeviceStaySafe) {

@@ -211,7 +211,7 @@ TEST(PlatformWindow, StockObjectsAndMetricsComeFromTheHost) {
 TEST(PlatformKeys, MessagesCarryTheKeyAndTheStateBits) {
     struct Case {
         UINT key;
-        bool down, system, repeat;
+        bool down, altHeld, repeat;
         UINT message;
         uint32_t lParam;
     } cases[] = {
@@ -221,10 +221,10 @@ TEST(PlatformKeys, MessagesCarryTheKeyAndTheStateBits) {
         {'X', true, true, false, WM_SYSKEYDOWN, 0x20000001u},
         {'X', false, true, false, WM_SYSKEYUP, 0xE0000001u},
         {VK_MENU, true, true, true, WM_SYSKEYDOWN, 0x60000001u},
-        {VK_F10, true, true, false, WM_SYSKEYDOWN, 0x00000001u},
+        {VK_F10, true, false, false, WM_SYSKEYDOWN, 0x00000001u},
     };
     HWND window = MakeWindow();
-    for (auto& c : cases) PlatformPostKey(c.key, c.down, c.system, c.repeat);
+    for (auto& c : cases) PlatformPostKey((int)c.key, c.down, c.altHeld, c.repeat);
     MSG msg;
     for (auto& c : cases) {
         ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
@@ -239,6 +239,26 @@ TEST(PlatformKeys, MessagesCarryTheKeyAndTheStateBits) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     msg.message = WM_CLOSE;
     EXPECT_FALSE(TranslateMessage(&msg));
+}
+
+TEST(PlatformKeys, SystemKeysAreThoseWithAltHeldAndF10AndAltItself) {
+    struct Case {
+        UINT virtualKey;
+        bool altHeld;
+        bool system;
+    } cases[] = {
+        {'A', false, false},      {'A', true, true},         {VK_F4, true, true},     {VK_F10, false, true},
+        {VK_F9, false, false},    {VK_F11, false, false},    {VK_MENU, false, true},  {VK_MENU, true, true},
+        {VK_SHIFT, false, false}, {VK_ESCAPE, false, false}, {VK_ESCAPE, true, true},
+    };
+    MakeWindow();
+    MSG msg;
+    for (const Case& c : cases) {
+        PlatformPostKey((int)c.virtualKey, true, c.altHeld, false);
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message == WM_SYSKEYDOWN, c.system)
+            << "key 0x" << std::hex << c.virtualKey << " alt " << c.altHeld;
+    }
 }
 
 TEST(PlatformKeys, ScriptedKeysArriveBeforeTheirPassAndTheClockSteps) {
@@ -389,7 +409,14 @@ TEST(PlatformFaults, AFailureLastsForTheGivenNumberOfCallsOrForever) {
     EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_OK), IDOK);
     EXPECT_EQ(TestCallCount("PostMessageA"), 3);
     EXPECT_EQ(TestCallCount("MessageBoxA"), 4);
-    EXPECT_EQ(TestCallCount("NeverCalled"), 0);
+    EXPECT_EQ(TestCallCount("DirectSoundCreate"), 0);
+}
+
+// A misspelt name would otherwise inject nothing, and the test meant to see a failure would pass.
+TEST(PlatformFaultsDeathTest, ANameThatIsNoPlatformCallEndsTheTest) {
+    EXPECT_DEATH(TestFailCall("IDirectDrawSurface::Bltfast", 1),
+                 "no platform call .*\"IDirectDrawSurface::Bltfast\"");
+    EXPECT_DEATH(TestCallCount("NeverCalled"), "NeverCalled");
 }
 
 }  // namespace

@@ -85,22 +85,6 @@ TEST(SdlKeys, ScancodesMapToVirtualKeysAtTheEdgesOfEveryRun) {
     }
 }
 
-TEST(SdlKeys, SystemKeysAreThoseWithAltHeldAndF10AndAltItself) {
-    struct Case {
-        UINT virtualKey;
-        bool altHeld;
-        bool system;
-    } cases[] = {
-        {'A', false, false},      {'A', true, true},         {VK_F4, true, true},     {VK_F10, false, true},
-        {VK_F9, false, false},    {VK_F11, false, false},    {VK_MENU, false, true},  {VK_MENU, true, true},
-        {VK_SHIFT, false, false}, {VK_ESCAPE, false, false}, {VK_ESCAPE, true, true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsSystemKey(c.virtualKey, c.altHeld), c.system)
-            << "key 0x" << std::hex << c.virtualKey << " alt " << c.altHeld;
-    }
-}
-
 // ---- events into messages ----
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -223,28 +207,6 @@ TEST_F(SdlEvents, FocusFollowsTheWindowEvents) {
     EXPECT_EQ(GetFocus(), window_);
 }
 
-// ---- expansion ----
-
-TEST(SdlExpand, EveryWidthIsExpandedRowByRowAndNothingPastItIsWritten) {
-    uint32_t table[256];
-    for (int i = 0; i < 256; i++) table[i] = 0xFF000000u | (uint32_t)(i * 0x010305);
-    for (int width : {1, 3, 7, 8, 9, 15, 16, 17, 324, 640}) {
-        const int height = 3, pitch = width + 5, outPitchWords = width + 3;
-        std::vector<uint8_t> pixels((size_t)pitch * height);
-        for (size_t i = 0; i < pixels.size(); i++) pixels[i] = (uint8_t)(i * 37 + 11);
-        const uint32_t sentinel = 0x12345678u;
-        std::vector<uint32_t> out((size_t)outPitchWords * height, sentinel);
-        ExpandFrame(pixels.data(), pitch, width, height, table, out.data(), outPitchWords * 4);
-        for (int y = 0; y < height; y++) {
-            for (int x = 0; x < outPitchWords; x++) {
-                uint32_t want = x < width ? table[pixels[(size_t)y * pitch + x]] : sentinel;
-                ASSERT_EQ(out[(size_t)y * outPitchWords + x], want)
-                    << "width " << width << " at (" << x << "," << y << ")";
-            }
-        }
-    }
-}
-
 // ---- frames ----
 
 // A palette whose entries are all different and far from black; the flags byte is noise.
@@ -256,6 +218,14 @@ std::vector<PALETTEENTRY> TestPalette(int seed) {
         palette[i].peBlue = (BYTE)(64 + seed * 37 + i * 3);
         palette[i].peFlags = (BYTE)(0xA5 ^ i);
     }
+    return palette;
+}
+
+// The palette as the platform hands it to a host.
+HostPalette ForHost(const std::vector<PALETTEENTRY>& entries) {
+    HostPalette palette{};
+    BuildHostPalette(entries.data(), &palette);
+    palette.changed = true;
     return palette;
 }
 
@@ -338,8 +308,7 @@ TEST_P(SdlPresent, ShowsPaletteColoursInTheLetterbox) {
     std::vector<uint8_t> frame = SquaresFrame(c.frameWidth, c.frameHeight);
     std::vector<PALETTEENTRY> first = TestPalette(0), second = TestPalette(1);
     for (const std::vector<PALETTEENTRY>* palette : {&first, &second}) {
-        HostPresent(frame.data(), c.frameWidth + kPadding, c.frameWidth, c.frameHeight, palette->data(),
-                    true);
+        HostPresent(frame.data(), c.frameWidth + kPadding, c.frameWidth, c.frameHeight, ForHost(*palette));
         int width = 0, height = 0;
         std::vector<uint32_t> shown = ReadWindow(&width, &height);
         ASSERT_FALSE(shown.empty()) << SDL_GetError();
@@ -400,8 +369,7 @@ TEST(SdlWindow, ScreenSizeIsTheDesktopAndCloseLeavesNoWindow) {
     EXPECT_FALSE(HostHasFocus());
     // Presenting with no window is ignored rather than touching freed SDL objects.
     std::vector<uint8_t> frame(640 * 480, 1);
-    std::vector<PALETTEENTRY> palette = TestPalette(0);
-    HostPresent(frame.data(), 640, 640, 480, palette.data(), true);
+    HostPresent(frame.data(), 640, 640, 480, ForHost(TestPalette(0)));
     SDL_Quit();
 }
 

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "platform/core.h"
-#include "platform/expand.h"
 #include "platform/host.h"
+#include "platform/win32.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -24,8 +24,6 @@ struct SdlHost {
     int textureWidth = 0;  // the size of texture, and the renderer's logical size
     int textureHeight = 0;
     bool focus = false;
-    bool tableValid = false;  // colours holds the last palette presented
-    uint32_t colours[256] = {};
     SDL_AudioDeviceID audio = 0;  // 0 while no device is open
     int audioRate = 0;
 };
@@ -82,7 +80,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
     if (virtualKey == 0) return;
     bool altHeld = (key.keysym.mod & KMOD_ALT) != 0;
     bool down = key.type == SDL_KEYDOWN;
-    PlatformPostKey(virtualKey, down, IsSystemKey(virtualKey, altHeld), down && key.repeat != 0);
+    PlatformPostKey((int)virtualKey, down, altHeld, down && key.repeat != 0);
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -153,7 +151,6 @@ bool HostOpenWindow(int width, int height) {
         return false;
     }
     g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    g_sdl.tableValid = false;
     // Show black at once rather than whatever the window held before the first frame.
     SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_sdl.renderer);
@@ -210,27 +207,18 @@ void HostWaitEvents() {
 
 void HostBeforeIdle() {}
 
-void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const PALETTEENTRY* palette,
-                 bool paletteChanged) {
+void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {
     if (!g_sdl.renderer || width <= 0 || height <= 0 || !PrepareTexture(width, height)) return;
-    if (paletteChanged || !g_sdl.tableValid) {
-        BuildPaletteTable(palette, g_sdl.colours);
-        g_sdl.tableValid = true;
-    }
     void* locked = nullptr;
     int lockedPitch = 0;
     // The lock hands out write-only memory: the whole frame is written straight into it.
     if (SDL_LockTexture(g_sdl.texture, nullptr, &locked, &lockedPitch) != 0) return;
-    ExpandFrame(pixels, pitch, width, height, g_sdl.colours, static_cast<uint32_t*>(locked), lockedPitch);
+    ExpandFrame(pixels, pitch, width, height, palette.argb, static_cast<uint32_t*>(locked), lockedPitch);
     SDL_UnlockTexture(g_sdl.texture);
     SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_sdl.renderer);
     SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, nullptr);
     SDL_RenderPresent(g_sdl.renderer);
-}
-
-int HostSurfacePitch(int width) {
-    return width;
 }
 
 int HostMessageBox(const char* text, const char* title, unsigned type) {
@@ -244,10 +232,6 @@ int HostMessageBox(const char* text, const char* title, unsigned type) {
 
 uint32_t HostMilliseconds() {
     return (uint32_t)SDL_GetTicks64();
-}
-
-int32_t HostFault(const char*) {
-    return 0;
 }
 
 bool HostOpenAudio(int* rate) {

@@ -63,7 +63,3 @@ UINT VirtualKeyFromScancode(SDL_Scancode scancode) {
             return 0;
     }
 }
-
-bool IsSystemKey(UINT virtualKey, bool altHeld) {
-    return altHeld || virtualKey == VK_F10 || virtualKey == VK_MENU;
-}

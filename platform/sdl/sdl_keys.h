@@ -9,6 +9,3 @@
 // The virtual-key code of a physical key, or 0 for a key the program has no code for (dropped).
 // Scancodes follow the key's position, so letters do not move with the keyboard layout.
 UINT VirtualKeyFromScancode(SDL_Scancode scancode);
-
-// Whether a key message is a system one (WM_SYSKEYDOWN/UP): Alt is held, or the key is F10 or Alt.
-bool IsSystemKey(UINT virtualKey, bool altHeld);

@@ -2,12 +2,12 @@
 // a clock the test drives, frames and boxes captured, injected failures, padded pitches.
 #include "platform/testing/testhost.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
-#include "platform/expand.h"
 #include "platform/host.h"
 
 namespace {
@@ -16,7 +16,7 @@ struct Event {
     enum Kind { kKey, kClose } kind;
     UINT virtualKey;
     bool down;
-    bool system;
+    bool alt;
     bool repeat;
 };
 
@@ -45,7 +45,7 @@ struct State {
     uint32_t clockStep = 0;
     std::vector<TestFrame> frames;
     std::vector<TestBox> boxes;
-    std::map<std::string, Fault, std::less<>> faults;
+    std::array<Fault, (size_t)FaultPoint::kCount> faults;
     int pitchPadding = 0;
     int screenWidth = 1024;
     int screenHeight = 768;
@@ -56,7 +56,6 @@ struct State {
     bool windowOpen = false;
     bool frameCapture = true;
     bool boxEcho = true;
-    uint32_t paletteTable[256] = {};
     std::vector<uint32_t> expanded;
 };
 
@@ -65,20 +64,47 @@ State& S() {
     return state;
 }
 
-bool IsSystemKey(UINT virtualKey, bool alt) {
-    return alt || virtualKey == VK_F10 || virtualKey == VK_MENU;
-}
-
 void PostEvent(const Event& event) {
     if (event.kind == Event::kClose)
         PlatformPostClose();
     else
-        PlatformPostKey(event.virtualKey, event.down, event.system, event.repeat);
+        PlatformPostKey((int)event.virtualKey, event.down, event.alt, event.repeat);
 }
 
 Event Key(UINT virtualKey, bool down, bool alt, bool repeat) {
-    return Event{Event::kKey, virtualKey, down, IsSystemKey(virtualKey, alt), repeat};
+    return Event{Event::kKey, virtualKey, down, alt, repeat};
 }
+
+// A name a test gave for a platform call; a misspelt one would silently inject nothing, so it ends
+// the test instead.
+FaultPoint NamedCall(const char* name) {
+    FaultPoint call;
+    if (FindFaultPoint(name, &call)) return call;
+    std::fprintf(stderr, "test host: no platform call can fail by the name \"%s\" (see platform/faults.h)\n",
+                 name ? name : "(null)");
+    std::abort();
+}
+
+// The core asks these through its test hooks.
+int32_t AskFault(FaultPoint call) {
+    Fault& fault = S().faults[(size_t)call];
+    fault.calls++;
+    if (fault.times == 0) return 0;
+    if (fault.skip > 0) {
+        fault.skip--;
+        return 0;
+    }
+    if (fault.times > 0) fault.times--;
+    return fault.code;
+}
+
+int PaddedPitch(int width) {
+    return width + S().pitchPadding;
+}
+
+const PlatformTestHooks kHooks = {AskFault, PaddedPitch};
+// Installed before main, so the first platform call a test makes already asks this host.
+[[maybe_unused]] const bool kHooksInstalled = (PlatformSetTestHooks(&kHooks), true);
 
 // Counts an idle pass: the clock moves by its step, then a clock setting for this pass applies.
 void CountPass() {
@@ -156,13 +182,11 @@ void HostBeforeIdle() {
     CountPass();
 }
 
-void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const PALETTEENTRY* palette,
-                 bool paletteChanged) {
+void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {
     State& s = S();
     if (!s.frameCapture) {
-        if (paletteChanged) BuildPaletteTable(palette, s.paletteTable);
         s.expanded.resize((size_t)width * height);
-        ExpandFrame(pixels, pitch, width, height, s.paletteTable, s.expanded.data(), width * 4);
+        ExpandFrame(pixels, pitch, width, height, palette.argb, s.expanded.data(), width * 4);
         return;
     }
     TestFrame frame;
@@ -171,13 +195,12 @@ void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const 
     frame.pixels.resize((size_t)width * height);
     for (int y = 0; y < height; y++)
         std::memcpy(&frame.pixels[(size_t)y * width], pixels + (ptrdiff_t)y * pitch, width);
-    std::memcpy(frame.palette, palette, sizeof frame.palette);
+    for (int i = 0; i < 256; i++) {
+        const HostColour& c = palette.colours[i];
+        frame.palette[i] = PALETTEENTRY{c.red, c.green, c.blue, 0};
+    }
     frame.pass = s.currentPass;
     s.frames.push_back(std::move(frame));
-}
-
-int HostSurfacePitch(int width) {
-    return width + S().pitchPadding;
 }
 
 int HostMessageBox(const char* text, const char* title, unsigned type) {
@@ -201,21 +224,6 @@ int HostMessageBox(const char* text, const char* title, unsigned type) {
 
 uint32_t HostMilliseconds() {
     return S().clock;
-}
-
-int32_t HostFault(const char* call) {
-    auto& faults = S().faults;
-    auto it = faults.find(call);
-    if (it == faults.end()) it = faults.emplace(call, Fault{}).first;
-    Fault& fault = it->second;
-    fault.calls++;
-    if (fault.times == 0) return 0;
-    if (fault.skip > 0) {
-        fault.skip--;
-        return 0;
-    }
-    if (fault.times > 0) fault.times--;
-    return fault.code;
 }
 
 bool HostOpenAudio(int* rate) {
@@ -289,16 +297,14 @@ const std::vector<TestBox>& TestBoxes() {
 }
 
 void TestFailCall(const char* call, int32_t code, int times, int skip) {
-    Fault& fault = S().faults[call];
+    Fault& fault = S().faults[(size_t)NamedCall(call)];
     fault.code = code;
     fault.times = times;
     fault.skip = skip;
 }
 
 int TestCallCount(const char* call) {
-    auto& faults = S().faults;
-    auto it = faults.find(call);
-    return it == faults.end() ? 0 : it->second.calls;
+    return S().faults[(size_t)NamedCall(call)].calls;
 }
 
 void TestSetPitchPadding(int bytes) {

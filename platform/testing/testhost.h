@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/platform.h"
+#include "platform/testing/probe.h"
 
 // An idle pass is counted each time PeekMessageA finds the queue empty; pass 0 is the first.
 // Scripted events for pass k are posted just before it, so they are handled before it runs.
@@ -69,21 +71,14 @@ const std::vector<TestBox>& TestBoxes();
 // later boxes are also written to standard error (the default). Fuzz targets keep quiet.
 void TestForgetBoxes(bool echo = true);
 
-// The next `times` calls of `call` (a name as HostFault gets it, e.g. "IDirectDraw2::SetDisplayMode",
-// "IDirectDrawSurface::Restore", "CreateWindowExA", "DirectSoundCreate") fail with `code`.
+// The next `times` calls of `call` (a name from platform/faults.h, e.g.
+// "IDirectDraw2::SetDisplayMode", "IDirectDrawSurface::Restore", "CreateWindowExA") fail with `code`.
 // A negative times fails every call from now on; 0 ends an earlier failure.
 // A failing call returns the code (HRESULT calls), null (calls that return a handle), 0 or FALSE.
-// The names the windows and display core asks for:
-//   RegisterClassA, CreateWindowExA, DestroyWindow, PostMessageA, MessageBoxA, GlobalAlloc,
-//   DirectDrawCreate, IDirectDraw::QueryInterface, IDirectDraw2::SetCooperativeLevel,
-//   IDirectDraw2::SetDisplayMode, IDirectDraw2::CreateSurface, IDirectDraw2::CreatePalette,
-//   IDirectDraw2::FlipToGDISurface, IDirectDrawSurface::GetAttachedSurface,
-//   IDirectDrawSurface::SetColorKey, IDirectDrawSurface::BltFast, IDirectDrawSurface::Blt,
-//   IDirectDrawSurface::Lock, IDirectDrawSurface::Unlock, IDirectDrawSurface::Restore,
-//   IDirectDrawSurface::Flip, IDirectDrawSurface::SetPalette.
 // With skip, that many calls still succeed first (so the second CreateSurface can be made to fail).
+// A name that is no such call ends the test with a message, rather than injecting nothing.
 void TestFailCall(const char* call, int32_t code, int times = 1, int skip = 0);
-// How often a call that asks for failures (the names above, and the sound device's) was made so far.
+// How often the named call (as for TestFailCall) was made so far.
 int TestCallCount(const char* call);
 
 // Every new surface gets this many bytes of padding after each row (default 0).
