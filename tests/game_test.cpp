@@ -18,6 +18,7 @@
 #include "tests/support/files.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/run.h"
+#include "tests/support/scene_model.h"
 
 // Counting allocations: every operator new of the process passes through here. The replacements
 // pair malloc with free, which the compiler cannot see through.
@@ -87,74 +88,17 @@ void WriteSceneFiles() {
     WriteFile("sounds.txt", std::string("one.wav\ntwo.wav\nthree.wav\n"));
 }
 
-// Text as the font draws it at scale 1 by 2: glyph rows doubled, background transparent.
-void DrawExpectedText(std::vector<uint8_t>& pixels, int width, int height, const char* text, int x, int y,
-                      uint8_t colour) {
-    for (int i = 0; text[i]; i++) {
-        if (text[i] == ' ') continue;
-        const uint8_t* glyph = &g_fontGlyphs[(uint8_t)text[i] * 8];
-        for (int r = 0; r < 16; r++)
-            for (int c = 0; c < 8; c++) {
-                int px = x + 8 * i + c, py = y + r;
-                if (px < 0 || px >= width || py < 0 || py >= height) continue;
-                if (glyph[r / 2] & (0x80 >> c)) pixels[(size_t)py * width + px] = colour;
-            }
-    }
-}
-
-const char* kScrollText = "How about some scrolling text along the top of the screen matey.";
-
-std::vector<uint8_t> BandPicture() {
-    std::vector<uint8_t> band(640 * 24, 0);
-    DrawExpectedText(band, 640, 24, kScrollText, 0, 1, kTextIndex);
-    return band;
-}
-
-int Wrap(int v, int period) {
-    return v >= 0 ? v % period : period - (-v) % period;
-}
-
-struct SceneState {
-    int seaOffset = 0, bandOffset = 0, shipX = 10, shipY = 10;
-};
-
-std::vector<uint8_t> ExpectedRunningFrame(const SceneState& s, const std::vector<uint8_t>& band) {
-    std::vector<uint8_t> frame(640 * 480);
-    int oy = Wrap(s.seaOffset, 480) % 480;
-    int ox = Wrap(s.bandOffset, 640) % 640;
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++) {
-            uint8_t p = SeaPixel(x, ((y - oy) % 480 + 480) % 480);
-            int sx = x - s.shipX, sy = y - s.shipY;
-            if (sx >= 0 && sx < 128 && sy >= 0 && sy < 290 && ShipPixel(sx, sy)) p = ShipPixel(sx, sy);
-            if (y < 24) {
-                uint8_t b = band[(size_t)y * 640 + ((x - ox) % 640 + 640) % 640];
-                if (b) p = b;
-            }
-            frame[(size_t)y * 640 + x] = p;
-        }
-    return frame;
-}
-
-// After a running pass has drawn: the offsets move on.
-void AdvanceScene(SceneState& s) {
-    int oldSea = s.seaOffset;
-    s.seaOffset = oldSea > 479 ? 0 : oldSea + 1;
-    int oldBand = s.bandOffset;
-    s.bandOffset = oldBand < 0 ? 639 : oldBand - 1;
-}
-
-void MoveShip(SceneState& s, bool left, bool right, bool up, bool down) {
-    if (left) s.shipX -= 2;
-    if (right) s.shipX += 2;
-    if (up) s.shipY -= 2;
-    if (down) s.shipY += 2;
-}
-
-size_t CountDifferences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    size_t n = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i];
-    return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+// The model's pictures for the files that WriteSceneFiles writes.
+ScenePictures TestScene() {
+    ScenePictures scene;
+    scene.sea.resize((size_t)kSceneWidth * kSceneHeight);
+    for (int y = 0; y < kSceneHeight; y++)
+        for (int x = 0; x < kSceneWidth; x++) scene.sea[(size_t)y * kSceneWidth + x] = SeaPixel(x, y);
+    scene.ship.resize((size_t)kShipWidth * kShipHeight);
+    for (int y = 0; y < kShipHeight; y++)
+        for (int x = 0; x < kShipWidth; x++) scene.ship[(size_t)y * kShipWidth + x] = ShipPixel(x, y);
+    scene.band = BandPicture(kTextIndex);
+    return scene;
 }
 
 std::vector<std::string> BoxTitles() {
@@ -226,7 +170,7 @@ TEST(SceneTest, EveryRunningFrameMatchesTheModelThroughAFullSeaCycle) {
     // The title, one frame per running pass, and the two blank frames.
     const auto& captured = TestFrames();
     ASSERT_EQ(captured.size(), 1 + frames + 2);
-    std::vector<uint8_t> band = BandPicture();
+    ScenePictures scene = TestScene();
     SceneState s;
     int seenSeaOffsets480 = 0;
     for (unsigned f = 0; f < frames; f++) {
@@ -238,7 +182,7 @@ TEST(SceneTest, EveryRunningFrameMatchesTheModelThroughAFullSeaCycle) {
         // Compare every pixel on a spread of frames and around the wrap; the offsets of the rest.
         bool full = f < 45 || f % 37 == 0 || (f >= 476 && f <= 484);
         if (full) {
-            ASSERT_EQ(CountDifferences(frame.pixels, ExpectedRunningFrame(s, band)), 0u)
+            ASSERT_EQ(CountDifferences(frame.pixels, ExpectedRunningFrame(scene, s)), 0u)
                 << "frame " << f << " sea " << s.seaOffset << " band " << s.bandOffset << " ship " << s.shipX
                 << "," << s.shipY;
         } else {
@@ -274,7 +218,7 @@ TEST(SceneTest, F5FreezesTheFrameAndF4ResumesWhereItWas) {
     // The frame after the pause continues the offsets: the sixth frame has sea offset 5.
     SceneState s;
     for (int f = 0; f < 5; f++) AdvanceScene(s);
-    EXPECT_EQ(CountDifferences(captured[6].pixels, ExpectedRunningFrame(s, BandPicture())), 0u);
+    EXPECT_EQ(CountDifferences(captured[6].pixels, ExpectedRunningFrame(TestScene(), s)), 0u);
     // 10 frames; the clock ran 20 ms a pass from the first running pass to the Escape.
     EXPECT_EQ(g_frameCount, 10u);
     uint32_t seconds = (g_endTime - g_startTime) / 1000;
