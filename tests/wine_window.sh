@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# wine_window.sh BUILD_DIR [WINDOWS_DIR] -- runs the Windows build of the demo under Wine on Xvfb,
+# as a user would, and holds it against our own platform: the title must be pixel for pixel the
+# title frame that the test host presents for the same assets (tools/titleframe); after F1 the
+# running scene must be exactly a frame of the model of sea, ship and band that the whole-program
+# tests use (tools/scenecheck), with the ship where it starts, then further right after Right and
+# further down after Down; Escape shows the "Frame Rate" box, Return ends the program with 0, the
+# report line reaches standard output and sound came out (ALSA writes to a file through a private
+# HOME's .asoundrc). Wine does not wait for the vertical blank on a flip, so the scene runs at
+# whatever rate the machine allows: nothing here assumes one. Screenshots are left in
+# BUILD_DIR/wine-test/. The Wine prefix is made once per WINDOWS_DIR and kept.
+set -u
+build=$(cd "${1:?usage: wine_window.sh BUILD_DIR [WINDOWS_DIR]}" && pwd)
+windows=$(cd "${2:-$build/windows}" && pwd)
+out="$build/wine-test"
+rm -rf "$out" && mkdir -p "$out"
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+
+export WINEPREFIX="$windows/wineprefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installers, no desktop menu entries.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/stdout.txt" ] && { echo "--- demo stdout"; cat "$work/stdout.txt"; }
+  [ -f "$work/stderr.txt" ] && { echo "--- demo stderr"; tail -20 "$work/stderr.txt"; }
+  exit 1
+}
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool xwininfo import convert compare wine wineserver wineboot; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -f "$windows/demo.exe" ] || fail "no demo.exe in $windows"
+[ -x "$build/titleframe" ] && [ -x "$build/scenecheck" ] || fail "no titleframe and scenecheck in $build"
+[ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
+
+# The prefix, once: its first start takes a while. Direct3D through GDI needs no OpenGL.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "making the Wine prefix in $WINEPREFIX"
+  DISPLAY="" wineboot -i >"$work/wineboot.txt" 2>&1 || { cat "$work/wineboot.txt"; fail "wineboot failed"; }
+  DISPLAY="" wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
+  wineserver -w
+  grep -q '"renderer"="gdi"' "$WINEPREFIX/user.reg" || fail "could not set Wine's Direct3D renderer"
+fi
+
+# The display mode switch to 640 by 480 only succeeds on a screen of that size.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The expected title, from the test host.
+mkdir -p "$work/expected" "$work/game" "$work/home"
+cp "$build"/game/* "$work/expected/"
+(cd "$work/expected" && "$build/titleframe" "$out/expected-title.ppm" >/dev/null) || fail "titleframe failed"
+
+# Sound goes to a file: ALSA's default device is a file plugin in front of the null device.
+cat >"$work/home/.asoundrc" <<EOF
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$work/audio.raw"
+  format "raw"
+}
+EOF
+
+cp "$build"/game/* "$work/game/"
+(cd "$work/game" && HOME="$work/home" exec wine "$windows/demo.exe" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+demo_pid=$!
+
+# The windows of the demo, by name, one a line.
+windows_shown() { xwininfo -root -children 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("demo.exe".*/\1/p'; }
+# A screenshot as a PPM.
+shoot() { import -window root -depth 8 "$1.png" 2>/dev/null && convert "$1.png" -depth 8 "$1.ppm"; }
+# Screenshots of the running scene until one is exactly a frame of it (a screenshot can fall between
+# two of Wine's presents); prints scenecheck's last line.
+scene() {
+  local line=""
+  for try in 1 2 3 4 5; do
+    shoot "$out/$1" || continue
+    line=$(cd "$work/expected" && "$build/scenecheck" "$out/$1.ppm" | tail -1)
+    [ "${line##* }" = "0" ] && break
+    sleep 0.1
+  done
+  echo "$line"
+}
+
+# The title, pixel for pixel.
+differ=""
+for _ in $(seq 150); do
+  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before showing its title"
+  if shoot "$out/title"; then
+    differ=$(compare -metric AE "$out/title.ppm" "$out/expected-title.ppm" null: 2>&1)
+    [ "$differ" = "0" ] && break
+  fi
+  sleep 0.2
+done
+echo "title: $differ pixels differ from the test host's title frame"
+[ "$differ" = "0" ] || fail "the title is not the test host's title frame (see $out)"
+boxes=$(windows_shown | grep -v '^Default IME$')
+[ -z "$boxes" ] || fail "the demo showed a box: $boxes"
+
+xdotool mousemove 320 240
+xdotool key F1
+sleep 0.5
+line=$(scene running)
+echo "running: $line"
+[ "${line##* }" = "0" ] || fail "the running scene is no frame of the model"
+read -r _ _ _ _ _ x0 y0 seen _ <<<"$line"
+[ "$x0 $y0 $seen" = "10 10 seen" ] || fail "the ship is not where it starts"
+
+# Short presses from one xdotool: the scene runs far faster than 60 frames a second here, and the
+# ship must stay on the screen to be found.
+xdotool keydown Right sleep 0.01 keyup Right
+sleep 0.3
+line=$(scene right)
+echo "after Right: $line"
+[ "${line##* }" = "0" ] || fail "after Right the scene is no frame of the model"
+read -r _ _ _ _ _ x1 y1 seen _ <<<"$line"
+[ "$seen" = "seen" ] && [ "$x1" -gt "$x0" ] && [ "$y1" -eq "$y0" ] || fail "Right did not move the ship right"
+
+xdotool keydown Down sleep 0.01 keyup Down
+sleep 0.3
+line=$(scene down)
+echo "after Down: $line"
+[ "${line##* }" = "0" ] || fail "after Down the scene is no frame of the model"
+read -r _ _ _ _ _ x2 y2 seen _ <<<"$line"
+[ "$seen" = "seen" ] && [ "$x2" -eq "$x1" ] && [ "$y2" -gt "$y1" ] || fail "Down did not move the ship down"
+
+xdotool key Escape
+box=""
+for _ in $(seq 100); do
+  box=$(xwininfo -name "Frame Rate" 2>/dev/null | awk '/Window id:/ {print $4}')
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no report box after Escape"
+sleep 0.3
+shoot "$out/report"
+xdotool windowfocus "$((box))" 2>/dev/null
+xdotool key Return
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$demo_pid" 2>/dev/null; then wait "$demo_pid"; status=$?; break; fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the demo did not end after the report box"
+demo_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+tr -d '\r' <"$work/stdout.txt" | grep -Eq '^[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.$' || fail "no report line on standard output"
+echo "report: $(tr -d '\r' <"$work/stdout.txt")"
+
+# Silence is all zero bytes in every format Wine may choose; the effects are not.
+[ -s "$work/audio.raw" ] || fail "no audio output was written"
+sounding=$(tr -d '\000' <"$work/audio.raw" | wc -c)
+echo "audio: $(stat -c %s "$work/audio.raw") bytes, $sounding of them not silent"
+[ "$sounding" -gt 10000 ] || fail "the audio output is silent"
+echo "PASS"
