@@ -3,6 +3,7 @@
 # make bench -- the benchmarks, with their ratios to SDL2's software surfaces
 # make fuzz  -- every fuzz target for FUZZ_SECONDS seconds each
 # make windows -- the demo for 64-bit Windows (mingw-w64) in build-windows/, its assets beside it
+# make windows32 -- the same for 32-bit Windows in build-windows32/
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
@@ -12,7 +13,7 @@ BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev
 WINDOWS_PACKAGES = $(BUILD_PACKAGES) mingw-w64
 
-.PHONY: run test test-plain test-sanitize bench fuzz windows build configure setup-run setup-test clean
+.PHONY: run test test-plain test-sanitize bench fuzz windows windows32 build configure setup-run setup-test clean
 
 setup-run:
 	@bash tools/setup.sh $(BUILD_PACKAGES)
@@ -61,13 +62,15 @@ fuzz:
 	done
 
 # The assets come from the native build's generator; the Windows configure needs no SDL2.
-windows:
+TOOLCHAIN_windows = cmake/mingw-w64-x86_64.cmake
+TOOLCHAIN_windows32 = cmake/mingw-w64-i686.cmake
+windows windows32:
 	@bash tools/setup.sh $(WINDOWS_PACKAGES)
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS) --target assets
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B build-$@ -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN_$@) -DCMAKE_BUILD_TYPE=Release \
 		-DSEAGAME_ASSETS_DIR=$(CURDIR)/build/game
-	cmake --build build-windows -j $(JOBS)
+	cmake --build build-$@ -j $(JOBS)
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-windows
+	rm -rf build build-sanitize build-bench build-fuzz build-windows build-windows32
