@@ -24,6 +24,9 @@ int32_t g_bandOffset = 0;
 TextItem g_textItems[2] = {};
 const ClipRect g_screenClip = {0, 640, 0, 480};
 
+static bool s_released = false;     // the Closing branch has freed the scene and the display
+static bool s_closePosted = false;  // and its WM_CLOSE is in the queue
+
 // A failure box over the game's display; the display may already be gone after a failed image.
 static void ShowLoadFailure(const char* title) {
     if (g_directDraw) g_directDraw->FlipToGDISurface();
@@ -111,9 +114,14 @@ void GameTick() {
             RunningTick();
             break;
         case kClosing:
-            ReleaseGame();
-            ShutdownDisplay(kShutdownQuietly);
-            PostMessageA(g_mainWindow, WM_CLOSE, 0, 0);
+            // The waiting WM_CLOSE normally keeps further passes away, but a close that could
+            // not be posted must not free the scene twice: release once, post until it is taken.
+            if (!s_released) {
+                s_released = true;
+                ReleaseGame();
+                ShutdownDisplay(kShutdownQuietly);
+            }
+            if (!s_closePosted) s_closePosted = PostMessageA(g_mainWindow, WM_CLOSE, 0, 0) != FALSE;
             break;
         case kFailed:
             break;

@@ -17,9 +17,10 @@ uint32_t g_startTime = 0;
 uint32_t g_endTime = 0;
 
 // A message box runs a nested loop that can hand key messages to the window procedure in the
-// middle of a GameTick pass or of the shut-down sequence itself. The sequence frees g_backImage and
-// closes the log, so it runs at most once and never inside a pass: key-downs that arrive then are
-// absorbed (they still enter the key table).
+// middle of start-up, of a GameTick pass or of the shut-down sequence itself. The sequence frees
+// g_backImage and closes the log, so it runs at most once, only once start-up has finished and
+// never inside a pass: key-downs that arrive otherwise are absorbed (they still enter the key table).
+static bool s_startedUp = false;
 static bool s_inGameTick = false;
 static bool s_shutdownStarted = false;
 
@@ -57,16 +58,19 @@ int CreateMainWindow(HINSTANCE instance, int showCommand) {
 
     if (!InitDisplay()) {
         PostMessageA(g_mainWindow, WM_CLOSE, 0, 0);
+        s_startedUp = true;
         return 1;
     }
     g_backImage = CreateImage(640, 480);
     if (!g_backImage) {
         // Without the frame image there is nothing to draw into. A failed surface has already
-        // shut the display down with its box; any other failure releases it quietly here. The
-        // close is waiting before the first idle pass, so the game never starts.
-        if (g_directDraw) ShutdownDisplay(kShutdownQuietly);
+        // shut the display down with its box; memory that could not be had gets the same box, so
+        // the user learns why the game ends. The close is waiting before the first idle pass, so
+        // the game never starts.
+        if (g_directDraw) ShutdownDisplay(kErrorCreateBitmapSurface);
         PostMessageA(g_mainWindow, WM_CLOSE, 0, 0);
     }
+    s_startedUp = true;
     return 1;
 }
 
@@ -110,7 +114,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (wParam == VK_ESCAPE || wParam == VK_F12) {
-                if (!s_shutdownStarted && !s_inGameTick) RunShutdownSequence();
+                if (s_startedUp && !s_shutdownStarted && !s_inGameTick) RunShutdownSequence();
             } else if (wParam == VK_F5) {
                 // Only a loaded scene can pause; Loading, Failed and Closing stay as they are.
                 if (g_gameState == kTitle || g_gameState == kRunning) g_gameState = kPaused;

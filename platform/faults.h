@@ -14,6 +14,7 @@
     X(kMessageBox, "MessageBoxA")                                     \
     X(kGlobalAlloc, "GlobalAlloc")                                    \
     X(kMmioOpen, "mmioOpenA")                                         \
+    X(kSleep, "Sleep")                                                \
     X(kDirectDrawCreate, "DirectDrawCreate")                          \
     X(kDrawQueryInterface, "IDirectDraw::QueryInterface")             \
     X(kDrawSetCooperativeLevel, "IDirectDraw2::SetCooperativeLevel")  \

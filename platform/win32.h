@@ -100,7 +100,9 @@ constexpr UINT MB_ICONINFORMATION = 0x00000040;
 constexpr int IDOK = 1;
 
 // Stock objects.
-inline LPCSTR MAKEINTRESOURCEA(uintptr_t id) { return reinterpret_cast<LPCSTR>(id); }
+inline LPCSTR MAKEINTRESOURCEA(uintptr_t id) {
+    return reinterpret_cast<LPCSTR>(id);
+}
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 constexpr int WHITE_BRUSH = 0;
@@ -113,8 +115,8 @@ constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL UpdateWindow(HWND window);
 BOOL DestroyWindow(HWND window);
@@ -137,6 +139,8 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HGDIOBJ GetStockObject(int object);
 
 DWORD timeGetTime();
+// Gives up the processor for at least this many milliseconds.
+void Sleep(DWORD milliseconds);
 
 // Formats into a buffer of at most 1024 bytes: %d %i %u %x %X %s %c %ld, flags - and 0, a width.
 int wsprintfA(LPSTR buffer, LPCSTR format, ...);

@@ -1,8 +1,10 @@
 // win32_misc.cpp -- the cursor counter, screen metrics, stock objects, the clock, wsprintfA and
 // global memory blocks.
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <unordered_set>
 
 #include "platform/faults.h"
@@ -109,6 +111,11 @@ HGDIOBJ GetStockObject(int object) {
 
 DWORD timeGetTime() {
     return HostMilliseconds();
+}
+
+void Sleep(DWORD milliseconds) {
+    if (PlatformFault(FaultPoint::kSleep)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 // Integers are 32-bit as on the platform this mirrors; %ld takes a long and keeps its low 32 bits.

@@ -303,6 +303,10 @@ void ReportSoundError(int code) {
     const char* text = SoundErrorText(code);
     if (!text) return;
     snprintf(g_errorCaption, sizeof g_errorCaption, "%s", text);
+    // Like every box while the display is up: over the desktop's surface, with the cursor shown
+    // for it and hidden again afterwards, since the game goes on full screen.
+    if (g_directDraw) g_directDraw->FlipToGDISurface();
     ShowCursor(TRUE);
     MessageBoxA(GetFocus(), "Game Failed.", g_errorCaption, MB_OK);
+    ShowCursor(FALSE);
 }

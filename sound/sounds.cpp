@@ -26,11 +26,11 @@ bool SoundBusy(uint8_t n) {
     return g_sounds->IsPlaying(n) != 0;
 }
 
-// Spins without sleeping: a sound played once ends by itself, so the loop ends with it. A looping
-// sound never ends, and waiting for one never returns.
+// A sound played once ends by itself, so the wait ends with it; meanwhile the platform gets the
+// processor. A looping sound never ends: waiting for one returns at once.
 void WaitForSound(uint8_t n) {
-    while (SoundBusy(n)) {
-    }
+    if (!g_sounds || g_sounds->IsLooping(n) != 0) return;
+    while (SoundBusy(n)) Sleep(1);
 }
 
 void StopAllSounds() {

@@ -257,6 +257,12 @@ TEST(LoadingTest, MissingFilesShowTheirBoxesAndTheGameGoesOn) {
                                          "Couldn't LoadPalette", "Frame Rate"};
     EXPECT_EQ(BoxTitles(), expected);
     for (size_t i = 0; i + 1 < TestBoxes().size(); i++) EXPECT_EQ(TestBoxes()[i].text, "Game Failed.");
+    // Every box comes over the desktop's surface. The sound box shows the cursor and hides it again
+    // while the game runs: the report finds the count where the display left it (-1), and shows it.
+    for (size_t i = 0; i < TestBoxes().size(); i++)
+        EXPECT_EQ(TestBoxes()[i].gdiFlips, (int)i + 1) << TestBoxes()[i].title;
+    EXPECT_EQ(TestBoxes().front().cursorCount, 0);
+    EXPECT_EQ(TestBoxes().back().cursorCount, 0);
     // No sea, no ship: the running frames are colour 0 with the band's text, in the colour nearest
     // to red in the default palette. The screen never got a palette, so it shows its own default
     // one: the text is seen in red on black, not invisible.

@@ -2,7 +2,10 @@
 // shared device, playback by number through the global functions, and the failure boxes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,13 @@ int SoundingFrames(const std::vector<int16_t>& out) {
     return last + 1;
 }
 
+// Runs work, which must return: a hang ends the test process after a few seconds, not never.
+void RunBounded(const std::function<void()>& work) {
+    alarm(10);
+    work();
+    alarm(0);
+}
+
 std::vector<std::string> BoxTitles() {
     std::vector<std::string> titles;
     for (const TestBox& box : TestBoxes()) {
@@ -116,7 +126,9 @@ TEST_F(Bank, MissingListShowsItsBoxAndLeavesTheBankEmpty) {
     EXPECT_EQ(bank->buffers, nullptr);
     EXPECT_EQ(BoxTitles(), std::vector<std::string>{"Couldn't open sound list!"});
     EXPECT_STREQ(g_errorCaption, "Couldn't open sound list!");
-    EXPECT_EQ(PlatformCursorCount(), cursorBefore + 1);  // the box is shown with the cursor
+    // The box is shown with the cursor, which is hidden again afterwards.
+    EXPECT_EQ(TestBoxes()[0].cursorCount, cursorBefore + 1);
+    EXPECT_EQ(PlatformCursorCount(), cursorBefore);
     bank->Play(1);
     EXPECT_EQ(bank->IsPlaying(1), 0);
     delete bank;
@@ -444,6 +456,25 @@ TEST_F(Global, WaitForSoundReturnsOnceTheSoundHasEnded) {
     WaitForSound(1);  // would spin for ever if the ended sound still counted as busy
     WaitForSound(0);
     WaitForSound(9);
+}
+
+// A looping sound never ends, so waiting for one returns at once instead of never. Waiting for a
+// sound played once gives the processor away between looks at its status.
+TEST_F(Global, WaitForSoundReturnsAtOnceForALoopAndSleepsWhileASoundPlays) {
+    LoopSoundEffect(2);
+    int looks = TestCallCount("IDirectSoundBuffer::GetStatus");
+    RunBounded([] { WaitForSound(2); });
+    EXPECT_LE(TestCallCount("IDirectSoundBuffer::GetStatus") - looks, 2);
+    EXPECT_TRUE(SoundBusy(2));
+    StopAllSounds();
+
+    PlaySoundEffect(1);
+    // The sound ends here when its status stops answering, after a few looks.
+    TestFailCall("IDirectSoundBuffer::GetStatus", DSERR_GENERIC, -1, 7);
+    int sleeps = TestCallCount("Sleep");
+    RunBounded([] { WaitForSound(1); });
+    EXPECT_GE(TestCallCount("Sleep") - sleeps, 2);
+    TestFailCall("IDirectSoundBuffer::GetStatus", DSERR_GENERIC, 0);
 }
 
 TEST_F(Global, StopThenPlayStartsFromTheBeginning) {

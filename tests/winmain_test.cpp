@@ -4,6 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
@@ -11,6 +15,42 @@
 #include "platform/testing/testhost.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
+
+// The allocation of a 640 by 480 pixel block numbered g_failFrameBlock (1 = the first of the
+// run) fails, as when memory is short.
+// Every operator new of the process passes through here, paired with free in every delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+static std::atomic<int> g_failFrameBlock{0};
+static std::atomic<int> g_frameBlocks{0};
+
+void* operator new(std::size_t size) {
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    if (size == 640 * 480 && ++g_frameBlocks == g_failFrameBlock) return nullptr;
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -82,6 +122,24 @@ TEST(StartupTest, NoFrameImageEndsTheRunCleanlyWithTheSurfaceBox) {
     EXPECT_EQ(g_backImage, nullptr);
     EXPECT_EQ(g_directDraw, nullptr);
     EXPECT_EQ(TestIdlePasses(), 0u) << "the game must not start without its frame image";
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+// Memory for the frame image's pixels that cannot be had ends the run like a surface that cannot
+// be made: with the box that says so, not silently.
+TEST(StartupTest, NoMemoryForTheFrameImageShowsTheSurfaceBox) {
+    TestDir dir;
+    g_failFrameBlock = 3;  // the first two are the memory of the flipping chain's two buffers
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    EXPECT_GE(g_frameBlocks, 3) << "the frame image's pixel block was never asked for";
+    ASSERT_EQ(TestBoxes().size(), 1u);
+    EXPECT_EQ(TestBoxes()[0].text, "Game Failed.");
+    EXPECT_EQ(TestBoxes()[0].title, "Couldn't Create Bitmap Surface!");
+    EXPECT_EQ(g_backImage, nullptr);
+    EXPECT_EQ(g_directDraw, nullptr);
+    EXPECT_EQ(TestIdlePasses(), 0u);
     EXPECT_EQ(PlatformLiveObjects().total(), 0);
 }
 
@@ -161,6 +219,45 @@ TEST(ShutdownTest, EscapeDuringALoadingBoxIsAbsorbed) {
     int reports = 0;
     for (const TestBox& box : TestBoxes()) reports += box.title == "Frame Rate";
     EXPECT_EQ(reports, 1);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+// Escape while the start-up box about the log is up: the display and the frame image do not exist
+// yet, so the shut-down sequence must not run there; a later Escape ends the run as usual.
+TEST(ShutdownTest, EscapeDuringTheStartupBoxIsAbsorbed) {
+    TestDir dir;
+    ASSERT_EQ(mkdir("debug.txt", 0700), 0);
+    TestKeyDuringBox(0, VK_ESCAPE, true);
+    TestKeyDuringBox(0, VK_ESCAPE, false);
+    TestKeyBeforePass(3, VK_ESCAPE, true);
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    ASSERT_FALSE(TestBoxes().empty());
+    EXPECT_EQ(TestBoxes()[0].title, "Couldn't Open Debug File");
+    int reports = 0;
+    for (const TestBox& box : TestBoxes()) reports += box.title == "Frame Rate";
+    EXPECT_EQ(reports, 1);
+    ASSERT_NE(FindBox("Frame Rate"), nullptr);
+    EXPECT_EQ(FindBox("Frame Rate")->pass, 2u) << "the report comes from the Escape before pass 3";
+    EXPECT_EQ(g_backImage, nullptr);
+    EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+// The close that the Closing pass posts cannot be posted: the next pass must not free the scene a
+// second time (a use after free), and the close still comes.
+TEST(ShutdownTest, AClosingPassWhoseCloseIsNotPostedFreesNothingTwice) {
+    TestDir dir;
+    CopyDefaultAssets();
+    TestKeyBeforePass(2, VK_F1, true);
+    TestKeyBeforePass(4, VK_ESCAPE, true);
+    TestFailCall("PostMessageA", 1, 1);  // the first post of the run is the Closing pass's
+
+    EXPECT_EQ(RunWinMain(), 0);
+
+    EXPECT_EQ(TestCallCount("PostMessageA"), 2);
+    EXPECT_FALSE(TestRanOut());
+    EXPECT_EQ(g_directDraw, nullptr);
     EXPECT_EQ(PlatformLiveObjects().total(), 0);
 }
 

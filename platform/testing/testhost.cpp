@@ -212,6 +212,8 @@ int HostMessageBox(const char* text, const char* title, unsigned type) {
     HWND owner = PlatformMessageBoxOwner();
     box.hadFocusOwner = owner != nullptr && owner == GetFocus();
     box.pass = s.currentPass;
+    box.cursorCount = PlatformCursorCount();
+    box.gdiFlips = TestCallCount("IDirectDraw2::FlipToGDISurface");
     unsigned index = (unsigned)s.boxes.size();
     s.boxes.push_back(box);
     if (s.boxEcho) std::fprintf(stderr, "message box: [%s] %s\n", title, text);

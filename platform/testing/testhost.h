@@ -65,6 +65,8 @@ struct TestBox {
     unsigned type = 0;
     bool hadFocusOwner = false;  // whether the owner passed was the focus window (non-null)
     unsigned pass = 0;
+    int cursorCount = 0;  // the ShowCursor counter while the box is up (shown at 0 or more)
+    int gdiFlips = 0;     // FlipToGDISurface calls made before the box, over the whole run
 };
 const std::vector<TestBox>& TestBoxes();
 // Drops the boxes recorded so far (numbering for TestKeyDuringBox starts again), and sets whether
