@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/files.h"
 #include "app/game.h"
 #include "app/keys.h"
 #include "display/device.h"
@@ -53,7 +54,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand) {
     ClearKeys();
     g_gameState = kLoading;
 
-    g_debugLog = std::fopen("debug.txt", "wt");
+    g_debugLog = OpenLogFile("debug.txt");
     if (!g_debugLog) MessageBoxA(GetFocus(), "Game Failed.", "Couldn't Open Debug File", MB_OK);
 
     if (!InitDisplay()) {

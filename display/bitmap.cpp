@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/files.h"
 #include "display/device.h"
 
 PALETTEENTRY g_paletteTable[256];
@@ -112,7 +113,7 @@ bool CopyRowsToSurface(Image* image, int rowCount) {
 
 bool LoadBitmapImage(const char* fileName, Image* image) {
     if (!fileName || !image || !image->surface) return false;
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = OpenInputFile(fileName, "rb");
     if (!file) return false;
     BmpHeader header;
     unsigned char table[kMaxEntries * 4];
@@ -143,7 +144,7 @@ bool LoadBitmapImage(const char* fileName, Image* image) {
 bool LoadBitmapPalette(const char* fileName) {
     WriteDefaultPalette();
     if (!fileName) return false;
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = OpenInputFile(fileName, "rb");
     if (!file) return false;
     BmpHeader header;
     unsigned char table[kMaxEntries * 4];

@@ -200,10 +200,13 @@ HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
     bool source = flags & DDCKEY_SRCBLT, dest = flags & DDCKEY_DESTBLT;
     if (source == dest) return DDERR_INVALIDPARAMS;  // exactly one kind of key per call
     // On 8-bit surfaces a key is one palette index: the low value, as a pixel of this format.
+    // An 8-bit surface has no colour above 255: such a key is refused, not cut to its low byte.
+    if (key && (key->dwColorSpaceLowValue > 255 || key->dwColorSpaceHighValue > 255))
+        return DDERR_INVALIDPARAMS;
     bool& has = source ? hasSourceKey : hasDestKey;
     uint8_t& value = source ? sourceKey : destKey;
     has = key != nullptr;
-    value = key ? (uint8_t)(key->dwColorSpaceLowValue & 0xFF) : 0;
+    value = key ? (uint8_t)key->dwColorSpaceLowValue : 0;
     return DD_OK;
 }
 

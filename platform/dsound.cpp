@@ -253,7 +253,7 @@ public:
         // The primary buffer is the device's own; only secondary buffers are made here.
         if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) return DSERR_INVALIDPARAM;
         if (!desc->lpwfxFormat) return DSERR_INVALIDPARAM;
-        if (desc->dwBufferBytes == 0 || desc->dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
+        if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
         SampleKind kind;
         if (!ReadFormat(desc->lpwfxFormat, &kind)) return DSERR_BADFORMAT;
 

@@ -3,7 +3,9 @@
 // or outside the buffer; offsets are worked out in 64 bits.
 #include "platform/mmio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -122,11 +124,19 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
     LONG size = MMIO_DEFAULTBUFFER;
     if (info && info->cchBuffer > 0) size = info->cchBuffer < kMaxBuffer ? info->cchBuffer : kMaxBuffer;
 
-    FILE* file = fopen(fileName, "rb");
-    if (!file) return fail(MMIOERR_FILENOTFOUND);
+    // Opened without blocking (a FIFO would wait for a writer) and taken only as a regular file.
+    int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(MMIOERR_FILENOTFOUND);
     struct stat st;
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > LONG_MAX) {
-        fclose(file);
+    int fdFlags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > LONG_MAX || fdFlags < 0 ||
+        fcntl(fd, F_SETFL, fdFlags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return fail(MMIOERR_CANNOTOPEN);
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
         return fail(MMIOERR_CANNOTOPEN);
     }
     auto* h = new (std::nothrow) HMMIO__;

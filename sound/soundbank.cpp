@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/files.h"
 #include "app/winmain.h"
 #include "display/device.h"
 
@@ -198,7 +199,7 @@ void SoundBank::InitDirectSound() {
 }
 
 void SoundBank::LoadList(const char* listFileName) {
-    FILE* file = listFileName ? fopen(listFileName, "r") : nullptr;
+    FILE* file = OpenInputFile(listFileName, "r");
     if (!file) {
         ReportSoundError(kSoundOpenList);
         return;
@@ -206,9 +207,11 @@ void SoundBank::LoadList(const char* listFileName) {
     char* names[kMaxSounds];
     int kept = 0;
     char line[kLineBytes];
-    while (!feof(file)) {
+    // Lines after the hundredth kept name are ignored, so they are not read either: a list that
+    // never ends (or a huge one) is then left unread.
+    while (kept < kMaxSounds && !feof(file)) {
         if (!ReadListLine(file, line)) break;
-        if (strlen(line) >= (size_t)kMinNameLength && kept < kMaxSounds) {
+        if (strlen(line) >= (size_t)kMinNameLength) {
             names[kept] = CopyText(line);
             if (names[kept]) kept++;
         }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -290,6 +292,28 @@ TEST_F(BitmapTest, FilesThatDoNotFitTheImageAreRefusedAndTheImageKept) {
     }
     EXPECT_FALSE(LoadBitmapImage("missing.bmp", image_));
     EXPECT_EQ(OpenFileCount(), files);
+}
+
+// A FIFO or a device in place of a picture is refused by both loaders like a missing file, and
+// finding that out never blocks (a hang is ended by the alarm).
+TEST_F(BitmapTest, PicturesThatAreNoRegularFilesAreRefusedWithoutBlocking) {
+    ASSERT_EQ(mkfifo("pipe.bmp", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "zero.bmp"), 0);
+    ASSERT_EQ(mkdir("folder.bmp", 0700), 0);
+    ASSERT_NE(MarkedImage(4, 2), nullptr);
+    int files = OpenFileCount();
+    alarm(10);
+    for (const char* name : {"pipe.bmp", "zero.bmp", "folder.bmp"}) {
+        EXPECT_FALSE(LoadBitmapImage(name, image_)) << name;
+        EXPECT_FALSE(LoadBitmapPalette(name)) << name;
+    }
+    alarm(0);
+    EXPECT_EQ(ReadPixelBlock(image_), std::vector<uint8_t>(4 * 2, 0x5A));
+    EXPECT_EQ(OpenFileCount(), files);
+    // A link to a regular file is that file.
+    WriteFile("real.bmp", Write(Bmp()));
+    ASSERT_EQ(symlink("real.bmp", "link.bmp"), 0);
+    EXPECT_TRUE(LoadBitmapImage("link.bmp", image_));
 }
 
 TEST_F(BitmapTest, ThePaletteLoaderRefusesBadHeadersAndKeepsTheDefaultPalette) {

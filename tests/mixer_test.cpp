@@ -344,6 +344,8 @@ TEST_F(Mixer, CreateSoundBufferRefusesWhatItCannotPlay) {
         {"dwSize 0", pcm(1, 22050, 16), 100, 0, DSERR_INVALIDPARAM},
         {"dwSize 36", pcm(1, 22050, 16), 100, 36, DSERR_INVALIDPARAM},
         {"size 0", pcm(1, 22050, 16), 0, DSBUFFERDESC_SIZE, DSERR_INVALIDPARAM},
+        {"size below the smallest", pcm(1, 22050, 16), DSBSIZE_MIN - 1, DSBUFFERDESC_SIZE,
+         DSERR_INVALIDPARAM},
         {"size beyond the largest", pcm(1, 22050, 16), DSBSIZE_MAX + 1, DSBUFFERDESC_SIZE,
          DSERR_INVALIDPARAM},
         {"ADPCM", Format(2, 1, 22050, 4), 100, DSBUFFERDESC_SIZE, DSERR_BADFORMAT},

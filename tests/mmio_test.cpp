@@ -1,6 +1,9 @@
 // mmio_test.cpp -- buffered RIFF reading: chunk walking, reads and seeks, the exposed read buffer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -268,6 +271,30 @@ TEST_F(Mmio, OpenRefusesWhatItCannotRead) {
     EXPECT_EQ(mmioOpenA(nullptr, nullptr, MMIO_READ), nullptr);
     TestFailCall("mmioOpenA", 1);
     EXPECT_EQ(Open("a+b.wav"), nullptr);
+    EXPECT_EQ(PlatformLiveObjects().mmioFiles, 1);
+}
+
+// Only regular files open, and finding out never blocks: a FIFO would wait in open() for a writer,
+// and /dev/zero never ends. A test that hung here is ended by the alarm.
+TEST_F(Mmio, OpenTakesOnlyRegularFilesWithoutBlocking) {
+    ASSERT_EQ(mkfifo("pipe.wav", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "zero.wav"), 0);
+    ASSERT_EQ(symlink("/dev/urandom", "random.wav"), 0);
+    WriteFile("real.wav", Bytes{1, 2, 3, 4});
+    ASSERT_EQ(symlink("real.wav", "link.wav"), 0);
+    alarm(10);
+    for (const char* name : {"pipe.wav", "zero.wav", "random.wav"}) {
+        MMIOINFO info = {};
+        EXPECT_EQ(mmioOpenA(const_cast<LPSTR>(name), &info, MMIO_ALLOCBUF | MMIO_READ), nullptr) << name;
+        EXPECT_EQ(info.wErrorRet, MMIOERR_CANNOTOPEN) << name;
+    }
+    // A link to a regular file is that file.
+    file = Open("link.wav");
+    alarm(0);
+    ASSERT_NE(file, nullptr);
+    char got[4] = {};
+    EXPECT_EQ(mmioRead(file, got, 4), 4);
+    EXPECT_EQ(got[3], 4);
     EXPECT_EQ(PlatformLiveObjects().mmioFiles, 1);
 }
 

@@ -419,6 +419,28 @@ TEST_F(PlatformDisplay, SourceKeySkipsExactlyTheKey) {
     }
 }
 
+// An 8-bit surface has no colour above 255: such a key is refused, and the key set before stays.
+// (Taken as its low byte, 256 would have made index 0 transparent.)
+TEST_F(PlatformDisplay, ColourKeysAbove255AreRefused) {
+    IDirectDrawSurface* target = Offscreen(4, 1);
+    IDirectDrawSurface* source = Offscreen(4, 1);
+    Write(source, {0, 5, 7, 1});
+    Write(target, {9, 9, 9, 9});
+    DDCOLORKEY five = {5, 5};
+    ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &five), DD_OK);
+    for (DDCOLORKEY wide : {DDCOLORKEY{256, 256}, DDCOLORKEY{0x105, 0x105}, DDCOLORKEY{5, 0x1FF}}) {
+        EXPECT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &wide), DDERR_INVALIDPARAMS)
+            << wide.dwColorSpaceLowValue;
+        EXPECT_EQ(target->SetColorKey(DDCKEY_DESTBLT, &wide), DDERR_INVALIDPARAMS)
+            << wide.dwColorSpaceLowValue;
+    }
+    ASSERT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+    EXPECT_EQ(Read(target), (std::vector<uint8_t>{0, 9, 7, 1}));
+    EXPECT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY), DDERR_NOCOLORKEY);
+    source->Release();
+    target->Release();
+}
+
 TEST_F(PlatformDisplay, DestinationKeyNeedsAKeyOnTheTargetAndDrawsOnlyOntoIt) {
     IDirectDrawSurface* target = Offscreen(4, 2);
     IDirectDrawSurface* source = Offscreen(4, 2);

@@ -2,6 +2,7 @@
 // shared device, playback by number through the global functions, and the failure boxes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -131,6 +132,63 @@ TEST_F(Bank, MissingListShowsItsBoxAndLeavesTheBankEmpty) {
     EXPECT_EQ(PlatformCursorCount(), cursorBefore);
     bank->Play(1);
     EXPECT_EQ(bank->IsPlaying(1), 0);
+    delete bank;
+    ExpectNothingLive();
+}
+
+// Something other than a regular file in place of the list counts as a missing list, found out
+// without blocking: a FIFO would wait for a writer, and a device never reaches an end.
+TEST_F(Bank, AListThatIsNoRegularFileIsReportedAsMissing) {
+    auto fifo = [] { return mkfifo("sounds.txt", 0600) == 0; };
+    auto zero = [] { return symlink("/dev/zero", "sounds.txt") == 0; };
+    auto random = [] { return symlink("/dev/urandom", "sounds.txt") == 0; };
+    auto directory = [] { return mkdir("sounds.txt", 0700) == 0; };
+    for (const auto& make : {std::function<bool()>(fifo), std::function<bool()>(zero),
+                             std::function<bool()>(random), std::function<bool()>(directory)}) {
+        TestDir inner;
+        ASSERT_TRUE(make());
+        TestForgetBoxes();
+        SoundBank* bank = nullptr;
+        RunBounded([&] { bank = new SoundBank("sounds.txt"); });
+        EXPECT_EQ(bank->count, 0);
+        EXPECT_EQ(bank->buffers, nullptr);
+        EXPECT_EQ(BoxTitles(), std::vector<std::string>{"Couldn't open sound list!"});
+        delete bank;
+    }
+    ExpectNothingLive();
+}
+
+// The same for the WAV files the list names: each is reported like a missing file, and the
+// numbers after it do not shift.
+TEST_F(Bank, WavFilesThatAreNoRegularFilesAreReportedAsMissing) {
+    ASSERT_EQ(mkfifo("pipe.wav", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "zero.wav"), 0);
+    WriteFile("good.wav", Pcm16(10));
+    WriteFile("sounds.txt", "pipe.wav\nzero.wav\ngood.wav\n");
+    SoundBank* bank = nullptr;
+    RunBounded([&] { bank = new SoundBank("sounds.txt"); });
+    ASSERT_EQ(bank->count, 3);
+    EXPECT_EQ(bank->buffers[0], nullptr);
+    EXPECT_EQ(bank->buffers[1], nullptr);
+    EXPECT_NE(bank->buffers[2], nullptr);
+    EXPECT_EQ(BoxTitles(), (std::vector<std::string>{"Couldn't open WAV file!", "Couldn't open WAV file!"}));
+    delete bank;
+    ExpectNothingLive();
+}
+
+// Reading stops at the hundredth kept name: what follows is never read, so a list whose end lies
+// a terabyte further on (a sparse file) loads at once.
+TEST_F(Bank, AListIsReadNoFurtherThanItsHundredthName) {
+    std::string text;
+    for (int i = 0; i < 100; i++) text += "s" + std::to_string(i) + ".wav\n";
+    WriteFile("sounds.txt", text + "extra.wav\n");
+    ASSERT_EQ(truncate("sounds.txt", (off_t)1 << 40), 0);
+    WriteFile("s0.wav", Pcm16(10));
+    SoundBank* bank = nullptr;
+    RunBounded([&] { bank = new SoundBank("sounds.txt"); });
+    EXPECT_EQ(bank->count, 100);
+    EXPECT_NE(bank->buffers[0], nullptr);
+    EXPECT_EQ(TestBoxes().size(), 99u);  // s1.wav to s99.wav do not exist
     delete bank;
     ExpectNothingLive();
 }
@@ -265,6 +323,8 @@ TEST_F(Bank, DamagedWavFiles) {
         {"cbSize running past fmt",
          Riff(Cat({RiffChunk("fmt ", cbPastChunk), RiffChunk("data", Samples(10))})), 0},
         {"data of size 0", Riff(Cat({fmt, RiffChunk("data", Bytes{})})), 0},
+        {"data shorter than the smallest buffer", Riff(Cat({fmt, RiffChunk("data", Samples(1))})), 0},
+        {"data just as long as the smallest buffer", Riff(Cat({fmt, RiffChunk("data", Samples(2))})), 4},
         {"a format the device refuses",
          Riff(Cat({RiffChunk("fmt ", FmtFields(2, 1, kRate, 4)), RiffChunk("data", Samples(10))})), 0},
         {"data after the end of the form", Cat({Riff(fmt), RiffChunk("data", Samples(50), 1000)}), 0},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -282,6 +283,34 @@ TEST(ShutdownTest, AMissingLogShowsItsBoxAndTheRunGoesOn) {
     EXPECT_NE(FindBox("Frame Rate"), nullptr);
     EXPECT_EQ(g_debugLog, nullptr);
     EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+// A run whose debug.txt is no regular file of its own: the log's box, no log, and the run goes on.
+// A hang in open() is ended by the alarm.
+void ExpectTheLogRefused() {
+    TestKeyBeforePass(2, VK_ESCAPE, true);
+    alarm(10);
+    EXPECT_EQ(RunWinMain(), 0);
+    alarm(0);
+    ASSERT_FALSE(TestBoxes().empty());
+    EXPECT_EQ(TestBoxes()[0].title, "Couldn't Open Debug File");
+    EXPECT_NE(FindBox("Frame Rate"), nullptr);
+    EXPECT_EQ(g_debugLog, nullptr);
+}
+
+TEST(ShutdownTest, ALogThatIsAFifoIsRefusedWithoutBlocking) {
+    TestDir dir;
+    ASSERT_EQ(mkfifo("debug.txt", 0600), 0);
+    ExpectTheLogRefused();
+}
+
+// The log is not followed through a symbolic link: the file it points to is left as it was.
+TEST(ShutdownTest, ALogThatIsASymbolicLinkIsRefusedAndItsTargetKept) {
+    TestDir dir;
+    WriteFile("precious.txt", std::string("keep me\n"));
+    ASSERT_EQ(symlink("precious.txt", "debug.txt"), 0);
+    ExpectTheLogRefused();
+    EXPECT_EQ(ReadFile("precious.txt"), "keep me\n");
 }
 
 struct ReportCase {

@@ -1,0 +1,12 @@
+// files.h -- opening the program's input files and its log. Only regular files are taken: a FIFO,
+// a device or a directory in place of one counts as missing, and finding that out never blocks.
+#pragma once
+
+#include <cstdio>
+
+// Opens an input file for reading with the fopen mode given ("r" or "rb"); null when it cannot be
+// opened or is not a regular file.
+FILE* OpenInputFile(const char* name, const char* mode);
+// Creates or truncates the log for writing as text; null when it cannot be opened, is not a
+// regular file, or is a symbolic link (whose target is then left as it was).
+FILE* OpenLogFile(const char* name);
