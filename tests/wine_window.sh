@@ -123,23 +123,27 @@ echo "running: $line"
 read -r _ _ _ _ _ x0 y0 seen _ <<<"$line"
 [ "$x0 $y0 $seen" = "10 10 seen" ] || fail "the ship is not where it starts"
 
-# Short presses from one xdotool: the scene runs far faster than 60 frames a second here, and the
-# ship must stay on the screen to be found.
-xdotool keydown Right sleep 0.01 keyup Right
-sleep 0.3
-line=$(scene right)
-echo "after Right: $line"
-[ "${line##* }" = "0" ] || fail "after Right the scene is no frame of the model"
-read -r _ _ _ _ _ x1 y1 seen _ <<<"$line"
-[ "$seen" = "seen" ] && [ "$x1" -gt "$x0" ] && [ "$y1" -eq "$y0" ] || fail "Right did not move the ship right"
-
-xdotool keydown Down sleep 0.01 keyup Down
-sleep 0.3
-line=$(scene down)
-echo "after Down: $line"
-[ "${line##* }" = "0" ] || fail "after Down the scene is no frame of the model"
-read -r _ _ _ _ _ x2 y2 seen _ <<<"$line"
-[ "$seen" = "seen" ] && [ "$x2" -eq "$x1" ] && [ "$y2" -gt "$y1" ] || fail "Down did not move the ship down"
+# Holds a key for a moment from one xdotool, longer each time the ship has not moved yet: how far
+# it goes in that moment depends on the machine's rate, and it must stay on the screen to be found.
+# Sets x and y from the screenshot after it.
+steer() {
+  local key=$1 name=$2 oldx=$3 oldy=$4 hold line seen
+  for hold in 0.01 0.05 0.2; do
+    xdotool keydown "$key" sleep "$hold" keyup "$key"
+    sleep 0.3
+    line=$(scene "$name")
+    echo "after $key for $hold s: $line"
+    [ "${line##* }" = "0" ] || fail "after $key the scene is no frame of the model"
+    read -r _ _ _ _ _ x y seen _ <<<"$line"
+    [ "$seen" = "seen" ] || fail "$key took the ship off the screen"
+    [ "$x $y" != "$oldx $oldy" ] && return
+  done
+}
+steer Right right "$x0" "$y0"
+[ "$x" -gt "$x0" ] && [ "$y" -eq "$y0" ] || fail "Right did not move the ship right"
+x1=$x y1=$y
+steer Down down "$x1" "$y1"
+[ "$x" -eq "$x1" ] && [ "$y" -gt "$y1" ] || fail "Down did not move the ship down"
 
 xdotool key Escape
 box=""
