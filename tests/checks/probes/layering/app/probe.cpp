@@ -1,0 +1,5 @@
+// Breaks the layering rules on purpose: the layering check must name each bad line.
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include <SDL.h>
+#include "platform/testing/testhost.h"
