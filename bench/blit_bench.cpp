@@ -12,15 +12,12 @@
 #include "bench/support/ratio.h"
 #include "bench/support/surfaces.h"
 #include "platform/testing/testhost.h"
+#include "tests/support/platform_setup.h"
 
 namespace {
 
 constexpr int kShipWidth = 128, kShipHeight = 290;
 constexpr int kShipX = 256, kShipY = 95;
-
-LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 // A ship seen from above on colour 0: a pointed hull covering about half its box, painted in
 // stripes, so the key comes in runs as it does in the real picture.
@@ -48,38 +45,23 @@ struct Ours {
     IDirectDrawSurface *frame = nullptr, *sea = nullptr, *ship = nullptr;
 
     IDirectDrawSurface* Make(int width, int height, const std::vector<uint8_t>& pixels) {
-        DDSURFACEDESC desc;
-        std::memset(&desc, 0, sizeof desc);
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-        desc.dwWidth = width;
-        desc.dwHeight = height;
+        DDSURFACEDESC desc = OffscreenDesc(width, height);
         IDirectDrawSurface* surface = nullptr;
         device->CreateSurface(&desc, &surface, nullptr);
-        WriteSurfacePixels(surface, width, height, pixels);
+        WriteSurfacePixels(surface, pixels);
         DDCOLORKEY key = {0, 0};
         surface->SetColorKey(DDCKEY_SRCBLT, &key);
         return surface;
     }
 
     Ours() {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.lpszClassName = "BenchClass";
-        RegisterClassA(&windowClass);
-        HWND window = CreateWindowExA(0, "BenchClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                      nullptr, nullptr);
-        IDirectDraw* first = nullptr;
-        DirectDrawCreate(nullptr, &first, nullptr);
-        first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&device));
-        first->Release();
-        device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+        device = MakeTestDevice();
+        device->SetCooperativeLevel(MakeTestWindow(), DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
         frame = Make(640, 480, std::vector<uint8_t>(640 * 480, 0));
         sea = Make(640, 480, SeaPixels());
         ship = Make(kShipWidth, kShipHeight, ShipPixels());
     }
-    std::vector<uint8_t> FramePixels() { return ReadSurfacePixels(frame, 640, 480); }
+    std::vector<uint8_t> FramePixels() { return ReadSurfacePixels(frame); }
 };
 
 // SDL's side: INDEX8 surfaces sharing one palette, so its blits are plain copies too.
@@ -99,18 +81,8 @@ struct Sdl {
     std::vector<uint8_t> FramePixels() { return SdlSurfacePixels(frame); }
 };
 
-Ours& OurSide() {
-    static Ours ours;
-    return ours;
-}
-
-Sdl& SdlSide() {
-    static Sdl sdl;
-    return sdl;
-}
-
 void BM_OpaqueFrame_Ours(benchmark::State& state) {
-    Ours& ours = OurSide();
+    Ours& ours = TheOne<Ours>();
     for (auto _ : state) {
         ours.frame->BltFast(0, 0, ours.sea, nullptr, DDBLTFAST_WAIT);
         benchmark::ClobberMemory();
@@ -118,7 +90,7 @@ void BM_OpaqueFrame_Ours(benchmark::State& state) {
 }
 
 void BM_OpaqueFrame_Sdl(benchmark::State& state) {
-    Sdl& sdl = SdlSide();
+    Sdl& sdl = TheOne<Sdl>();
     for (auto _ : state) {
         SDL_Rect at = {0, 0, 640, 480};
         SDL_BlitSurface(sdl.sea, nullptr, sdl.frame, &at);
@@ -127,7 +99,7 @@ void BM_OpaqueFrame_Sdl(benchmark::State& state) {
 }
 
 void BM_KeyedShip_Ours(benchmark::State& state) {
-    Ours& ours = OurSide();
+    Ours& ours = TheOne<Ours>();
     for (auto _ : state) {
         ours.frame->BltFast(kShipX, kShipY, ours.ship, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
         benchmark::ClobberMemory();
@@ -135,7 +107,7 @@ void BM_KeyedShip_Ours(benchmark::State& state) {
 }
 
 void BM_KeyedShip_Sdl(benchmark::State& state) {
-    Sdl& sdl = SdlSide();
+    Sdl& sdl = TheOne<Sdl>();
     for (auto _ : state) {
         SDL_Rect at = {kShipX, kShipY, kShipWidth, kShipHeight};
         SDL_BlitSurface(sdl.ship, nullptr, sdl.frame, &at);
@@ -150,8 +122,8 @@ BENCHMARK(BM_KeyedShip_Sdl)->Unit(benchmark::kNanosecond);
 
 // Both sides must draw the same picture, or the comparison means nothing.
 bool SameResults() {
-    Ours& ours = OurSide();
-    Sdl& sdl = SdlSide();
+    Ours& ours = TheOne<Ours>();
+    Sdl& sdl = TheOne<Sdl>();
     ours.frame->BltFast(0, 0, ours.sea, nullptr, DDBLTFAST_WAIT);
     ours.frame->BltFast(kShipX, kShipY, ours.ship, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
     SDL_Rect whole = {0, 0, 640, 480}, at = {kShipX, kShipY, kShipWidth, kShipHeight};

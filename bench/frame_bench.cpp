@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/support/ratio.h"
+#include "bench/support/surfaces.h"
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
@@ -66,19 +67,13 @@ bool MakeSdlScene(SdlScene& s) {
     s.sea = SDL_LoadBMP("sea.bmp");
     s.ship = SDL_LoadBMP("ship.bmp");
     if (!s.sea || !s.ship) return false;
-    s.band = SDL_CreateRGBSurfaceWithFormat(0, 640, 24, 8, SDL_PIXELFORMAT_INDEX8);
     s.back = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
     s.screen = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_SetSurfacePalette(s.back, s.ship->format->palette);
-    SDL_SetSurfacePalette(s.band, s.ship->format->palette);
     SDL_SetSurfacePalette(s.sea, s.ship->format->palette);
-    DDSURFACEDESC desc = {};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    if (g_bandImage->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return false;
-    for (int y = 0; y < 24; y++)
-        std::memcpy((uint8_t*)s.band->pixels + y * s.band->pitch, (uint8_t*)desc.lpSurface + y * desc.lPitch,
-                    640);
-    g_bandImage->surface->Unlock(nullptr);
+    std::vector<uint8_t> band = ReadSurfacePixels(g_bandImage->surface);
+    if (band.size() != 640u * 24u) return false;
+    s.band = MakeIndex8Surface(s.ship->format->palette, 640, 24, band);
     SDL_SetColorKey(s.ship, SDL_TRUE, 0);
     SDL_SetColorKey(s.band, SDL_TRUE, 0);
     return true;

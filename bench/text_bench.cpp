@@ -17,6 +17,7 @@
 #include "display/image.h"
 #include "draw/font.h"
 #include "draw/text.h"
+#include "tests/support/display_setup.h"
 
 namespace {
 
@@ -25,27 +26,13 @@ constexpr int kBandWidth = 640, kBandHeight = 24;
 constexpr int kLineX = 0, kLineY = 1;
 constexpr uint8_t kRed = 7;
 
-LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-std::vector<uint8_t> SurfacePixels(Image* image) {
-    return ReadSurfacePixels(image->surface, image->width, image->height);
-}
-
 // Our side: the display on the test host, the scene's red font sheet and the text band.
 struct Ours {
     SpriteSheet* font = nullptr;
     Image* band = nullptr;
 
     Ours() {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.lpszClassName = "TextBenchClass";
-        RegisterClassA(&windowClass);
-        g_mainWindow = CreateWindowExA(0, "TextBenchClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                       nullptr, nullptr);
-        InitDisplay();
+        OpenTestDisplay();
         g_paletteTable[kRed] = {200, 0, 0, 0};
         font = BuildFontSheet(1, 2, {200, 0, 0}, {0, 0, 0});
         band = CreateImage(kBandWidth, kBandHeight);
@@ -64,14 +51,9 @@ struct Sdl {
 
     explicit Sdl(Ours& ours) {
         Image* image = ours.font->image;
-        std::vector<uint8_t> pixels = SurfacePixels(image);
-        font = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 8, SDL_PIXELFORMAT_INDEX8);
+        font = MakeIndex8Surface(palette, image->width, image->height, ReadSurface(image));
         band = SDL_CreateRGBSurfaceWithFormat(0, kBandWidth, kBandHeight, 8, SDL_PIXELFORMAT_INDEX8);
-        SDL_SetSurfacePalette(font, palette);
         SDL_SetSurfacePalette(band, palette);
-        for (int y = 0; y < image->height; y++)
-            std::memcpy(static_cast<uint8_t*>(font->pixels) + (size_t)y * font->pitch,
-                        &pixels[(size_t)y * image->width], image->width);
         SDL_SetColorKey(font, SDL_TRUE, 0);
     }
     // The line fits the band, so the layout is one frame width per byte with spaces skipped.
@@ -133,7 +115,7 @@ bool SameResults() {
     if (ours.font == nullptr || ours.band == nullptr) return false;
     ours.Draw();
     sdl.Draw();
-    return SurfacePixels(ours.band) == sdl.BandPixels();
+    return ReadSurface(ours.band) == sdl.BandPixels();
 }
 
 }  // namespace

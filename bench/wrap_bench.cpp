@@ -17,15 +17,12 @@
 #include "display/image.h"
 #include "draw/sprite.h"
 #include "draw/wrap.h"
+#include "tests/support/display_setup.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480, kBandHeight = 24;
 const ClipRect kScreen = {0, 640, 0, 480};
-
-LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 std::vector<uint8_t> SeaPixels() {
     std::vector<uint8_t> pixels((size_t)kWidth * kHeight);
@@ -50,24 +47,18 @@ struct Ours {
 
     static Image* Make(int width, int height, const std::vector<uint8_t>& pixels) {
         Image* image = CreateImage(width, height);
-        WriteSurfacePixels(image->surface, width, height, pixels);
+        WriteSurfacePixels(image->surface, pixels);
         return image;
     }
     Ours() {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.lpszClassName = "WrapBenchClass";
-        RegisterClassA(&windowClass);
-        g_mainWindow = CreateWindowExA(0, "WrapBenchClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                       nullptr, nullptr);
-        if (!InitDisplay()) std::abort();
+        if (!OpenTestDisplay()) std::abort();
         frame = CreateImage(kWidth, kHeight);
         sea = Make(kWidth, kHeight, SeaPixels());
         band = Make(kWidth, kBandHeight, BandPixels());
     }
     void Sea(int offset) { DrawWrapped(frame, sea, 0, nullptr, 1, &offset, &kScreen, kDrawOpaque, 0); }
     void Band(int offset) { DrawWrapped(frame, band, 1, &offset, 0, nullptr, &kScreen, kDrawTransparent, 0); }
-    std::vector<uint8_t> FramePixels() { return ReadSurfacePixels(frame->surface, kWidth, kHeight); }
+    std::vector<uint8_t> FramePixels() { return ReadSurfacePixels(frame->surface); }
 };
 
 // SDL's side: INDEX8 surfaces sharing one palette, the band keyed on 0, and the same two clipped
@@ -107,16 +98,6 @@ struct Sdl {
     std::vector<uint8_t> FramePixels() { return SdlSurfacePixels(frame); }
 };
 
-Ours& OurSide() {
-    static Ours ours;
-    return ours;
-}
-
-Sdl& SdlSide() {
-    static Sdl sdl;
-    return sdl;
-}
-
 // The offsets move as the scene moves them: the sea down by a row, the band left by a column.
 template <typename Side>
 void SeaFrames(benchmark::State& state, Side& side) {
@@ -137,16 +118,16 @@ void BandFrames(benchmark::State& state, Side& side) {
 }
 
 void BM_Sea_Ours(benchmark::State& state) {
-    SeaFrames(state, OurSide());
+    SeaFrames(state, TheOne<Ours>());
 }
 void BM_Sea_Sdl(benchmark::State& state) {
-    SeaFrames(state, SdlSide());
+    SeaFrames(state, TheOne<Sdl>());
 }
 void BM_TextBand_Ours(benchmark::State& state) {
-    BandFrames(state, OurSide());
+    BandFrames(state, TheOne<Ours>());
 }
 void BM_TextBand_Sdl(benchmark::State& state) {
-    BandFrames(state, SdlSide());
+    BandFrames(state, TheOne<Sdl>());
 }
 
 BENCHMARK(BM_Sea_Ours)->Unit(benchmark::kNanosecond);
@@ -156,8 +137,8 @@ BENCHMARK(BM_TextBand_Sdl)->Unit(benchmark::kNanosecond);
 
 // Both sides must compose the same frames, or the comparison means nothing.
 bool SameResults() {
-    Ours& ours = OurSide();
-    Sdl& sdl = SdlSide();
+    Ours& ours = TheOne<Ours>();
+    Sdl& sdl = TheOne<Sdl>();
     for (int sea : {0, 100, -1, 479, 1000})
         for (int band : {0, -1, -37, -640, -1001}) {
             ours.Sea(sea);

@@ -4,47 +4,29 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/testing/testhost.h"
 #include "sound/soundbank.h"
+#include "tests/support/files.h"
 
 namespace {
 
-const char* const kFiles[] = {"sounds.txt", "abc", "tone.wav"};
-std::string g_scratch;
 int g_home = -1;  // the fuzzer's own working directory, where it keeps its corpus
 int g_scratchFd = -1;
 
-void WriteBytes(const char* name, const uint8_t* data, size_t size) {
-    FILE* file = fopen(name, "wb");
-    if (!file) abort();
-    if (size) fwrite(data, 1, size, file);
-    fclose(file);
-}
-
-void RemoveScratch() {
-    for (const char* name : kFiles) remove((g_scratch + "/" + name).c_str());
-    rmdir(g_scratch.c_str());
-}
-
-// A temporary directory holding two small sounds that a list may name: abc and tone.wav.
+// A scratch directory holding two small sounds that a list may name: abc and tone.wav.
 bool MakeScratch() {
-    const char* base = getenv("TMPDIR");
-    g_scratch = std::string(base && *base ? base : P_tmpdir) + "/soundlist_fuzz.XXXXXX";
-    if (!mkdtemp(&g_scratch[0])) abort();
+    const std::string& scratch = ScratchDir("soundlist_fuzz");
     g_home = open(".", O_RDONLY | O_DIRECTORY);
-    g_scratchFd = open(g_scratch.c_str(), O_RDONLY | O_DIRECTORY);
+    g_scratchFd = open(scratch.c_str(), O_RDONLY | O_DIRECTORY);
     if (g_home < 0 || g_scratchFd < 0) abort();
     static const uint8_t kWav[] = {'R', 'I', 'F',  'F',  44, 0, 0,    0, 'W',  'A', 'V',  'E',  'f',
                                    'm', 't', ' ',  16,   0,  0, 0,    1, 0,    1,   0,    0x22, 0x56,
                                    0,   0,   0x44, 0xAC, 0,  0, 2,    0, 16,   0,   'd',  'a',  't',
                                    'a', 8,   0,    0,    0,  0, 0x10, 0, 0x20, 0,   0x30, 0,    0x40};
-    for (const char* name : {"abc", "tone.wav"})
-        WriteBytes((g_scratch + "/" + name).c_str(), kWav, sizeof kWav);
-    atexit(RemoveScratch);
+    for (const char* name : {"abc", "tone.wav"}) WriteFileOrAbort(scratch + "/" + name, kWav, sizeof kWav);
     return true;
 }
 
@@ -56,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = MakeScratch();
     (void)ready;
     if (fchdir(g_scratchFd) != 0) abort();
-    WriteBytes("sounds.txt", data, size);
+    WriteFileOrAbort("sounds.txt", data, size);
     SoundBank* bank = new SoundBank("sounds.txt");
     for (int16_t n = 0; n <= bank->count + 1; n++) bank->Play(n);
     TestMixAudio(64);

@@ -15,6 +15,7 @@
 #include "draw/font.h"
 #include "platform/testing/testhost.h"
 #include "sound/sounds.h"
+#include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/run.h"
@@ -99,12 +100,6 @@ ScenePictures TestScene() {
         for (int x = 0; x < kShipWidth; x++) scene.ship[(size_t)y * kShipWidth + x] = ShipPixel(x, y);
     scene.band = BandPicture(kTextIndex);
     return scene;
-}
-
-std::vector<std::string> BoxTitles() {
-    std::vector<std::string> titles;
-    for (const TestBox& box : TestBoxes()) titles.push_back(box.title);
-    return titles;
 }
 
 }  // namespace

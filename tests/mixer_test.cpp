@@ -107,7 +107,9 @@ protected:
 TEST_F(Mixer, SilenceWhenNothingPlays) {
     Make16(Constant(100, 5000));  // present but never started
     std::vector<int16_t> out = TestMixAudio(300);
+    EXPECT_EQ(out.size(), 600u);  // two samples a frame
     EXPECT_EQ(SoundingFrames(out), 0);
+    EXPECT_TRUE(TestMixAudio(0).empty());
 }
 
 TEST_F(Mixer, PlayedOnceLastsItsLengthAtTheOutputRateThenStops) {

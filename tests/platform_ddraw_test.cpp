@@ -9,58 +9,10 @@
 
 #include "platform/expand.h"
 #include "platform/testing/testhost.h"
+#include "tests/support/platform_setup.h"
+#include "tests/support/surfaces.h"
 
 namespace {
-
-LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeWindow() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = Proc;
-    windowClass.lpszClassName = "DrawClass";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "DrawClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
-}
-
-IDirectDraw2* MakeDevice() {
-    IDirectDraw* first = nullptr;
-    if (DirectDrawCreate(nullptr, &first, nullptr) != DD_OK) return nullptr;
-    IDirectDraw2* device = nullptr;
-    first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&device));
-    first->Release();
-    return device;
-}
-
-DDSURFACEDESC OffscreenDesc(DWORD width, DWORD height) {
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof desc);
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = width;
-    desc.dwHeight = height;
-    return desc;
-}
-
-DDSURFACEDESC PrimaryDesc() {
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof desc);
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    return desc;
-}
-
-DDBLTFX FillFx(DWORD colour) {
-    DDBLTFX fx;
-    std::memset(&fx, 0, sizeof fx);
-    fx.dwSize = DDBLTFX_SIZE;
-    fx.dwFillColor = colour;
-    return fx;
-}
 
 // A window and a device in exclusive 640 by 480 by 8 mode, as the program brings them up.
 struct PlatformDisplay : ::testing::Test {
@@ -68,9 +20,9 @@ struct PlatformDisplay : ::testing::Test {
     IDirectDraw2* device = nullptr;
 
     void SetUp() override {
-        window = MakeWindow();
+        window = MakeTestWindow();
         ASSERT_NE(window, nullptr);
-        device = MakeDevice();
+        device = MakeTestDevice();
         ASSERT_NE(device, nullptr);
         ASSERT_EQ(device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
         ASSERT_EQ(device->SetDisplayMode(640, 480, 8, 0, 0), DD_OK);
@@ -86,49 +38,37 @@ struct PlatformDisplay : ::testing::Test {
     }
 };
 
-// The surface's pixels, row after row without padding, read through a lock.
-std::vector<uint8_t> Read(IDirectDrawSurface* surface) {
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof desc);
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return {};
-    std::vector<uint8_t> out;
-    for (DWORD y = 0; y < desc.dwHeight; y++) {
-        auto* row = static_cast<uint8_t*>(desc.lpSurface) + (ptrdiff_t)y * desc.lPitch;
-        out.insert(out.end(), row, row + desc.dwWidth);
-    }
-    surface->Unlock(nullptr);
-    return out;
-}
+// The flipping chain on that device, released at the end.
+struct PlatformChain : PlatformDisplay {
+    IDirectDrawSurface* primary = nullptr;
+    IDirectDrawSurface* back = nullptr;
 
-// Writes pixels (row after row) through a lock; the padding after each row gets `padding`.
+    void SetUp() override {
+        PlatformDisplay::SetUp();
+        if (HasFatalFailure()) return;
+        DDSURFACEDESC desc = PrimaryDesc();
+        ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    }
+    void TearDown() override {
+        if (back) back->Release();
+        if (primary) primary->Release();
+        PlatformDisplay::TearDown();
+    }
+    // A palette that is black but for entry 1.
+    IDirectDrawPalette* IndexOnePalette(PALETTEENTRY colour) {
+        PALETTEENTRY entries[256] = {};
+        entries[1] = colour;
+        IDirectDrawPalette* palette = nullptr;
+        EXPECT_EQ(device->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr), DD_OK);
+        return palette;
+    }
+};
+
+// Writes pixels through a lock; the padding after each row gets `padding`.
 void Write(IDirectDrawSurface* surface, const std::vector<uint8_t>& pixels, uint8_t padding = 0xEE) {
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof desc);
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    ASSERT_EQ(pixels.size(), (size_t)desc.dwWidth * desc.dwHeight);
-    for (DWORD y = 0; y < desc.dwHeight; y++) {
-        auto* row = static_cast<uint8_t*>(desc.lpSurface) + (ptrdiff_t)y * desc.lPitch;
-        std::memcpy(row, &pixels[(size_t)y * desc.dwWidth], desc.dwWidth);
-        std::memset(row + desc.dwWidth, padding, desc.lPitch - desc.dwWidth);
-    }
-    surface->Unlock(nullptr);
-}
-
-// The padding bytes after each row, which no operation may touch.
-std::vector<uint8_t> ReadPadding(IDirectDrawSurface* surface) {
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof desc);
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return {};
-    std::vector<uint8_t> out;
-    for (DWORD y = 0; y < desc.dwHeight; y++) {
-        auto* row = static_cast<uint8_t*>(desc.lpSurface) + (ptrdiff_t)y * desc.lPitch;
-        out.insert(out.end(), row + desc.dwWidth, row + desc.lPitch);
-    }
-    surface->Unlock(nullptr);
-    return out;
+    ASSERT_TRUE(WriteSurfacePixels(surface, pixels, padding));
 }
 
 std::vector<uint8_t> Pattern(int width, int height, int seed) {
@@ -167,8 +107,8 @@ TEST(PlatformDevice, InterfacesShareOneCountAndFreeAtZero) {
 }
 
 TEST(PlatformDevice, CooperativeLevelAndModeRefusals) {
-    HWND window = MakeWindow();
-    IDirectDraw2* device = MakeDevice();
+    HWND window = MakeTestWindow();
+    IDirectDraw2* device = MakeTestDevice();
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->SetDisplayMode(640, 480, 8, 0, 0), DDERR_NOEXCLUSIVEMODE);
     int notAWindow = 0;
@@ -303,11 +243,11 @@ TEST_F(PlatformDisplay, ColourFillsCoverTheirRectangleOnly) {
     IDirectDrawSurface* surface = Offscreen(10, 6);
     DDBLTFX fx = FillFx(0x1F7);  // the low byte is the palette index
     ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
-    EXPECT_EQ(Read(surface), std::vector<uint8_t>(60, 0xF7));
+    EXPECT_EQ(ReadSurfacePixels(surface), std::vector<uint8_t>(60, 0xF7));
     fx.dwFillColor = 9;
     RECT rect = {2, 1, 5, 3};
     ASSERT_EQ(surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-    std::vector<uint8_t> pixels = Read(surface);
+    std::vector<uint8_t> pixels = ReadSurfacePixels(surface);
     for (int y = 0; y < 6; y++)
         for (int x = 0; x < 10; x++)
             EXPECT_EQ(pixels[y * 10 + x], (x >= 2 && x < 5 && y >= 1 && y < 3) ? 9 : 0xF7) << x << "," << y;
@@ -330,7 +270,7 @@ TEST_F(PlatformDisplay, ColourFillsCoverTheirRectangleOnly) {
         fx.dwFillColor = 2;
         EXPECT_EQ(surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx), r.result);
         std::vector<uint8_t> expected(60, r.result == DD_OK && rect.right == 10 ? 2 : 1);
-        EXPECT_EQ(Read(surface), expected) << rect.left << "," << rect.right;
+        EXPECT_EQ(ReadSurfacePixels(surface), expected) << rect.left << "," << rect.right;
         fx.dwFillColor = 1;
     }
     DDBLTFX badFx = FillFx(4);
@@ -339,7 +279,7 @@ TEST_F(PlatformDisplay, ColourFillsCoverTheirRectangleOnly) {
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr), DDERR_INVALIDPARAMS);
     EXPECT_EQ(surface->Blt(nullptr, surface, nullptr, DDBLT_COLORFILL, &fx), DDERR_UNSUPPORTED);
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, &fx), DDERR_UNSUPPORTED);
-    EXPECT_EQ(Read(surface), std::vector<uint8_t>(60, 1));
+    EXPECT_EQ(ReadSurfacePixels(surface), std::vector<uint8_t>(60, 1));
     surface->Release();
 }
 
@@ -370,7 +310,7 @@ TEST_F(PlatformDisplay, BltFastRejectsRectanglesPastEitherSurfaceAndDrawsNothing
         RECT rect = c.rect;
         EXPECT_EQ(target->BltFast(c.x, c.y, source, c.hasRect ? &rect : nullptr, DDBLTFAST_WAIT), c.result)
             << c.x << "," << c.y;
-        std::vector<uint8_t> pixels = Read(target);
+        std::vector<uint8_t> pixels = ReadSurfacePixels(target);
         int changed = 0;
         for (uint8_t p : pixels) changed += p == 5;
         int area = c.hasRect ? (rect.right - rect.left) * (rect.bottom - rect.top) : 32;
@@ -404,16 +344,16 @@ TEST_F(PlatformDisplay, SourceKeySkipsExactlyTheKey) {
                 uint8_t s = sourcePixels[y * width + x];
                 if (s != key) expected[(y + 1) * (width + 3) + x + 2] = s;
             }
-        EXPECT_EQ(Read(target), expected) << (int)key;
+        EXPECT_EQ(ReadSurfacePixels(target), expected) << (int)key;
         // Without the flag the key means nothing.
         ASSERT_EQ(target->BltFast(2, 1, source, nullptr, DDBLTFAST_NOCOLORKEY), DD_OK);
-        std::vector<uint8_t> after = Read(target);
+        std::vector<uint8_t> after = ReadSurfacePixels(target);
         for (int y = 0; y < height; y++)
             EXPECT_EQ(std::memcmp(&after[(y + 1) * (width + 3) + 2], &sourcePixels[y * width], width), 0);
         // Removing the key leaves a keyed copy with no key to use.
         ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, nullptr), DD_OK);
         EXPECT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_SRCCOLORKEY), DDERR_NOCOLORKEY);
-        EXPECT_EQ(Read(target), after);
+        EXPECT_EQ(ReadSurfacePixels(target), after);
         source->Release();
         target->Release();
     }
@@ -447,15 +387,15 @@ TEST_F(PlatformDisplay, DestinationKeyNeedsAKeyOnTheTargetAndDrawsOnlyOntoIt) {
     Write(source, {3, 0, 3, 0, 3, 3, 0, 0});
     Write(target, {9, 9, 8, 8, 9, 8, 9, 8});
     EXPECT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY), DDERR_NOCOLORKEY);
-    EXPECT_EQ(Read(target), (std::vector<uint8_t>{9, 9, 8, 8, 9, 8, 9, 8}));
+    EXPECT_EQ(ReadSurfacePixels(target), (std::vector<uint8_t>{9, 9, 8, 8, 9, 8, 9, 8}));
     DDCOLORKEY nine = {9, 9}, zero = {0, 0};
     ASSERT_EQ(target->SetColorKey(DDCKEY_DESTBLT, &nine), DD_OK);
     ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &zero), DD_OK);
     ASSERT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY), DD_OK);
-    EXPECT_EQ(Read(target), (std::vector<uint8_t>{3, 0, 8, 8, 3, 8, 0, 8}));
+    EXPECT_EQ(ReadSurfacePixels(target), (std::vector<uint8_t>{3, 0, 8, 8, 3, 8, 0, 8}));
     Write(target, {9, 9, 8, 8, 9, 8, 9, 8});
     ASSERT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY | DDBLTFAST_SRCCOLORKEY), DD_OK);
-    EXPECT_EQ(Read(target), (std::vector<uint8_t>{3, 9, 8, 8, 3, 8, 9, 8}));
+    EXPECT_EQ(ReadSurfacePixels(target), (std::vector<uint8_t>{3, 9, 8, 8, 3, 8, 9, 8}));
     // Rows long enough for the block loop, with both keys in play.
     IDirectDrawSurface* wideTarget = Offscreen(37, 3);
     IDirectDrawSurface* wideSource = Offscreen(37, 3);
@@ -473,7 +413,7 @@ TEST_F(PlatformDisplay, DestinationKeyNeedsAKeyOnTheTargetAndDrawsOnlyOntoIt) {
     std::vector<uint8_t> expected = onto;
     for (size_t i = 0; i < from.size(); i++)
         if (onto[i] == 9 && from[i] != 0) expected[i] = from[i];
-    EXPECT_EQ(Read(wideTarget), expected);
+    EXPECT_EQ(ReadSurfacePixels(wideTarget), expected);
     wideSource->Release();
     wideTarget->Release();
     EXPECT_EQ(target->SetColorKey(DDCKEY_SRCBLT | DDCKEY_DESTBLT, &nine), DDERR_INVALIDPARAMS);
@@ -513,7 +453,8 @@ TEST_F(PlatformDisplay, OverlappingCopiesWithinOneSurface) {
                 uint8_t s = before[(from.top + y) * width + from.left + x];
                 if (c.trans == 0 || s != 0) expected[(c.y + y) * width + c.x + x] = s;
             }
-        EXPECT_EQ(Read(surface), expected) << from.left << "," << from.top << " to " << c.x << "," << c.y;
+        EXPECT_EQ(ReadSurfacePixels(surface), expected)
+            << from.left << "," << from.top << " to " << c.x << "," << c.y;
         surface->Release();
     }
 }
@@ -549,8 +490,8 @@ TEST_F(PlatformDisplay, PitchPaddingChangesNothingThatIsDrawn) {
         ASSERT_EQ(target->Lock(&lockRect, &desc, DDLOCK_WAIT, nullptr), DD_OK);
         for (int y = 0; y < 5; y++) static_cast<uint8_t*>(desc.lpSurface)[y * desc.lPitch + 9] = 200;
         target->Unlock(nullptr);
-        *result = Read(target);
-        *pad = ReadPadding(target);
+        *result = ReadSurfacePixels(target);
+        *pad = ReadSurfacePadding(target);
         sprite->Release();
         target->Release();
     };
@@ -621,20 +562,14 @@ TEST_F(PlatformDisplay, LostSurfacesRefuseWorkUntilRestored) {
     ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
     EXPECT_EQ(desc.lPitch, 13);
     surface->Unlock(nullptr);
-    EXPECT_EQ(Read(surface), std::vector<uint8_t>(64, 4));
+    EXPECT_EQ(ReadSurfacePixels(surface), std::vector<uint8_t>(64, 4));
     EXPECT_EQ(other->BltFast(0, 0, surface, nullptr, 0), DD_OK);
-    EXPECT_EQ(Read(other), std::vector<uint8_t>(64, 4));
+    EXPECT_EQ(ReadSurfacePixels(other), std::vector<uint8_t>(64, 4));
     other->Release();
     surface->Release();
 }
 
-TEST_F(PlatformDisplay, ALostChainFlipsAgainOnlyAfterThePrimaryIsRestored) {
-    DDSURFACEDESC desc = PrimaryDesc();
-    IDirectDrawSurface* primary = nullptr;
-    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
-    IDirectDrawSurface* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+TEST_F(PlatformChain, ALostChainFlipsAgainOnlyAfterThePrimaryIsRestored) {
     IDirectDrawSurface* image = Offscreen(640, 480);
     PlatformSetSurfaceLost(primary);
     EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
@@ -650,8 +585,6 @@ TEST_F(PlatformDisplay, ALostChainFlipsAgainOnlyAfterThePrimaryIsRestored) {
     EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     EXPECT_EQ(TestFrames().size(), 2u);
     image->Release();
-    back->Release();
-    primary->Release();
 }
 
 // Flip swaps the buffers' memory: the back buffer then holds the frame shown before.
@@ -686,7 +619,7 @@ TEST_F(PlatformDisplay, FlipShowsTheBackBufferWithThePrimaryPalette) {
         EXPECT_EQ(entry.peGreen, ((i >> 2) & 7) * 255 / 7) << i;
         EXPECT_EQ(entry.peBlue, (i & 3) * 255 / 3) << i;
     }
-    EXPECT_EQ(Read(back), std::vector<uint8_t>(640 * 480, 0));  // the old front
+    EXPECT_EQ(ReadSurfacePixels(back), std::vector<uint8_t>(640 * 480, 0));  // the old front
 
     PALETTEENTRY entries[256];
     for (int i = 0; i < 256; i++) entries[i] = {(BYTE)i, (BYTE)(255 - i), (BYTE)(i / 2), 0};
@@ -706,7 +639,7 @@ TEST_F(PlatformDisplay, FlipShowsTheBackBufferWithThePrimaryPalette) {
     EXPECT_EQ(second.palette[5].peRed, 5);
     EXPECT_EQ(second.palette[5].peGreen, 250);
     EXPECT_EQ(second.palette[255].peBlue, 127);
-    EXPECT_EQ(Read(back)[0], 5);  // the first frame is back
+    EXPECT_EQ(ReadSurfacePixels(back)[0], 5);  // the first frame is back
     EXPECT_EQ(primary->Flip(back, DDFLIP_WAIT), DD_OK);
     EXPECT_EQ(TestFrames()[2].at(639, 479), 6);
     EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_UNSUPPORTED);  // only the primary flips
@@ -753,20 +686,10 @@ TEST_F(PlatformDisplay, OnlyAnAllow256PaletteDefinesEntriesZeroAnd255) {
 }
 
 // A host that expands frames itself rebuilds its colour table when the palette changes.
-TEST_F(PlatformDisplay, ExpandedFramesFollowPaletteChanges) {
+TEST_F(PlatformChain, ExpandedFramesFollowPaletteChanges) {
     TestSetFrameCapture(false);
-    DDSURFACEDESC desc = PrimaryDesc();
-    IDirectDrawSurface* primary = nullptr;
-    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
-    IDirectDrawSurface* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
-    PALETTEENTRY red[256] = {}, green[256] = {};
-    red[1] = {200, 0, 0, 0};
-    green[1] = {0, 200, 0, 0};
-    IDirectDrawPalette *first = nullptr, *second = nullptr;
-    device->CreatePalette(DDPCAPS_8BIT, red, &first, nullptr);
-    device->CreatePalette(DDPCAPS_8BIT, green, &second, nullptr);
+    IDirectDrawPalette* first = IndexOnePalette({200, 0, 0, 0});
+    IDirectDrawPalette* second = IndexOnePalette({0, 200, 0, 0});
     DDBLTFX fx = FillFx(1);
     std::vector<uint32_t> seen;
     for (IDirectDrawPalette* palette : {first, first, second, static_cast<IDirectDrawPalette*>(nullptr)}) {
@@ -781,25 +704,13 @@ TEST_F(PlatformDisplay, ExpandedFramesFollowPaletteChanges) {
     EXPECT_TRUE(TestFrames().empty());
     first->Release();
     second->Release();
-    back->Release();
-    primary->Release();
 }
 
 // The table a host expands through comes from the platform, so switching capture off and on again
 // cannot leave the host with the colours of an earlier palette.
-TEST_F(PlatformDisplay, ExpandedFramesUseThePresentPaletteAfterCaptureIsSwitchedBackOff) {
-    DDSURFACEDESC desc = PrimaryDesc();
-    IDirectDrawSurface* primary = nullptr;
-    ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS caps = {DDSCAPS_BACKBUFFER};
-    IDirectDrawSurface* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
-    PALETTEENTRY red[256] = {}, green[256] = {};
-    red[1] = {200, 0, 0, 0};
-    green[1] = {0, 200, 0, 0};
-    IDirectDrawPalette *first = nullptr, *second = nullptr;
-    device->CreatePalette(DDPCAPS_8BIT, red, &first, nullptr);
-    device->CreatePalette(DDPCAPS_8BIT, green, &second, nullptr);
+TEST_F(PlatformChain, ExpandedFramesUseThePresentPaletteAfterCaptureIsSwitchedBackOff) {
+    IDirectDrawPalette* first = IndexOnePalette({200, 0, 0, 0});
+    IDirectDrawPalette* second = IndexOnePalette({0, 200, 0, 0});
     DDBLTFX fx = FillFx(1);
     back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
     struct Step {
@@ -817,8 +728,6 @@ TEST_F(PlatformDisplay, ExpandedFramesUseThePresentPaletteAfterCaptureIsSwitched
     EXPECT_EQ(TestExpandedFrame()[0], 0xFF00C800u);
     first->Release();
     second->Release();
-    back->Release();
-    primary->Release();
 }
 
 TEST(PaletteExpansion, TheHostsTablesHoldTheColoursInTextureAndCanvasOrder) {
@@ -864,8 +773,8 @@ TEST(PaletteExpansion, EveryWidthIsExpandedRowByRowAndNothingPastItIsWritten) {
 }
 
 TEST(PlatformDevice, SurfacesOutlivingTheirDeviceStaySafe) {
-    HWND window = MakeWindow();
-    IDirectDraw2* device = MakeDevice();
+    HWND window = MakeTestWindow();
+    IDirectDraw2* device = MakeTestDevice();
     ASSERT_EQ(device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
     DDSURFACEDESC desc = OffscreenDesc(16, 16);
     IDirectDrawSurface *a = nullptr, *b = nullptr;
@@ -876,7 +785,7 @@ TEST(PlatformDevice, SurfacesOutlivingTheirDeviceStaySafe) {
     DDBLTFX fx = FillFx(8);
     EXPECT_EQ(a->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
     EXPECT_EQ(b->BltFast(0, 0, a, nullptr, 0), DD_OK);
-    EXPECT_EQ(Read(b), std::vector<uint8_t>(256, 8));
+    EXPECT_EQ(ReadSurfacePixels(b), std::vector<uint8_t>(256, 8));
     PlatformSetSurfaceLost(a);
     EXPECT_EQ(a->Restore(), DD_OK);
     EXPECT_EQ(a->Release(), 0u);

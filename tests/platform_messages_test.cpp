@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/testing/testhost.h"
+#include "tests/support/platform_setup.h"
 
 namespace {
 
@@ -27,12 +28,8 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND MakeWindow(WNDPROC proc = RecordingProc) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = proc;
-    windowClass.lpszClassName = "TestClass";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "TestClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+HWND MakeWindow() {
+    return MakeTestWindow(RecordingProc);
 }
 
 std::vector<UINT> Messages() {
@@ -43,21 +40,10 @@ std::vector<UINT> Messages() {
 
 // The loop the program runs, but ending after `limit` idle passes as well as on the quit.
 int RunLoop(unsigned limit, unsigned* idle = nullptr) {
-    MSG msg;
     unsigned passes = 0;
-    for (;;) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!GetMessageA(&msg, nullptr, 0, 0)) {
-                if (idle) *idle = passes;
-                return (int)msg.wParam;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else if (++passes > limit) {
-            if (idle) *idle = passes;
-            return -1;
-        }
-    }
+    int result = RunMessageLoop([&] { return ++passes <= limit; });
+    if (idle) *idle = passes;
+    return result;
 }
 
 TEST(PlatformQueue, PostedMessagesComeBeforeTheQuitInOrder) {
@@ -262,6 +248,7 @@ TEST(PlatformKeys, SystemKeysAreThoseWithAltHeldAndF10AndAltItself) {
 }
 
 TEST(PlatformKeys, ScriptedKeysArriveBeforeTheirPassAndTheClockSteps) {
+    EXPECT_EQ(TestClock(), 0u);  // the test's clock starts at 0
     MakeWindow();
     TestSetClockStep(10);
     TestTapBeforePass(2, 'A', 2);
@@ -270,16 +257,14 @@ TEST(PlatformKeys, ScriptedKeysArriveBeforeTheirPassAndTheClockSteps) {
     TestCloseBeforePass(6);
     std::vector<std::pair<UINT, unsigned>> arrivals;  // message, passes made before it
     std::vector<uint32_t> clockAtPass;
-    MSG msg;
-    for (;;) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!GetMessageA(&msg, nullptr, 0, 0)) break;
-            arrivals.push_back({msg.message, TestIdlePasses()});
-            DispatchMessageA(&msg);
-        } else {
+    RunMessageLoop(
+        [&] {
             clockAtPass.push_back(timeGetTime());
-        }
-    }
+            return true;
+        },
+        [&](const MSG& msg) {
+            arrivals.push_back({msg.message, TestIdlePasses()});
+        });
     EXPECT_EQ(arrivals, (std::vector<std::pair<UINT, unsigned>>{
                             {WM_KEYDOWN, 2}, {WM_SYSKEYDOWN, 3}, {WM_KEYUP, 4}, {WM_CLOSE, 6}}));
     EXPECT_EQ(clockAtPass, (std::vector<uint32_t>{10, 20, 30, 40, 50, 1000}));

@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "tests/support/files.h"
+#include "tests/support/platform_setup.h"
 
 namespace {
 
@@ -87,10 +88,6 @@ TEST(SdlKeys, ScancodesMapToVirtualKeysAtTheEdgesOfEveryRun) {
 
 // ---- events into messages ----
 
-LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct Posted {
     UINT message;
     WPARAM key;
@@ -129,12 +126,7 @@ void PushWindowEvent(Uint8 what) {
 class SdlEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = RecordingProc;
-        windowClass.lpszClassName = "SdlTestClass";
-        ASSERT_NE(RegisterClassA(&windowClass), 0);
-        window_ = CreateWindowExA(0, "SdlTestClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                                  nullptr, nullptr, nullptr);
+        window_ = MakeTestWindow();
         if (!window_) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
         TakeMessages();
     }

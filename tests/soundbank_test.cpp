@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/testing/testhost.h"
 #include "sound/sounds.h"
+#include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/fixtures.h"
 
@@ -82,14 +83,13 @@ void RunBounded(const std::function<void()>& work) {
     alarm(0);
 }
 
-std::vector<std::string> BoxTitles() {
-    std::vector<std::string> titles;
+// The boxes' titles; every box the sound bank shows says "Game Failed." with a plain OK button.
+std::vector<std::string> FailureBoxTitles() {
     for (const TestBox& box : TestBoxes()) {
         EXPECT_EQ(box.text, "Game Failed.");
         EXPECT_EQ(box.type, 0u);
-        titles.push_back(box.title);
     }
-    return titles;
+    return BoxTitles();
 }
 
 void ExpectNothingLive() {
@@ -125,7 +125,7 @@ TEST_F(Bank, MissingListShowsItsBoxAndLeavesTheBankEmpty) {
     SoundBank* bank = new SoundBank("sounds.txt");
     EXPECT_EQ(bank->count, 0);
     EXPECT_EQ(bank->buffers, nullptr);
-    EXPECT_EQ(BoxTitles(), std::vector<std::string>{"Couldn't open sound list!"});
+    EXPECT_EQ(FailureBoxTitles(), std::vector<std::string>{"Couldn't open sound list!"});
     EXPECT_STREQ(g_errorCaption, "Couldn't open sound list!");
     // The box is shown with the cursor, which is hidden again afterwards.
     EXPECT_EQ(TestBoxes()[0].cursorCount, cursorBefore + 1);
@@ -152,7 +152,7 @@ TEST_F(Bank, AListThatIsNoRegularFileIsReportedAsMissing) {
         RunBounded([&] { bank = new SoundBank("sounds.txt"); });
         EXPECT_EQ(bank->count, 0);
         EXPECT_EQ(bank->buffers, nullptr);
-        EXPECT_EQ(BoxTitles(), std::vector<std::string>{"Couldn't open sound list!"});
+        EXPECT_EQ(FailureBoxTitles(), std::vector<std::string>{"Couldn't open sound list!"});
         delete bank;
     }
     ExpectNothingLive();
@@ -171,7 +171,8 @@ TEST_F(Bank, WavFilesThatAreNoRegularFilesAreReportedAsMissing) {
     EXPECT_EQ(bank->buffers[0], nullptr);
     EXPECT_EQ(bank->buffers[1], nullptr);
     EXPECT_NE(bank->buffers[2], nullptr);
-    EXPECT_EQ(BoxTitles(), (std::vector<std::string>{"Couldn't open WAV file!", "Couldn't open WAV file!"}));
+    EXPECT_EQ(FailureBoxTitles(),
+              (std::vector<std::string>{"Couldn't open WAV file!", "Couldn't open WAV file!"}));
     delete bank;
     ExpectNothingLive();
 }
@@ -247,7 +248,7 @@ TEST_F(Bank, AMissingWavIsReportedAndNoNumberShifts) {
     WriteFile("short.wav", Pcm16(100));
     WriteFile("long.wav", Pcm16(300));
     SoundBank bank("sounds.txt");
-    EXPECT_EQ(BoxTitles(), std::vector<std::string>{"Couldn't open WAV file!"});
+    EXPECT_EQ(FailureBoxTitles(), std::vector<std::string>{"Couldn't open WAV file!"});
     ASSERT_EQ(bank.count, 3);
     EXPECT_EQ(bank.buffers[0], nullptr);
     EXPECT_EQ(Contents(bank.buffers[1]).size(), 200u);
@@ -398,7 +399,7 @@ TEST_F(Bank, WithoutADeviceTheListIsStillReadAndMissingFilesReported) {
     WriteFile("sounds.txt", "a.wav\nmissing.wav\n");
     WriteFile("a.wav", Pcm16(100));
     SoundBank* bank = new SoundBank("sounds.txt");
-    EXPECT_EQ(BoxTitles(),
+    EXPECT_EQ(FailureBoxTitles(),
               (std::vector<std::string>{"Couldn't init DirectSound", "Couldn't open WAV file!"}));
     EXPECT_EQ(bank->count, 2);
     EXPECT_EQ(bank->buffers[0], nullptr);
@@ -415,7 +416,7 @@ TEST_F(Bank, ACooperativeLevelRefusedIsReportedAndLoadingGoesOn) {
     WriteFile("a.wav", Pcm16(100));
     TestFailCall("IDirectSound::SetCooperativeLevel", DSERR_GENERIC);
     SoundBank* bank = new SoundBank("sounds.txt");
-    EXPECT_EQ(BoxTitles(), std::vector<std::string>{"Couldn't init DirectSound Cooperative level!"});
+    EXPECT_EQ(FailureBoxTitles(), std::vector<std::string>{"Couldn't init DirectSound Cooperative level!"});
     EXPECT_NE(SoundBank::device, nullptr);
     EXPECT_NE(bank->buffers[0], nullptr);
     delete bank;

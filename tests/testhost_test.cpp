@@ -1,11 +1,9 @@
 // testhost_test.cpp -- the scripted host itself: frames captured per idle pass, boxes recorded
-// with their pass and logged, the guards that keep a script from hanging, audio and the clock.
+// with their pass and logged, and the guards that keep a script from hanging.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "platform/host.h"
 #include "platform/testing/testhost.h"
+#include "tests/support/platform_setup.h"
 
 namespace {
 
@@ -15,11 +13,7 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND MakeWindow() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = Proc;
-    windowClass.lpszClassName = "HostClass";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "HostClass", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    return MakeTestWindow(Proc);
 }
 
 // A device with its flipping chain, released at the end of the test.
@@ -29,18 +23,8 @@ struct Chain {
     IDirectDrawSurface* back = nullptr;
 
     explicit Chain(HWND window) {
-        IDirectDraw* first = nullptr;
-        DirectDrawCreate(nullptr, &first, nullptr);
-        first->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&device));
-        first->Release();
-        device->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
-        device->SetDisplayMode(640, 480, 8, 0, 0);
-        DDSURFACEDESC desc;
-        std::memset(&desc, 0, sizeof desc);
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-        desc.dwBackBufferCount = 1;
+        device = MakeExclusiveDevice(window);
+        DDSURFACEDESC desc = PrimaryDesc();
         device->CreateSurface(&desc, &primary, nullptr);
         DDSCAPS caps = {DDSCAPS_BACKBUFFER};
         primary->GetAttachedSurface(&caps, &back);
@@ -51,10 +35,7 @@ struct Chain {
         device->Release();
     }
     void Present(uint8_t colour) {
-        DDBLTFX fx;
-        std::memset(&fx, 0, sizeof fx);
-        fx.dwSize = DDBLTFX_SIZE;
-        fx.dwFillColor = colour;
+        DDBLTFX fx = FillFx(colour);
         back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
         primary->Flip(nullptr, DDFLIP_WAIT);
     }
@@ -63,15 +44,10 @@ struct Chain {
 // The program's loop: each idle pass runs `pass`.
 template <typename Pass>
 int RunLoop(Pass pass) {
-    MSG msg;
-    for (;;) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!GetMessageA(&msg, nullptr, 0, 0)) return (int)msg.wParam;
-            DispatchMessageA(&msg);
-        } else {
-            pass();
-        }
-    }
+    return RunMessageLoop([&] {
+        pass();
+        return true;
+    });
 }
 
 TEST(TestHost, FramesAreCapturedWithoutPaddingAndWithTheirPass) {
@@ -138,40 +114,6 @@ TEST(TestHostDeathTest, AProgramThatNeverEndsIsStopped) {
             for (;;) PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
         },
         "does not end");
-}
-
-TEST(TestHost, TheClockIsTheTestsAndWraps) {
-    EXPECT_EQ(TestClock(), 0u);
-    TestSetClock(0xFFFFFF00u);
-    TestSetClockStep(0x80);
-    MakeWindow();
-    TestCloseBeforePass(3);
-    std::vector<uint32_t> seen;
-    RunLoop([&] { seen.push_back(timeGetTime()); });
-    EXPECT_EQ(seen, (std::vector<uint32_t>{0xFFFFFF80u, 0u, 0x80u}));
-}
-
-TEST(TestHost, AudioIsWhatTheTestSays) {
-    int rate = 0;
-    EXPECT_TRUE(HostOpenAudio(&rate));
-    EXPECT_EQ(rate, 44100);
-    TestSetAudio(true, 22050);
-    EXPECT_TRUE(HostOpenAudio(&rate));
-    EXPECT_EQ(rate, 22050);
-    EXPECT_EQ(TestAudioRate(), 22050);
-    TestSetAudio(false);
-    EXPECT_FALSE(HostOpenAudio(&rate));
-    // Nothing plays: silence, two samples a frame.
-    EXPECT_EQ(TestMixAudio(100), std::vector<int16_t>(200, 0));
-    EXPECT_TRUE(TestMixAudio(0).empty());
-}
-
-TEST(TestHost, FailuresCanLastForever) {
-    TestFailCall("DirectDrawCreate", DDERR_GENERIC, -1);
-    IDirectDraw* device = nullptr;
-    for (int i = 0; i < 5; i++) EXPECT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DDERR_GENERIC);
-    EXPECT_EQ(TestCallCount("DirectDrawCreate"), 5);
-    EXPECT_EQ(PlatformLiveObjects().directDraws, 0);
 }
 
 }  // namespace

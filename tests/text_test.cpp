@@ -70,36 +70,11 @@ protected:
         return picture;
     }
 
-    std::vector<uint8_t> Surface() const {
-        std::vector<uint8_t> pixels;
-        DDSURFACEDESC desc = {};
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        if (target_->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return pixels;
-        const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface);
-        for (int y = 0; y < target_->height; ++y, row += desc.lPitch)
-            pixels.insert(pixels.end(), row, row + target_->width);
-        target_->surface->Unlock(nullptr);
-        return pixels;
-    }
-
-    std::vector<uint8_t> PixelBlock() const {
-        return std::vector<uint8_t>(target_->pixels,
-                                    target_->pixels + (size_t)target_->width * target_->height);
-    }
+    std::vector<uint8_t> PixelBlock() const { return ReadPixelBlock(target_); }
 
     // Where the surface differs from the expected picture: the first few places, for the message.
     std::string Differences(const std::vector<uint8_t>& expected) const {
-        std::vector<uint8_t> actual = Surface();
-        if (actual.size() != expected.size()) return "surface could not be read";
-        std::string out;
-        int shown = 0;
-        for (size_t i = 0; i < actual.size() && shown < 6; ++i) {
-            if (actual[i] == expected[i]) continue;
-            out += " (" + std::to_string(i % target_->width) + ", " + std::to_string(i / target_->width) +
-                   "): " + std::to_string(actual[i]) + " instead of " + std::to_string(expected[i]) + ";";
-            ++shown;
-        }
-        return out;
+        return SurfaceDifferences(target_, expected);
     }
 
     SpriteSheet font_ = {};

@@ -14,6 +14,7 @@
 #include "app/winmain.h"
 #include "display/device.h"
 #include "platform/testing/testhost.h"
+#include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
 
@@ -52,16 +53,6 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
-
-namespace {
-
-const TestBox* FindBox(const std::string& title) {
-    for (const TestBox& box : TestBoxes())
-        if (box.title == title) return &box;
-    return nullptr;
-}
-
-}  // namespace
 
 struct InitFailure {
     const char* call;

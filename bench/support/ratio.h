@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+// The one object of a side of the comparison, made on first use and kept for the whole run.
+template <typename Side>
+Side& TheOne() {
+    static Side side;
+    return side;
+}
+
 struct RatioPair {
     const char* label;
     const char* ours;  // benchmark names

@@ -9,7 +9,7 @@
 
 #include "display/image.h"
 
-// Registers the test window class (once per process), creates a 640 by 480 popup window into
+// Creates a 640 by 480 popup window (MakeTestWindow) into
 // g_mainWindow and calls InitDisplay; returns InitDisplay's result (0 when any step failed).
 int OpenTestDisplay();
 // Shuts the display down quietly, destroys the window and clears g_mainWindow.

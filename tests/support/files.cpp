@@ -36,6 +36,34 @@ void WriteFile(const std::string& name, const std::string& text) {
     out << text;
 }
 
+void WriteFileOrAbort(const std::string& name, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(name.c_str(), "wb");
+    if (!file || (size && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) std::abort();
+}
+
+namespace {
+
+std::string g_scratchDir;
+
+void RemoveScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_scratchDir, ignored);
+}
+
+}  // namespace
+
+const std::string& ScratchDir(const char* prefix) {
+    if (g_scratchDir.empty()) {
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
+        if (error || !mkdtemp(pattern.data())) std::abort();
+        g_scratchDir = pattern;
+        std::atexit(RemoveScratchDir);
+    }
+    return g_scratchDir;
+}
+
 std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     std::stringstream s;
@@ -43,7 +71,9 @@ std::string ReadFile(const std::string& name) {
     return s.str();
 }
 
-bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
+bool FileExists(const std::string& name) {
+    return std::filesystem::exists(name);
+}
 
 void Put16(Bytes& out, uint32_t value) {
     out.push_back((uint8_t)value);

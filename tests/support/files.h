@@ -20,10 +20,18 @@ private:
     std::string previous_;
 };
 
+// A directory of its own in the temporary folder, made on the first call and removed with all it
+// holds when the process exits. For fuzz targets, whose working directory holds the fuzzer's
+// corpus and must not change; they name their files by full path inside it. Aborts when it
+// cannot be made.
+const std::string& ScratchDir(const char* prefix);
+
 using Bytes = std::vector<uint8_t>;
 
 void WriteFile(const std::string& name, const Bytes& bytes);
 void WriteFile(const std::string& name, const std::string& text);
+// Writes size bytes as the file, replacing it; aborts when it cannot (a fuzz run is void then).
+void WriteFileOrAbort(const std::string& name, const uint8_t* data, size_t size);
 // The whole file, or an empty string when it does not exist.
 std::string ReadFile(const std::string& name);
 bool FileExists(const std::string& name);

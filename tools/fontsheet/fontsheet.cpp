@@ -3,7 +3,6 @@
 //
 //   fontsheet grid.bmp [sample.bmp]
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "app/winmain.h"
@@ -14,6 +13,8 @@
 #include "draw/sprite.h"
 #include "draw/text.h"
 #include "platform/platform.h"
+#include "tests/support/display_setup.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -21,77 +22,25 @@ namespace {
 enum : uint8_t { kBlack = 0, kWhite = 1, kRed = 2, kGrey = 3 };
 constexpr int kGap = 2;
 
-LRESULT QuietWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-bool StartDisplay() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = QuietWindowProc;
-    windowClass.lpszClassName = "FontSheetClass";
-    if (RegisterClassA(&windowClass) == 0) return false;
-    g_mainWindow = CreateWindowExA(0, "FontSheetClass", "fontsheet", WS_POPUP, 0, 0, 640, 480, nullptr,
-                                   nullptr, nullptr, nullptr);
-    return g_mainWindow != nullptr && InitDisplay() != 0;
-}
-
 void SetColour(int index, BYTE red, BYTE green, BYTE blue) {
     g_paletteTable[index].peRed = red;
     g_paletteTable[index].peGreen = green;
     g_paletteTable[index].peBlue = blue;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back((uint8_t)value);
-    out.push_back((uint8_t)(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-void PutText(std::vector<uint8_t>& out, const char* text) {
-    out.insert(out.end(), text, text + std::strlen(text));
-}
-
 // Writes the image's surface (what drawing produced) as a bottom-up 8-bit BMP with the palette.
 bool WriteSurfaceBmp(Image* image, const char* fileName) {
-    DDSURFACEDESC desc = {};
-    desc.dwSize = DDSURFACEDESC_SIZE;
-    if (image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return false;
-    const uint32_t stride = (uint32_t)image->width;  // already a multiple of 4
-    std::vector<uint8_t> out;
-    PutText(out, "BM");
-    Put32(out, 14 + 40 + 1024 + stride * (uint32_t)image->height);
-    Put32(out, 0);
-    Put32(out, 14 + 40 + 1024);
-    Put32(out, 40);
-    Put32(out, (uint32_t)image->width);
-    Put32(out, (uint32_t)image->height);
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0);
-    Put32(out, stride * (uint32_t)image->height);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 256);
-    Put32(out, 0);
-    for (const PALETTEENTRY& entry : g_paletteTable) {
-        out.push_back(entry.peBlue);
-        out.push_back(entry.peGreen);
-        out.push_back(entry.peRed);
-        out.push_back(0);
-    }
-    const uint8_t* pixels = static_cast<const uint8_t*>(desc.lpSurface);
-    for (int y = image->height - 1; y >= 0; --y) {
-        const uint8_t* row = pixels + (size_t)y * desc.lPitch;
-        out.insert(out.end(), row, row + stride);
-    }
-    image->surface->Unlock(nullptr);
+    std::vector<uint8_t> pixels = ReadSurface(image);
+    if (pixels.empty()) return false;
+    std::vector<Rgb> palette;
+    for (const PALETTEENTRY& entry : g_paletteTable)
+        palette.push_back({entry.peRed, entry.peGreen, entry.peBlue});
+    Bytes bmp = MakeBmp(
+        image->width, image->height, palette,
+        [&](int x, int y) { return pixels[(size_t)y * image->width + x]; }, 256);
     FILE* file = std::fopen(fileName, "wb");
     if (file == nullptr) return false;
-    bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    bool written = std::fwrite(bmp.data(), 1, bmp.size(), file) == bmp.size();
     return std::fclose(file) == 0 && written;
 }
 
@@ -134,7 +83,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fontsheet grid.bmp [sample.bmp]\n");
         return 2;
     }
-    if (!StartDisplay()) {
+    if (!OpenTestDisplay()) {
         std::fprintf(stderr, "fontsheet: no display\n");
         return 1;
     }
