@@ -375,7 +375,7 @@ TEST_F(PlatformDisplay, ColourKeysAbove255AreRefused) {
             << wide.dwColorSpaceLowValue;
     }
     ASSERT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
-    EXPECT_EQ(Read(target), (std::vector<uint8_t>{0, 9, 7, 1}));
+    EXPECT_EQ(ReadSurfacePixels(target), (std::vector<uint8_t>{0, 9, 7, 1}));
     EXPECT_EQ(target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY), DDERR_NOCOLORKEY);
     source->Release();
     target->Release();
