@@ -15,48 +15,12 @@
 #include "draw/font.h"
 #include "platform/testing/testhost.h"
 #include "sound/sounds.h"
+#include "tests/support/allocations.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/run.h"
 #include "tests/support/scene_model.h"
-
-// Counting allocations: every operator new of the process passes through here. The replacements
-// pair malloc with free, which the compiler cannot see through.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-static std::atomic<long> g_allocations{0};
-static std::atomic<bool> g_failSoundBank{false};
-
-void* operator new(std::size_t size) {
-    g_allocations++;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations++;
-    if (g_failSoundBank && size == sizeof(SoundBank)) return nullptr;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -315,11 +279,12 @@ TEST(LoadingTest, AMissingSoundListIsReportedAndTheSceneRunsSilent) {
 TEST(LoadingTest, NoSoundBankMeansTheFailedStateAndAClose) {
     TestDir dir;
     WriteSceneFiles();
-    g_failSoundBank = true;
+    g_failSize = sizeof(SoundBank);
+    g_failAt = -1;
     TestKeyBeforePass(3, VK_F1, true);
 
     ASSERT_EQ(RunWinMain(), 0);
-    g_failSoundBank = false;
+    g_failAt = 0;
 
     EXPECT_EQ(g_gameState, kFailed);
     EXPECT_TRUE(TestBoxes().empty()) << "no box and no report";

@@ -14,45 +14,10 @@
 #include "app/winmain.h"
 #include "display/device.h"
 #include "platform/testing/testhost.h"
+#include "tests/support/allocations.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
-
-// The allocation of a 640 by 480 pixel block numbered g_failFrameBlock (1 = the first of the
-// run) fails, as when memory is short.
-// Every operator new of the process passes through here, paired with free in every delete.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-static std::atomic<int> g_failFrameBlock{0};
-static std::atomic<int> g_frameBlocks{0};
-
-void* operator new(std::size_t size) {
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    if (size == 640 * 480 && ++g_frameBlocks == g_failFrameBlock) return nullptr;
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 struct InitFailure {
     const char* call;
@@ -121,11 +86,13 @@ TEST(StartupTest, NoFrameImageEndsTheRunCleanlyWithTheSurfaceBox) {
 // be made: with the box that says so, not silently.
 TEST(StartupTest, NoMemoryForTheFrameImageShowsTheSurfaceBox) {
     TestDir dir;
-    g_failFrameBlock = 3;  // the first two are the memory of the flipping chain's two buffers
+    // The allocations of 640 by 480 pixel blocks: the first two are the flipping chain's two buffers.
+    g_failSize = 640 * 480;
+    g_failAt = 3;
 
     EXPECT_EQ(RunWinMain(), 0);
 
-    EXPECT_GE(g_frameBlocks, 3) << "the frame image's pixel block was never asked for";
+    EXPECT_GE(g_sizedAllocations, 3) << "the frame image's pixel block was never asked for";
     ASSERT_EQ(TestBoxes().size(), 1u);
     EXPECT_EQ(TestBoxes()[0].text, "Game Failed.");
     EXPECT_EQ(TestBoxes()[0].title, "Couldn't Create Bitmap Surface!");

@@ -13,6 +13,7 @@
 #include "app/winmain.h"
 #include "platform/testing/testhost.h"
 #include "tests/support/scene_model.h"
+#include "tests/support/title.h"
 
 namespace {
 
@@ -89,15 +90,12 @@ int main(int argc, char** argv) {
 
     // The palette and the text's colour, as the test host presents the title: the title is the text
     // on colour 0.
-    TestForgetBoxes(false);
-    TestKeyBeforePass(2, VK_ESCAPE, true);
-    char commandLine[] = "";
-    WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
-    if (TestFrames().empty()) {
+    const TestFrame* shown = PresentTitle();
+    if (!shown) {
         std::fprintf(stderr, "scenecheck: the test host presented no title\n");
         return 2;
     }
-    const TestFrame& title = TestFrames()[0];
+    const TestFrame& title = *shown;
     uint32_t palette[256];
     for (int i = 0; i < 256; i++)
         palette[i] =

@@ -7,22 +7,19 @@
 
 #include "app/winmain.h"
 #include "platform/testing/testhost.h"
+#include "tests/support/title.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: titleframe OUT.ppm (run in a folder of the demo's assets)\n");
         return 2;
     }
-    // Pass 0 loads and presents the title, pass 1 is the title's own; Escape then ends the run.
-    TestForgetBoxes(false);
-    TestKeyBeforePass(2, VK_ESCAPE, true);
-    char commandLine[] = "";
-    WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
-    if (TestFrames().empty()) {
+    const TestFrame* shown = PresentTitle();
+    if (!shown) {
         std::fprintf(stderr, "titleframe: the program presented no frame\n");
         return 1;
     }
-    const TestFrame& title = TestFrames()[0];
+    const TestFrame& title = *shown;
     FILE* out = std::fopen(argv[1], "wb");
     if (!out) {
         std::perror(argv[1]);
