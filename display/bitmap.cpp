@@ -88,27 +88,6 @@ void ApplyPaletteTable() {
     if (g_primarySurface) g_primarySurface->SetPalette(g_palette);
 }
 
-// Copies the pixel block upright into the surface: the block holds the file's bottom-up rows.
-bool CopyRowsToSurface(Image* image, int rowCount) {
-    DDSURFACEDESC desc;
-    for (;;) {
-        std::memset(&desc, 0, sizeof desc);
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        HRESULT result = image->surface->Lock(nullptr, &desc, DDLOCK_SURFACEMEMORYPTR | DDLOCK_WAIT, nullptr);
-        if (result == DD_OK) break;
-        LogDisplayError(result);
-        if (result != DDERR_SURFACELOST) return false;
-        if (image->surface->Restore() != DD_OK) return false;
-    }
-    unsigned char* surfaceRow = static_cast<unsigned char*>(desc.lpSurface);
-    for (int r = 0; r < rowCount; ++r) {
-        std::memcpy(surfaceRow, image->rows[rowCount - 1 - r], (size_t)image->width);
-        surfaceRow += desc.lPitch;
-    }
-    image->surface->Unlock(nullptr);
-    return true;
-}
-
 }  // namespace
 
 bool LoadBitmapImage(const char* fileName, Image* image) {
@@ -138,7 +117,9 @@ bool LoadBitmapImage(const char* fileName, Image* image) {
     // A file that ends early leaves the rest of the pixel block as it was.
     std::fread(image->pixels, 1, (size_t)h * (size_t)stride, file);
     std::fclose(file);
-    return CopyRowsToSurface(image, h);
+    // The block holds the file's bottom-up rows; the surface gets the picture upright.
+    image->flippedRows = h;
+    return WritePixelBlockToSurface(image, h);
 }
 
 bool LoadBitmapPalette(const char* fileName) {

@@ -145,11 +145,35 @@ int ShutdownDisplay(int code) {
     return 0;
 }
 
+namespace {
+
+// The frame into the back buffer and onto the screen. A copy that meets a lost surface flips
+// nothing, so that no stale frame is shown.
+HRESULT CopyAndFlip() {
+    HRESULT copied =
+        g_backBuffer->BltFast(0, 0, g_backImage->surface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
+    if (copied == DDERR_SURFACELOST) return copied;
+    return g_primarySurface->Flip(nullptr, DDFLIP_WAIT);
+}
+
+// Brings back what presenting needs after the display lost its surfaces (another program had the
+// screen): the primary surface, which restores its back buffer with it, and the frame image.
+bool RestoreLostDisplay() {
+    if (g_primarySurface->IsLost() == DDERR_SURFACELOST) {
+        if (g_debugLog) std::fputs("Surface Lost.\n", g_debugLog);
+        if (g_primarySurface->Restore() != DD_OK) return false;
+    }
+    return RestoreLostImage(g_backImage);
+}
+
+}  // namespace
+
 HRESULT PresentFrame() {
     // Without a device or a frame there is nothing to copy or show.
     if (!g_backBuffer || !g_primarySurface || !g_backImage || !g_backImage->surface) return DDERR_GENERIC;
-    g_backBuffer->BltFast(0, 0, g_backImage->surface, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT);
-    return g_primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    HRESULT result = CopyAndFlip();
+    if (result == DDERR_SURFACELOST && RestoreLostDisplay()) result = CopyAndFlip();
+    return result;
 }
 
 void PresentIfReady() {

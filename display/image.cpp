@@ -103,6 +103,34 @@ void FillImageRect(Image* image, int colour, const ClipRect* clip) {
     FillSurface(image->surface, &rect, colour);
 }
 
+bool WritePixelBlockToSurface(Image* image, int rowCount) {
+    DDSURFACEDESC desc;
+    for (;;) {
+        std::memset(&desc, 0, sizeof desc);
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        HRESULT result = image->surface->Lock(nullptr, &desc, DDLOCK_SURFACEMEMORYPTR | DDLOCK_WAIT, nullptr);
+        if (result == DD_OK) break;
+        LogDisplayError(result);
+        if (result != DDERR_SURFACELOST) return false;
+        if (image->surface->Restore() != DD_OK) return false;
+    }
+    unsigned char* surfaceRow = static_cast<unsigned char*>(desc.lpSurface);
+    for (int r = 0; r < rowCount; ++r) {
+        int from = r < image->flippedRows ? image->flippedRows - 1 - r : r;
+        std::memcpy(surfaceRow, image->rows[from], (size_t)image->width);
+        surfaceRow += desc.lPitch;
+    }
+    image->surface->Unlock(nullptr);
+    return true;
+}
+
+bool RestoreLostImage(Image* image) {
+    if (!image || !image->surface || image->surface->IsLost() != DDERR_SURFACELOST) return true;
+    if (g_debugLog) std::fputs("Surface Lost.\n", g_debugLog);
+    if (image->surface->Restore() != DD_OK) return false;
+    return WritePixelBlockToSurface(image, image->height);
+}
+
 void DestroyImage(Image* image) {
     if (!image) return;
     if (image->surface) image->surface->Release();

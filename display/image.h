@@ -11,6 +11,10 @@ struct Image {
     unsigned char* pixels;        // width * height palette indexes, row after row
     unsigned char** rows;         // rows[i] = pixels + i * width, row 0 at the top
     IDirectDrawSurface* surface;  // width by height, source colour key 0
+    // How the pixel block maps onto the surface: its first flippedRows rows are the surface's top
+    // rows in reverse order (the bitmap loader keeps a file's bottom-up rows); the rest match row
+    // for row. 0 for an image whose block is upright.
+    int flippedRows;
 };
 
 // A new image, both copies cleared to 0, width raised to a multiple of 4; null on failure.
@@ -19,3 +23,10 @@ void ClearImage(Image* image);
 // Sets the pixels inside clip (all of them when clip is null) to colour, in both copies.
 void FillImageRect(Image* image, int colour, const ClipRect* clip);
 void DestroyImage(Image* image);
+// Copies the first rowCount rows of the pixel block into the surface as flippedRows says. A lost
+// surface is logged, restored and locked again; false when it cannot be restored or locked.
+bool WritePixelBlockToSurface(Image* image, int rowCount);
+// A lost surface is restored and written again from the pixel block, with the line "Surface
+// Lost." in the log; false when the surface is lost and stays so. Drawing on an image whose
+// surface was lost (switching away from the full-screen display loses them) calls this first.
+bool RestoreLostImage(Image* image);

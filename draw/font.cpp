@@ -35,28 +35,6 @@ void ExpandGlyphs(Image* image, int xScale, int yScale, uint8_t foreground, uint
     }
 }
 
-// Copies the pixel block into the surface. A lost surface is logged, restored and locked again;
-// false when it cannot be restored or the lock fails for another reason.
-bool CopyToSurface(Image* image) {
-    DDSURFACEDESC desc = {};
-    for (;;) {
-        desc = {};
-        desc.dwSize = DDSURFACEDESC_SIZE;
-        HRESULT result = image->surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
-        if (result == DD_OK) break;
-        LogDisplayError(result);
-        if (result != DDERR_SURFACELOST) return false;
-        if (image->surface->Restore() != DD_OK) return false;
-    }
-    unsigned char* surfaceRow = static_cast<unsigned char*>(desc.lpSurface);
-    for (int r = 0; r < image->height; ++r) {
-        std::memcpy(surfaceRow, image->rows[r], (size_t)image->width);
-        surfaceRow += desc.lPitch;
-    }
-    image->surface->Unlock(nullptr);
-    return true;
-}
-
 }  // namespace
 
 SpriteSheet* BuildFontSheet(int xScale, int yScale, RgbColour foreground, RgbColour background) {
@@ -81,7 +59,7 @@ SpriteSheet* BuildFontSheet(int xScale, int yScale, RgbColour foreground, RgbCol
         return nullptr;
     }
     ExpandGlyphs(sheet->image, xScale, yScale, foregroundIndex, backgroundIndex);
-    if (!CopyToSurface(sheet->image)) {
+    if (!WritePixelBlockToSurface(sheet->image, sheet->image->height)) {
         DestroyImage(sheet->image);
         delete sheet;
         return nullptr;

@@ -74,7 +74,11 @@ void DrawSprite(Image* target, SpriteSheet* sheet, uint8_t frame, int x, int y, 
         s_colourKey.dwColorSpaceHighValue = colourKey;
         from->SetColorKey(DDCKEY_SRCBLT, &s_colourKey);
     }
-    target->surface->BltFast((DWORD)x0, (DWORD)y0, from, &source, trans);
+    HRESULT result = target->surface->BltFast((DWORD)x0, (DWORD)y0, from, &source, trans);
+    // A lost source comes back from its pixel block, a lost target from its own (blank for a frame
+    // that is composed on the surface only); then the copy is made once more.
+    if (result == DDERR_SURFACELOST && RestoreLostImage(sheet->image) && RestoreLostImage(target))
+        target->surface->BltFast((DWORD)x0, (DWORD)y0, from, &source, trans);
 }
 
 void DrawImage(Image* target, Image* image, int x, int y, const ClipRect* clip, unsigned mode,

@@ -76,6 +76,7 @@ struct Surface final : IDirectDrawSurface {
     HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override;
     HRESULT Unlock(LPVOID pointer) override;
     HRESULT Restore() override;
+    HRESULT IsLost() override { return lost ? DDERR_SURFACELOST : DD_OK; }
     HRESULT Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) override;
     HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
 };

@@ -182,6 +182,8 @@ struct IDirectDrawSurface : IUnknown {
     virtual HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) = 0;
     virtual HRESULT Unlock(LPVOID pointer) = 0;
     virtual HRESULT Restore() = 0;
+    // DD_OK, or DDERR_SURFACELOST while the surface's memory is gone.
+    virtual HRESULT IsLost() = 0;
     virtual HRESULT Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) = 0;
     virtual HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) = 0;
 };

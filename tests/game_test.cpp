@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdlib>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "display/bitmap.h"
 #include "display/device.h"
 #include "draw/font.h"
+#include "platform/testing/probe.h"
 #include "platform/testing/testhost.h"
 #include "sound/sounds.h"
 #include "tests/support/allocations.h"
@@ -292,6 +294,74 @@ TEST(LoadingTest, NoSoundBankMeansTheFailedStateAndAClose) {
     EXPECT_EQ(TestIdlePasses(), 1u);
     EXPECT_FALSE(TestRanOut());
 }
+
+// Switching away from the full-screen display loses its surfaces. Whichever was lost, the next
+// frame is shown as the scene should look: presenting restores the primary surface (and with it
+// the back buffer), and drawing restores a lost picture from its pixel block. Each loss is logged.
+struct LostCase {
+    const char* name;
+    GameState when;  // lost on the title, in the running scene, or while paused
+    std::function<IDirectDrawSurface*()> surface;
+};
+
+void PrintTo(const LostCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LostSurfaceTest : public testing::TestWithParam<LostCase> {};
+
+TEST_P(LostSurfaceTest, TheNextFrameShowsTheSceneAgain) {
+    TestDir dir;
+    WriteSceneFiles();
+    ASSERT_NE(RegisterMainWindowClass(nullptr), 0);
+    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOWNORMAL), 1);
+    ASSERT_NE(g_backImage, nullptr);
+    const ScenePictures scene = TestScene();
+    SceneState state;
+    auto lose = [&](GameState now) {
+        if (GetParam().when == now) PlatformSetSurfaceLost(GetParam().surface());
+    };
+    auto runningFrame = [&](const char* which) {
+        size_t frames = TestFrames().size();
+        GameTick();
+        ASSERT_EQ(TestFrames().size(), frames + 1) << which << ": no frame was shown";
+        EXPECT_EQ(CountDifferences(TestFrames().back().pixels, ExpectedRunningFrame(scene, state)), 0u)
+            << which;
+        AdvanceScene(state);
+    };
+
+    GameTick();  // loading: the title is shown
+    lose(kTitle);
+    PressKey(VK_F1);
+    GameTick();  // the band's text is drawn
+    ReleaseKey(VK_F1);
+    runningFrame("first frame");
+    lose(kRunning);
+    runningFrame("second frame");
+    MainWindowProc(g_mainWindow, WM_KEYDOWN, VK_F5, 0);
+    GameTick();
+    lose(kPaused);
+    PressKey(VK_F4);
+    GameTick();  // back to running
+    runningFrame("frame after the pause");
+
+    std::fflush(g_debugLog);
+    EXPECT_NE(ReadFile("debug.txt").find("Surface Lost.\n"), std::string::npos);
+    ReleaseGame();
+    ShutdownDisplay(kShutdownQuietly);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSurfaceAndState, LostSurfaceTest,
+    testing::Values(LostCase{"PrimaryWhileRunning", kRunning, [] { return g_primarySurface; }},
+                    LostCase{"BackBufferWhileRunning", kRunning, [] { return g_backBuffer; }},
+                    LostCase{"FrameImageWhileRunning", kRunning, [] { return g_backImage->surface; }},
+                    LostCase{"ShipWhileRunning", kRunning, [] { return g_shipImage->surface; }},
+                    LostCase{"SeaOnTheTitle", kTitle, [] { return g_seaImage->surface; }},
+                    LostCase{"FontOnTheTitle", kTitle, [] { return g_fontSheet->image->surface; }},
+                    LostCase{"PrimaryWhilePaused", kPaused, [] { return g_primarySurface; }},
+                    LostCase{"SeaWhilePaused", kPaused, [] { return g_seaImage->surface; }}),
+    [](const testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
 
 TEST(SpeedTest, ARunningFrameAllocatesNothing) {
     TestDir dir;
