@@ -54,6 +54,41 @@ TEST(FontGlyphs, CapitalAHasItsFixedRows) {
     for (int r = 0; r < 8; ++r) EXPECT_EQ(g_fontGlyphs['A' * 8 + r], expected[r]) << "row " << r;
 }
 
+int PixelsApart(int a, int b) {
+    int n = 0;
+    for (int r = 0; r < 8; ++r) n += __builtin_popcount(g_fontGlyphs[a * 8 + r] ^ g_fontGlyphs[b * 8 + r]);
+    return n;
+}
+
+// Glyphs a reader could take for one another: each pair differs in at least four pixels (eight on
+// the screen at the scene's 1 by 2), so that "Illinois" does not read "IIIinois" and a capital
+// with an accent is not its small letter.
+TEST(FontGlyphs, GlyphsThatLookAlikeStayApart) {
+    const char* const pairs[][2] = {
+        {"I", "l"},       {"I", "1"},       {"l", "1"},       {"I", "|"},       {"l", "|"},
+        {"\xd7", "x"},    {"\xd2", "\xf2"}, {"\xd3", "\xf3"}, {"\xd4", "\xf4"}, {"\xd5", "\xf5"},
+        {"\xd6", "\xf6"}, {"\xd9", "\xf9"}, {"\xda", "\xfa"}, {"\xdb", "\xfb"}, {"\xdc", "\xfc"},
+        {"\xcc", "\xec"}, {"\xcd", "\xed"}, {"\xce", "\xee"}, {"\xcf", "\xef"},
+    };
+    for (const auto& pair : pairs) {
+        int a = (uint8_t)pair[0][0], b = (uint8_t)pair[1][0];
+        EXPECT_GE(PixelsApart(a, b), 4) << "glyphs " << a << " and " << b;
+    }
+}
+
+// A superscript three has three strokes reaching to its left side (top, middle and bottom), where
+// a shape without the middle one reads as a bracket.
+TEST(FontGlyphs, SuperscriptThreeHasItsMiddleStroke) {
+    int strokes = 0;
+    bool inStroke = false;
+    for (int r = 0; r < 8; ++r) {
+        bool left = (g_fontGlyphs[0xB3 * 8 + r] & 0xE0) != 0;  // columns 0 to 2
+        if (left && !inStroke) strokes++;
+        inStroke = left;
+    }
+    EXPECT_EQ(strokes, 3);
+}
+
 // A window and the display, inside a fresh directory with debug.txt open as the log.
 class FontSheetTest : public ::testing::Test {
 protected:

@@ -60,7 +60,7 @@ bool WriteGrid(SpriteSheet* font, const char* fileName) {
 }
 
 bool WriteSample(SpriteSheet* font, const char* fileName) {
-    Image* picture = CreateImage(640, 96);
+    Image* picture = CreateImage(640, 118);
     if (picture == nullptr) return false;
     const TextItem items[] = {
         {"Press F1 To Start", 247, 4},
@@ -68,6 +68,11 @@ bool WriteSample(SpriteSheet* font, const char* fileName) {
         {"The quick brown fox jumps over the lazy dog: 0123456789 (g, j; p) [q_y] @home #1 $5 & 50%!", 0, 44},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz \x10\x11\x18\x19\x1a\x1b \xc4\xe9\xf1\xe7", 0,
          78},
+        // Glyphs that must not be taken for one another.
+        {"Illinois 1Il| \xd2\xd3\xd4\xd5\xd6 \xf2\xf3\xf4\xf5\xf6 \xd9\xda\xdb\xdc \xf9\xfa\xfb\xfc "
+         "\xcc\xcd\xce\xcf \xec\xed\xee\xef 3\xd7"
+         "4=12 x\xb3 x\xb2",
+         0, 98},
         {nullptr, 0, 0},
     };
     DrawTextItems(picture, font, items, 1);
