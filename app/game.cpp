@@ -71,6 +71,8 @@ void PausedTick() {
 
 void RunningTick() {
     DrawWrapped(g_backImage, g_seaImage, 0, nullptr, 1, &g_seaOffset, &g_screenClip, kDrawOpaque, 0);
+    // The test is on the old value, so 480 is drawn too: it looks the same as 0, and the sea stands
+    // still for one frame in each cycle of 481. The band's cycle below does the same at -1.
     int32_t oldSea = g_seaOffset;
     g_seaOffset = oldSea + 1;
     if (oldSea > 479) g_seaOffset = 0;

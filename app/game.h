@@ -26,11 +26,21 @@ extern int32_t g_shipY;
 extern int32_t g_seaOffset;
 extern int32_t g_bandOffset;
 extern TextItem g_textItems[2];
+// The clip of every draw of the scene. Its bounds are inclusive, so 640 and 480 lie one column and
+// one row past the screen: only the frame image's own edges clip, as if there were no clip at all.
 extern const ClipRect g_screenClip;
 
+// One idle pass: the step of the current state (loading moves on to the title at once).
 void GameTick();
+// Loads the sounds, the ship, its palette, the sea and the font, and shows the title text; with no
+// sound bank the game fails and closes the window.
 void StartGame();
+// F1 starts the scene with its scrolling text.
 void TitleTick();
+// F4 goes back to the scene.
 void PausedTick();
+// Draws one frame of the scene (sea, ship under the arrow keys, text band), moves the sea and the
+// band on, now and then starts a random sound, and presents.
 void RunningTick();
+// Destroys the scene's images and font sheet.
 void ReleaseGame();

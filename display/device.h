@@ -29,8 +29,16 @@ extern IDirectDrawSurface* g_backBuffer;  // non-null exactly while presenting i
 extern IDirectDrawPalette* g_palette;
 extern char g_errorCaption[256];  // the title of the failure box: the latest failure's text
 
+// Hides the cursor and brings up the device on g_mainWindow: exclusive 640 by 480 by 8 with one back
+// buffer. 1 on success; on a failure ShutdownDisplay's 0, after its box.
 int InitDisplay();
+// Deletes the sound bank, releases the display objects, shows the cursor and, for a code below
+// kShutdownQuietly, the failure box titled with the code's text. Always 0.
 int ShutdownDisplay(int code);
+// Copies g_backImage's surface into the back buffer and flips; DDERR_GENERIC when there is no
+// device or frame image, else the flip's result.
 HRESULT PresentFrame();
+// PresentFrame while the display is up; nothing otherwise.
 void PresentIfReady();
+// Writes the result's line (or " No Recognized Error.") to the debug log, when it is open.
 void LogDisplayError(HRESULT result);

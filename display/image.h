@@ -17,11 +17,14 @@ struct Image {
     int flippedRows;
 };
 
-// A new image, both copies cleared to 0, width raised to a multiple of 4; null on failure.
+// A new image, both copies cleared to 0, width raised to a multiple of 4; null without a display
+// device or on failure. A surface that cannot be made shuts the display down with its box.
 Image* CreateImage(int width, int height);
+// Sets both copies to 0; null is ignored.
 void ClearImage(Image* image);
 // Sets the pixels inside clip (all of them when clip is null) to colour, in both copies.
 void FillImageRect(Image* image, int colour, const ClipRect* clip);
+// Releases the surface and frees the image; null is ignored.
 void DestroyImage(Image* image);
 // Copies the first rowCount rows of the pixel block into the surface as flippedRows says. A lost
 // surface is logged, restored and locked again; false when it cannot be restored or locked.

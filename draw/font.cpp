@@ -51,6 +51,8 @@ SpriteSheet* BuildFontSheet(int xScale, int yScale, RgbColour foreground, RgbCol
     if (sheet == nullptr) return nullptr;
     sheet->frameCount = 256;
     sheet->frameHeight = 8 * yScale;
+    // The sheet's rows are the frame width rounded up to a multiple of 32 pixels (32 for the scene's
+    // 8-pixel frames); the columns past the frame are never drawn and stay 0, the colour key.
     int imageWidth = xScale % 4 == 0 ? 8 * xScale : (xScale / 4 + 1) * 32;
 
     sheet->image = CreateImage(imageWidth, 256 * sheet->frameHeight);

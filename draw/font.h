@@ -14,5 +14,8 @@ struct RgbColour {
 // 256 glyphs of 8 rows; bit 7 of a row is its leftmost pixel.
 extern const uint8_t g_fontGlyphs[256 * 8];
 
-// 256 frames of 8 * xScale by 8 * yScale pixels in two palette colours; null on failure.
+// 256 frames of 8 * xScale by 8 * yScale pixels: set glyph bits in the palette entry nearest
+// foreground, the rest in the entry nearest background (a black background is index 0, the colour
+// key). Scales run from 1 to 64, and the sheet must fit one surface; null otherwise or on failure.
+// The caller frees the sheet with FreeSpriteSheet.
 SpriteSheet* BuildFontSheet(int xScale, int yScale, RgbColour foreground, RgbColour background);

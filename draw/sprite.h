@@ -30,8 +30,14 @@ enum DrawMode : unsigned {
     kDrawDestKeyed = 3,
 };
 
+// Draws frame (taken modulo frameCount) of sheet with its top-left corner at (x, y) on target's
+// surface, clipped to the target and to clip (none: the target only); in the keyed modes colourKey
+// becomes the sheet's source colour key. Draws nothing for a missing argument, an unknown mode or
+// a frame clipped away entirely; the target's pixel block is not touched.
 void DrawSprite(Image* target, SpriteSheet* sheet, uint8_t frame, int x, int y, const ClipRect* clip,
                 unsigned mode, uint32_t colourKey);
+// Draws the whole of image as DrawSprite draws one frame.
 void DrawImage(Image* target, Image* image, int x, int y, const ClipRect* clip, unsigned mode,
                uint32_t colourKey);
+// Destroys the sheet's image and the sheet; null is ignored.
 void FreeSpriteSheet(SpriteSheet* sheet);

@@ -9,4 +9,8 @@ struct TextItem {
     int y;
 };
 
+// Draws each item's text, one keyed font frame per byte, starting at (x, y) on target's surface:
+// '\n' starts a new line at x, and a space after some text wraps the line when the next word would
+// pass the target's right edge. Clears the whole target first when clearFirst is not 0. Nothing is
+// drawn without a target, font or items; items ends at the first null text.
 void DrawTextItems(Image* target, SpriteSheet* font, const TextItem* items, uint8_t clearFirst);

@@ -12,14 +12,20 @@ enum SoundError : int {
     kSoundOpenWav = 4,
 };
 
+// Up to 100 sounds named one a line in a list file, each a WAV file loaded into a buffer of its own.
+// The banks share one sound device, made by the first and released by the last.
 class SoundBank {
 public:
+    // Loads every sound the list names; a missing list, file or device shows its box and leaves the
+    // sounds concerned absent. Always completes.
     explicit SoundBank(const char* listFileName);
+    // Stops and releases every buffer, and the device with the last bank.
     ~SoundBank();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 
-    // Sound n is entry n - 1; numbers outside 1 to count, or absent sounds, are ignored.
+    // Sound n is entry n - 1; numbers outside 1 to count, or absent sounds, are ignored. The
+    // controls pass through to the buffer: pan, volume and frequency as the platform takes them.
     void Play(int16_t n);
     void PlayLooped(int16_t n);
     void Stop(int16_t n);
@@ -46,4 +52,6 @@ private:
     IDirectSoundBuffer* Buffer(int16_t n) const;
 };
 
+// Shows the failure box for a SoundError code over the desktop and keeps its text in
+// g_errorCaption; other codes are ignored.
 void ReportSoundError(int code);
