@@ -22,7 +22,6 @@ constexpr size_t kMaxBytes = (size_t)64 << 20;  // so is more memory than this f
 
 // What surfaces need to know of their device; shared, so a surface may outlive the device.
 struct DeviceShared {
-    bool alive = true;
     bool primaryExists = false;
 };
 
@@ -103,13 +102,9 @@ struct Device final : IDirectDraw, IDirectDraw2 {
     ULONG refs = 1;
     std::shared_ptr<DeviceShared> shared = std::make_shared<DeviceShared>();
     bool exclusive = false;
-    bool modeSet = false;
 
     Device() { g_live.directDraws++; }
-    ~Device() override {
-        shared->alive = false;
-        g_live.directDraws--;
-    }
+    ~Device() override { g_live.directDraws--; }
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG Release() override {
         ULONG left = --refs;
@@ -389,7 +384,6 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DW
     if (!exclusive) return DDERR_NOEXCLUSIVEMODE;
     if (width == 0 || height == 0 || bitsPerPixel == 0 || flags > 1) return DDERR_INVALIDPARAMS;
     if (width != kScreenWidth || height != kScreenHeight || bitsPerPixel != 8) return DDERR_UNSUPPORTED;
-    modeSet = true;
     return DD_OK;
 }
 

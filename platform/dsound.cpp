@@ -28,7 +28,7 @@ struct AudioLock {
 };
 
 // What the mixer needs of a format, or false for one it cannot play.
-bool ReadFormat(const WAVEFORMATEX* format, SampleKind* kind) {
+bool SampleKindOf(const WAVEFORMATEX* format, SampleKind* kind) {
     WORD tag = format->wFormatTag;
     if (tag == WAVE_FORMAT_EXTENSIBLE) {
         if (format->cbSize < kExtensibleExtraBytes) return false;
@@ -255,7 +255,7 @@ public:
         if (!desc->lpwfxFormat) return DSERR_INVALIDPARAM;
         if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
         SampleKind kind;
-        if (!ReadFormat(desc->lpwfxFormat, &kind)) return DSERR_BADFORMAT;
+        if (!SampleKindOf(desc->lpwfxFormat, &kind)) return DSERR_BADFORMAT;
 
         DWORD size = desc->dwBufferBytes;
         std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size]);

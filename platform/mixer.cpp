@@ -16,6 +16,10 @@ uint32_t g_rate = 0;
 
 constexpr int kChunkFrames = 256;
 
+// Never true, but only once K is known: lets a static_assert name a kind that no branch handles.
+template <SampleKind K>
+constexpr bool kNoSuchKind = false;
+
 template <SampleKind K>
 inline float Decode(const uint8_t* p) {
     if constexpr (K == SampleKind::kUnsigned8) {
@@ -25,20 +29,31 @@ inline float Decode(const uint8_t* p) {
     } else if constexpr (K == SampleKind::kSigned24) {
         int32_t v = (int32_t)((uint32_t)p[0] << 8 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 24);
         return (float)v * (1.0f / 65536.0f);  // the top 16 of the 32 bits
-    } else {
+    } else if constexpr (K == SampleKind::kFloat32) {
         float f;
         memcpy(&f, p, sizeof f);
         if (!std::isfinite(f)) f = 0.0f;  // NaN or infinity in a file must not poison the sum
         return f * 32768.0f;
+    } else {
+        static_assert(kNoSuchKind<K>, "a sample kind that Decode cannot read");
     }
 }
 
+// Bytes per sample of each kind. Every kind is listed and there is no default: a new kind left
+// out here fails to compile where the mixer is made for it.
 template <SampleKind K>
 constexpr int SampleBytes() {
-    return K == SampleKind::kUnsigned8  ? 1
-           : K == SampleKind::kSigned16 ? 2
-           : K == SampleKind::kSigned24 ? 3
-                                        : 4;
+    if constexpr (K == SampleKind::kUnsigned8) {
+        return 1;
+    } else if constexpr (K == SampleKind::kSigned16) {
+        return 2;
+    } else if constexpr (K == SampleKind::kSigned24) {
+        return 3;
+    } else if constexpr (K == SampleKind::kFloat32) {
+        return 4;
+    } else {
+        static_assert(kNoSuchKind<K>, "a sample kind without a size");
+    }
 }
 
 // Adds frames of one voice into acc (interleaved left, right); stops the voice at its end unless

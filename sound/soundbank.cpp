@@ -72,7 +72,7 @@ DWORD BytesLeftFrom(HMMIO file, DWORD offset) {
 
 // Reads the "fmt " chunk into a new format block from GlobalAlloc, or gives null when the chunk is
 // missing, short, or declares more extra bytes than it holds.
-WAVEFORMATEX* ReadFormat(HMMIO file, MMCKINFO* parent) {
+WAVEFORMATEX* ReadFormatChunk(HMMIO file, MMCKINFO* parent) {
     MMCKINFO chunk = {};
     chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
     if (mmioDescend(file, &chunk, parent, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return nullptr;
@@ -119,7 +119,7 @@ DWORD CopySamples(HMMIO file, BYTE* dest, DWORD size) {
 IDirectSoundBuffer* LoadWaveData(HMMIO file, IDirectSound* device) {
     MMCKINFO parent = {};
     if (mmioDescend(file, &parent, nullptr, 0) != MMSYSERR_NOERROR) return nullptr;
-    WAVEFORMATEX* format = ReadFormat(file, &parent);
+    WAVEFORMATEX* format = ReadFormatChunk(file, &parent);
     if (!format) return nullptr;
 
     MMCKINFO chunk = {};

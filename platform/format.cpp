@@ -1,27 +1,11 @@
-// win32_misc.cpp -- the cursor counter, screen metrics, stock objects, the clock, wsprintfA and
-// global memory blocks.
-#include <chrono>
+// format.cpp -- wsprintfA: %d %i %u %x %X %c %s and %%, with the - and 0 flags, a width and a
+// precision, into at most 1024 bytes.
 #include <cstdarg>
-#include <cstdlib>
-#include <cstring>
-#include <thread>
-#include <unordered_set>
+#include <cstdint>
 
-#include "platform/faults.h"
-#include "platform/host.h"
-#include "platform/live.h"
 #include "platform/win32.h"
 
 namespace {
-
-int g_cursorCount = 0;  // ShowCursor's display counter: visible while >= 0
-std::unordered_set<void*> g_globalBlocks;
-
-// Stock objects are never drawn with; each needs only a distinct, stable, non-null handle.
-char g_stockIcon, g_stockCursor, g_stockObjects[20];
-
-// Larger blocks are refused rather than attempted: nothing here needs more.
-constexpr size_t kGlobalLimit = (size_t)1 << 30;
 
 constexpr int kFormatLimit = 1024;  // bytes, the terminator included
 
@@ -73,50 +57,6 @@ void PutNumber(Output& out, const Field& field, uint32_t magnitude, bool negativ
 }
 
 }  // namespace
-
-int ShowCursor(BOOL show) {
-    bool wasVisible = g_cursorCount >= 0;
-    g_cursorCount += show ? 1 : -1;
-    bool visible = g_cursorCount >= 0;
-    if (visible != wasVisible) HostSetCursorVisible(visible);
-    return g_cursorCount;
-}
-
-int PlatformCursorCount() {
-    return g_cursorCount;
-}
-
-int GetSystemMetrics(int index) {
-    int width = 0, height = 0;
-    HostScreenSize(&width, &height);
-    if (index == SM_CXSCREEN) return width;
-    if (index == SM_CYSCREEN) return height;
-    return 0;
-}
-
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-    (void)instance, (void)name;
-    return reinterpret_cast<HICON>(&g_stockIcon);
-}
-
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    (void)instance, (void)name;
-    return reinterpret_cast<HCURSOR>(&g_stockCursor);
-}
-
-HGDIOBJ GetStockObject(int object) {
-    if (object < 0 || object >= (int)sizeof g_stockObjects) return nullptr;
-    return reinterpret_cast<HGDIOBJ>(&g_stockObjects[object]);
-}
-
-DWORD timeGetTime() {
-    return HostMilliseconds();
-}
-
-void Sleep(DWORD milliseconds) {
-    if (PlatformFault(FaultPoint::kSleep)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 // Integers are 32-bit as on the platform this mirrors; %ld takes a long and keeps its low 32 bits.
 int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
@@ -199,24 +139,4 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
     va_end(args);
     buffer[out.length] = '\0';
     return out.length;
-}
-
-HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
-    if (PlatformFault(FaultPoint::kGlobalAlloc)) return nullptr;
-    if (bytes > kGlobalLimit) return nullptr;
-    size_t size = bytes ? bytes : 1;
-    void* block = (flags & GMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);
-    if (!block) return nullptr;
-    g_globalBlocks.insert(block);
-    g_live.globalBlocks++;
-    return block;
-}
-
-// Returns null when freed, or the block itself when it is not one of ours (nothing is freed then).
-HGLOBAL GlobalFree(HGLOBAL memory) {
-    if (!memory) return nullptr;
-    if (!g_globalBlocks.erase(memory)) return memory;
-    std::free(memory);
-    g_live.globalBlocks--;
-    return nullptr;
 }

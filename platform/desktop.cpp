@@ -1,0 +1,62 @@
+// desktop.cpp -- what the desktop around the program offers: the cursor and its display counter,
+// the screen's size, stock icons, cursors and brushes, the clock and sleeping.
+#include <chrono>
+#include <thread>
+
+#include "platform/faults.h"
+#include "platform/host.h"
+#include "platform/live.h"
+#include "platform/win32.h"
+
+namespace {
+
+int g_cursorCount = 0;  // ShowCursor's display counter: visible while >= 0
+
+// Stock objects are never drawn with; each needs only a distinct, stable, non-null handle.
+char g_stockIcon, g_stockCursor, g_stockObjects[20];
+
+}  // namespace
+
+int ShowCursor(BOOL show) {
+    bool wasVisible = g_cursorCount >= 0;
+    g_cursorCount += show ? 1 : -1;
+    bool visible = g_cursorCount >= 0;
+    if (visible != wasVisible) HostSetCursorVisible(visible);
+    return g_cursorCount;
+}
+
+int PlatformCursorCount() {
+    return g_cursorCount;
+}
+
+int GetSystemMetrics(int index) {
+    int width = 0, height = 0;
+    HostScreenSize(&width, &height);
+    if (index == SM_CXSCREEN) return width;
+    if (index == SM_CYSCREEN) return height;
+    return 0;
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    (void)instance, (void)name;
+    return reinterpret_cast<HICON>(&g_stockIcon);
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    (void)instance, (void)name;
+    return reinterpret_cast<HCURSOR>(&g_stockCursor);
+}
+
+HGDIOBJ GetStockObject(int object) {
+    if (object < 0 || object >= (int)sizeof g_stockObjects) return nullptr;
+    return reinterpret_cast<HGDIOBJ>(&g_stockObjects[object]);
+}
+
+DWORD timeGetTime() {
+    return HostMilliseconds();
+}
+
+void Sleep(DWORD milliseconds) {
+    if (PlatformFault(FaultPoint::kSleep)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
