@@ -21,10 +21,10 @@ struct MMIOINFO {
     HANDLE htask;
     LONG cchBuffer;
     HPSTR pchBuffer;
-    HPSTR pchNext;      // the next byte to read
-    HPSTR pchEndRead;   // one past the last valid byte of the buffer
+    HPSTR pchNext;     // the next byte to read
+    HPSTR pchEndRead;  // one past the last valid byte of the buffer
     HPSTR pchEndWrite;
-    LONG lBufOffset;    // file offset of the buffer's first byte
+    LONG lBufOffset;  // file offset of the buffer's first byte
     LONG lDiskOffset;
     DWORD adwInfo[3];
     DWORD dwReserved1;

@@ -111,5 +111,9 @@ constexpr HRESULT E_OUTOFMEMORY = (HRESULT)0x8007000Eu;
 constexpr HRESULT E_INVALIDARG = (HRESULT)0x80070057u;
 constexpr HRESULT CLASS_E_NOAGGREGATION = (HRESULT)0x80040110u;
 
-inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline bool FAILED(HRESULT hr) { return hr < 0; }
+inline bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+inline bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
