@@ -8,7 +8,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 BUILD_PACKAGES = cmake make g++ pkg-config libsdl2-dev
-TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick sox
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick sox clang-format
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev
 WINDOWS_PACKAGES = $(BUILD_PACKAGES) mingw-w64
