@@ -1,0 +1,34 @@
+# web.cmake -- the rest of the browser build (SEAGAME_HOST=web under emcmake): demo.js and
+# demo.wasm beside our own page, with the game's files preloaded. SEAGAME_ASSETS names the folder
+# that the native build's asset generator filled.
+set(SEAGAME_ASSETS "${CMAKE_SOURCE_DIR}/build/game" CACHE PATH "The game's files to preload")
+
+# Only the files the game reads: a debug.txt left behind by a native run stays out.
+list(TRANSFORM GAME_FILE_NAMES PREPEND ${SEAGAME_ASSETS}/ OUTPUT_VARIABLE WEB_ASSETS)
+set(WEB_PRELOAD)
+foreach(file ${WEB_ASSETS})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "No ${file}: build the native assets first (make web does)")
+  endif()
+  get_filename_component(name ${file} NAME)
+  list(APPEND WEB_PRELOAD "SHELL:--preload-file ${file}@/${name}")
+endforeach()
+
+set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+# Asyncify lets the program's blocking loop and modal boxes wait for the browser: these are the
+# page's calls that wait.
+target_link_options(demo PRIVATE
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['web_present','web_give_turn','web_wait_events','web_message_box']"
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  "SHELL:--js-library ${WEB_LIBRARY}"
+  ${WEB_PRELOAD})
+set_target_properties(demo PROPERTIES LINK_DEPENDS "${WEB_LIBRARY};${WEB_ASSETS}")
+# Debian's emcc needs its JavaScript optimiser's modules from the system's node folder.
+if(EXISTS /usr/share/nodejs/acorn)
+  set_property(TARGET demo PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()
+add_custom_command(TARGET demo POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/index.html
+          ${CMAKE_BINARY_DIR}/index.html)

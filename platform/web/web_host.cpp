@@ -1,0 +1,148 @@
+// web_host.cpp -- the host in a browser: a canvas showing 8-bit frames through their palette, the
+// keyboard, message boxes as modal dialogs, the cursor, the clock and Web Audio pulling from the
+// mixer. The browser side is library.js; the program runs under Asyncify, so a host call can wait
+// for the browser (a frame, a dismissed box) while the program's own blocking loop stays as it is.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/host.h"
+#include "platform/web/web_host.h"
+#include "platform/web/web_keys.h"
+
+namespace {
+
+// An idle pass that presents nothing gives the browser a turn after this long or this many
+// passes, whichever comes first: passes alone would be too often for a busy pass, and time alone
+// never comes under a virtual clock.
+constexpr double kTurnAfterMs = 8.0;
+constexpr unsigned kTurnAfterPasses = 200;
+constexpr int kMaxMixFrames = 16384;
+
+struct WebHost {
+    bool windowOpen = false;
+    std::vector<uint32_t> rgba;  // the frame as the canvas takes it: red, green, blue, alpha bytes
+    double lastTurn = 0;         // when the browser last had a turn
+    unsigned passesSinceTurn = 0;
+    std::vector<int16_t> mix;
+    int audioRate = 0;
+};
+
+WebHost g_web;
+
+void NoteTurn() {
+    g_web.lastTurn = emscripten_get_now();
+    g_web.passesSinceTurn = 0;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int16_t* WebMix(int frames) {
+    if (frames < 0) frames = 0;
+    if (frames > kMaxMixFrames) frames = kMaxMixFrames;
+    if (g_web.mix.size() < (size_t)frames * 2) g_web.mix.resize((size_t)kMaxMixFrames * 2);
+    PlatformMixAudio(g_web.mix.data(), frames);
+    return g_web.mix.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code) {
+    return (int)VirtualKeyFromCode(code);
+}
+
+bool HostOpenWindow(int width, int height) {
+    if (g_web.windowOpen) return true;
+    if (!web_open_canvas(width, height)) {
+        std::fprintf(stderr, "Sea Scroll: the page has no canvas to draw on\n");
+        return false;
+    }
+    g_web.windowOpen = true;
+    NoteTurn();
+    return true;
+}
+
+void HostCloseWindow() {
+    if (!g_web.windowOpen) return;
+    web_close_canvas();
+    g_web.windowOpen = false;
+}
+
+void HostScreenSize(int* width, int* height) {
+    web_screen_size(width, height);
+}
+
+bool HostHasFocus() {
+    return g_web.windowOpen && web_has_focus();
+}
+
+void HostSetCursorVisible(bool visible) {
+    web_set_cursor(visible ? 1 : 0);
+}
+
+void HostPollEvents() {
+    for (int key = web_take_key(); key >= 0; key = web_take_key()) {
+        int virtualKey = key & 0xFF;
+        bool down = (key & 0x100) != 0;
+        bool alt = (key & 0x200) != 0;
+        bool repeat = (key & 0x400) != 0;
+        PlatformPostKey(virtualKey, down, alt, down && repeat);
+    }
+}
+
+void HostWaitEvents() {
+    web_wait_events();
+    NoteTurn();
+    HostPollEvents();
+}
+
+void HostBeforeIdle() {
+    // A pass that presented gave the browser its turn in the flip; one that did not must still let
+    // the page draw, deliver keys and play sound.
+    if (++g_web.passesSinceTurn < kTurnAfterPasses && emscripten_get_now() - g_web.lastTurn < kTurnAfterMs)
+        return;
+    web_give_turn();
+    NoteTurn();
+}
+
+void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {
+    if (!g_web.windowOpen || width <= 0 || height <= 0) return;
+    size_t count = (size_t)width * height;
+    if (g_web.rgba.size() != count) g_web.rgba.resize(count);
+    ExpandFrame(pixels, pitch, width, height, palette.rgba, g_web.rgba.data(), width * 4);
+    web_present(g_web.rgba.data(), width, height);
+    NoteTurn();
+}
+
+int HostMessageBox(const char* text, const char* title, unsigned type) {
+    // The page shows the box as a modal dialog; sound goes on meanwhile, and keys pressed while it
+    // is up belong to it, as with a real box.
+    std::fprintf(stderr, "%s: %s\n", title, text);
+    int button = web_message_box(text, title, type);
+    NoteTurn();
+    return button;
+}
+
+uint32_t HostMilliseconds() {
+    return (uint32_t)(uint64_t)emscripten_get_now();
+}
+
+bool HostOpenAudio(int* rate) {
+    if (!g_web.audioRate) g_web.audioRate = web_open_audio();
+    if (!g_web.audioRate) {
+        std::fprintf(stderr, "Sea Scroll: this browser has no Web Audio\n");
+        return false;
+    }
+    *rate = g_web.audioRate;
+    return true;
+}
+
+void HostCloseAudio() {
+    if (!g_web.audioRate) return;
+    web_close_audio();
+    g_web.audioRate = 0;
+}
+
+// The page mixes only between the program's steps, on the same thread: nothing to lock.
+void HostLockAudio() {}
+void HostUnlockAudio() {}

@@ -1,0 +1,28 @@
+// web_host.h -- the calls the web host's JS library (library.js) makes into the program, and the
+// calls the host makes into the page. Private to platform/web/.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// From the page into the program, called only between the program's own steps (the program is
+// suspended in a host call then), never from within one.
+int16_t* WebMix(int frames);  // mixes frames stereo frames; the buffer stays valid until the next call
+int WebVirtualKey(const char* code);  // the key table, for the page to decide which keys it keeps
+
+// From the program into the page (library.js). Those marked "waits" suspend the program until the
+// browser has done what they ask, giving it its turn meanwhile.
+int web_open_canvas(int width, int height);
+void web_close_canvas();
+void web_screen_size(int* width, int* height);
+int web_has_focus();
+void web_set_cursor(int visible);
+int web_take_key();  // the next key event as virtual key | down << 8 | alt << 9 | repeat << 10, or -1
+void web_present(const uint32_t* rgba, int width, int height);  // waits for the next frame time
+void web_give_turn();                                           // waits for the next animation frame
+void web_wait_events();                                         // waits for a key or a short time
+int web_message_box(const char* text, const char* title, unsigned type);  // waits for dismissal
+int web_open_audio();  // the output's rate in frames a second, or 0 for none
+void web_close_audio();
+void web_program_ended(int code);
+}

@@ -1,0 +1,239 @@
+// web_window.mjs WEB_DIR EXPECTED.ppm OUT_DIR -- plays the browser build in headless Chromium as a
+// user would: serves WEB_DIR on 127.0.0.1, checks that the first frame on the canvas is exactly
+// the test host's title frame (EXPECTED.ppm, from tools/titleframe), presses F1, steers the ship
+// with the arrow keys, waits for sound, presses Escape for the frame-rate box and Enter to answer
+// it, and checks that the program ended with 0. Figures are printed, not asserted: the download
+// sizes gzipped, the time to the first title frame, and the frame rate of the running scene.
+// Screenshots go to OUT_DIR; the one of the running scene is also written to SCREENSHOT if set.
+import {createServer} from 'node:http';
+import {readFileSync, writeFileSync, copyFileSync, existsSync} from 'node:fs';
+import {join, extname, resolve} from 'node:path';
+import {gzipSync} from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [webDir, expectedPath, outDir] = process.argv.slice(2).map((p) => p && resolve(p));
+if (!outDir) {
+  console.error('usage: node web_window.mjs WEB_DIR EXPECTED.ppm OUT_DIR');
+  process.exit(2);
+}
+
+let browser = null;
+let server = null;
+function fail(message) {
+  console.log('FAIL: ' + message);
+  const error = new Error(message);
+  error.reported = true;
+  throw error;
+}
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// ---- the page's files, served as a web server would (wasm needs its own type to stream)
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream'};
+function serve() {
+  server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = join(webDir, name === '/' ? 'index.html' : name.replace(/^\/+/, ''));
+    if (!file.startsWith(webDir) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
+                             'Cache-Control': 'no-store'});
+    response.end(readFileSync(file));
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server.address().port)));
+}
+
+// ---- pictures
+function readPpm(path) {
+  const bytes = readFileSync(path);
+  const header = bytes.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) fail(`${path} is not a binary PPM`);
+  return {width: +header[1], height: +header[2], rgb: bytes.subarray(header[0].length)};
+}
+
+// The canvas's pixels as RGBA bytes, exactly as the page holds them.
+async function canvasPixels(page) {
+  const encoded = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return {width: canvas.width, height: canvas.height, data: btoa(text)};
+  });
+  return {width: encoded.width, height: encoded.height, rgba: Buffer.from(encoded.data, 'base64')};
+}
+
+function firstDifference(expected, actual) {
+  if (expected.width !== actual.width || expected.height !== actual.height)
+    return `size ${actual.width}x${actual.height}, expected ${expected.width}x${expected.height}`;
+  for (let i = 0, n = expected.width * expected.height; i < n; i++) {
+    const e = [expected.rgb[3 * i], expected.rgb[3 * i + 1], expected.rgb[3 * i + 2], 255];
+    const a = [...actual.rgba.subarray(4 * i, 4 * i + 4)];
+    if (e.some((v, k) => v !== a[k]))
+      return `pixel (${i % expected.width}, ${Math.floor(i / expected.width)}) is ${a}, expected ${e}`;
+  }
+  return null;
+}
+
+// Where the ship is: the middle of the warm-coloured pixels (hull, deck, sails) below the text band.
+function shipCentre(picture) {
+  let count = 0, sumX = 0, sumY = 0;
+  for (let y = 30; y < picture.height; y++) {
+    for (let x = 0; x < picture.width; x++) {
+      const i = 4 * (y * picture.width + x);
+      const r = picture.rgba[i], b = picture.rgba[i + 2];
+      if (r > b + 20) {
+        count++;
+        sumX += x;
+        sumY += y;
+      }
+    }
+  }
+  return count < 500 ? null : {x: sumX / count, y: sumY / count, pixels: count};
+}
+
+async function stats(page) {
+  return page.evaluate(() => (window.Module && Module.seaStats) ? JSON.parse(JSON.stringify(Module.seaStats)) : null);
+}
+
+async function waitFor(page, what, predicate, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const s = await stats(page);
+    if (s && predicate(s)) return s;
+    if (Date.now() > until) fail(`${what} (after ${timeoutMs} ms; figures: ${JSON.stringify(s)})`);
+    await sleep(20);
+  }
+}
+
+// Keys are held as a person holds them: the program reads which keys are down once per pass, so a
+// press and release that arrive together would go unseen, as they would on any host.
+async function holdKey(page, key, ms = 100) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+async function main() {
+  const expected = readPpm(expectedPath);
+  for (const name of ['demo.wasm', 'demo.js']) {
+    const bytes = readFileSync(join(webDir, name));
+    console.log(`size: ${name} ${bytes.length} bytes, ${gzipSync(bytes, {level: 9}).length} gzipped`);
+  }
+  const port = await serve();
+  const url = `http://127.0.0.1:${port}/`;
+
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    // CI runs as root, where Chromium's sandbox cannot start.
+    args: ['--no-sandbox', '--disable-gpu', '--window-size=800,640', '--autoplay-policy=user-gesture-required'],
+    defaultViewport: {width: 800, height: 640},
+  });
+  const page = await browser.newPage();
+  // The scene picks its moments for sound from the clock's milliseconds, once a frame. Headless
+  // Chromium's frames are locked to its clock at exactly 60 Hz, so the readings can keep missing
+  // those moments for a whole run. A real display's rate drifts against the clock; here the page's
+  // clock runs 1% fast instead, so the readings come round to every millisecond within seconds.
+  await page.evaluateOnNewDocument(() => {
+    const now = performance.now.bind(performance);
+    performance.now = () => now() * 1.01;
+  });
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('requestfailed', (request) => problems.push('failed: ' + request.url()));
+  page.on('response', (response) => {
+    // The browser asks for an icon by itself; the page has none to give.
+    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico')) problems.push(response.status() + ' ' + response.url());
+  });
+  page.on('console', (message) => {
+    // A failed load is reported above, with its address.
+    if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+      problems.push(message.text());
+  });
+
+  // ---- the title: the first frame, exactly as the test host presents it
+  await page.goto(url);
+  const title = await waitFor(page, 'no frame on the canvas', (s) => s.frames >= 1, 20000);
+  console.log(`first title frame: ${title.firstFrameMs.toFixed(0)} ms after navigation`);
+  const first = await canvasPixels(page);
+  const difference = firstDifference(expected, first);
+  if (difference) fail(`the first frame differs from the test host's title frame: ${difference}`);
+  await sleep(300);
+  { const s = await stats(page); if (s.frames !== 1) fail('the title was presented ' + s.frames + ' times'); }
+  // Headless Chromium may count the test's navigation as a gesture, so the sound can be on already.
+  const hint = await page.$eval('#sound-hint', (e) => !e.hidden);
+  console.log(`title: sound ${hint ? 'waits for a gesture, with the hint shown' : 'allowed from the start'}`);
+  await page.screenshot({path: join(outDir, 'title.png')});
+
+  // ---- F1 starts the scene; the arrows move the ship
+  await holdKey(page, 'F1');
+  await waitFor(page, 'F1 did not start the scene', (s) => s.frames >= 10, 5000);
+  const running = await canvasPixels(page);
+  if (!firstDifference(expected, running)) fail('F1 did not change the picture');
+  if (await page.$eval('#sound-hint', (e) => !e.hidden)) fail('the sound hint stayed after a key press');
+  const start = shipCentre(running);
+  if (!start) fail('no ship on the running scene');
+  await holdKey(page, 'ArrowRight', 500);
+  await sleep(100);
+  const right = shipCentre(await canvasPixels(page));
+  await holdKey(page, 'ArrowDown', 400);
+  await sleep(100);
+  const down = shipCentre(await canvasPixels(page));
+  if (!right || !down) fail('the ship left the screen');
+  console.log(`ship: (${start.x.toFixed(0)}, ${start.y.toFixed(0)}) -> right (${right.x.toFixed(0)}, ` +
+              `${right.y.toFixed(0)}) -> down (${down.x.toFixed(0)}, ${down.y.toFixed(0)})`);
+  if (right.x - start.x < 20 || Math.abs(right.y - start.y) > 5) fail('ArrowRight did not move the ship right');
+  if (down.y - right.y < 15 || Math.abs(down.x - right.x) > 5) fail('ArrowDown did not move the ship down');
+
+  // ---- the frame rate of the running scene, and sound from the mixer through the output
+  const before = await stats(page);
+  const t0 = Date.now();
+  await sleep(2000);
+  const after = await stats(page);
+  console.log(`running: ${((after.frames - before.frames) * 1000 / (Date.now() - t0)).toFixed(1)} frames a second`);
+  await page.screenshot({path: join(outDir, 'running.png')});
+  if (process.env.SCREENSHOT) copyFileSync(join(outDir, 'running.png'), process.env.SCREENSHOT);
+  const sound = await waitFor(page, 'no sound came out', (s) => s.audioPlayedNonZero > 0, 30000);
+  console.log(`audio: ${sound.audioKind}, ${sound.audioPlayed} frames played, ${sound.audioPlayedNonZero} not silent`);
+
+  // ---- Escape: one "Frame Rate" box with the report, in a modal dialog; Enter answers it
+  await holdKey(page, 'Escape');
+  const boxed = await waitFor(page, 'no box after Escape', (s) => s.boxes.length >= 1, 5000);
+  await page.waitForFunction(() => document.getElementById('box').open, {timeout: 5000});
+  await sleep(300);
+  const box = (await stats(page)).boxes;
+  if (box.length !== 1) fail(`${box.length} boxes after Escape: ${JSON.stringify(box)}`);
+  if (box[0].title !== 'Frame Rate') fail(`the box is titled "${box[0].title}"`);
+  if (!/^\d+ Frames for \d+ Seconds = \d+ FPS\.$/.test(box[0].text)) fail(`the report reads "${box[0].text}"`);
+  const shown = await page.$eval('#box', (e) => e.textContent);
+  if (!shown.includes(box[0].text) || !shown.includes('Frame Rate')) fail('the dialog does not show the report');
+  console.log(`report: ${boxed.boxes[0].text}`);
+  const whileBoxed = (await stats(page)).audioPlayed;
+  await page.screenshot({path: join(outDir, 'report.png')});
+  await sleep(500);
+  if ((await stats(page)).audioPlayed <= whileBoxed) fail('the sound stopped while the box was up');
+
+  await holdKey(page, 'Enter');
+  const ended = await waitFor(page, 'the program did not end after Enter', (s) => s.exitCode !== null, 5000);
+  if (ended.exitCode !== 0) fail(`the program ended with ${ended.exitCode}`);
+  if (await page.$eval('#box', (e) => e.open)) fail('the box is still open after Enter');
+  const line = await page.$eval('#ended', (e) => (e.hidden ? '' : e.textContent));
+  if (!line.includes('ended')) fail('the page does not say that the program has ended');
+  if (ended.boxes.length !== 1) fail(`${ended.boxes.length} boxes shown in all`);
+  if (problems.length) fail('errors on the page: ' + problems.join('; '));
+  console.log('PASS');
+}
+
+try {
+  await main();
+} catch (error) {
+  if (!error.reported) console.log('FAIL: ' + (error.stack || error));
+  process.exitCode = 1;
+} finally {
+  if (browser) await browser.close();
+  if (server) server.close();
+}
