@@ -4,6 +4,8 @@
 # make fuzz  -- every fuzz target for FUZZ_SECONDS seconds each
 # make windows -- the demo for 64-bit Windows (mingw-w64) in build-windows/, its assets beside it
 # make windows32 -- the same for 32-bit Windows in build-windows32/
+# make web   -- the demo for the browser (emscripten) in build-web/: page, js, wasm, assets preloaded
+# make serve -- make web, then serve build-web/ on 127.0.0.1 (WEB_PORT) and print the address
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
@@ -12,8 +14,10 @@ TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev xvfb xauth xdotool x
 BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES = $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev
 WINDOWS_PACKAGES = $(BUILD_PACKAGES) mingw-w64
+WEB_PACKAGES = $(BUILD_PACKAGES) emscripten nodejs python3
+WEB_PORT ?= 8080
 
-.PHONY: run test test-plain test-sanitize bench fuzz windows windows32 build configure setup-run setup-test clean
+.PHONY: run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean
 
 setup-run:
 	@bash tools/setup.sh $(BUILD_PACKAGES)
@@ -72,5 +76,18 @@ windows windows32:
 		-DSEAGAME_ASSETS_DIR=$(CURDIR)/build/game
 	cmake --build build-$@ -j $(JOBS)
 
+# The assets come from the native build's generator and are preloaded into the page's files.
+web:
+	@bash tools/setup.sh $(WEB_PACKAGES)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS) --target assets
+	emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSEAGAME_HOST=web \
+		-DSEAGAME_ASSETS=$(CURDIR)/build/game
+	cmake --build build-web -j $(JOBS)
+
+serve: web
+	@echo "Sea Scroll in a browser: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-windows build-windows32
+	rm -rf build build-sanitize build-bench build-fuzz build-windows build-windows32 build-web
