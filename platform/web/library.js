@@ -26,9 +26,13 @@ mergeInto(LibraryManager.library, {
 
     virtualKey: function(code) {
       if (typeof _WebVirtualKey !== 'function') return 0;
+      // The name lives on the program's stack only for this call.
+      var top = stackSave();
       var name = stackAlloc(32);
       stringToUTF8(code || '', name, 32);
-      return _WebVirtualKey(name);
+      var vk = _WebVirtualKey(name);
+      stackRestore(top);
+      return vk;
     },
 
     onKey: function(event) {
