@@ -41,8 +41,9 @@ mergeInto(LibraryManager.library, {
       if (SeaWeb.boxOpen && SeaWeb.dialogKeys[event.code]) return;
       var vk = SeaWeb.virtualKey(event.code);
       if (!vk) return;
-      // F5 would reload the page and F12 open the developer tools: the game has them instead.
-      event.preventDefault();
+      // F5 would reload the page and F12 open the developer tools: the game has them instead. With
+      // Ctrl or the system key held the browser's own shortcuts (Ctrl+R, Ctrl+F, ...) still work.
+      if (!event.ctrlKey && !event.metaKey) event.preventDefault();
       if (SeaWeb.boxOpen) return;
       SeaWeb.keys.push(vk | (down ? 0x100 : 0) | (event.altKey ? 0x200 : 0) | (event.repeat ? 0x400 : 0));
       if (SeaWeb.waiter) SeaWeb.waiter();
