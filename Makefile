@@ -1,29 +1,30 @@
-# make run   -- set up, build and start the demo
-# make test  -- set up, build and run every test (plain build, then the sanitizer build)
-# make bench -- the benchmarks, with their ratios to SDL2's software surfaces
-# make fuzz  -- every fuzz target for FUZZ_SECONDS seconds each
-# make windows -- the demo for 64-bit Windows (mingw-w64) in build-windows/, its assets beside it
-# make windows32 -- the same for 32-bit Windows in build-windows32/
-# make web   -- the demo for the browser (emscripten) in build-web/: page, js, wasm, assets preloaded
-# make serve -- make web, then serve build-web/ on 127.0.0.1 (WEB_PORT) and print the address
+# `make` alone lists the targets. Each target installs the Debian packages it needs first
+# (tools/setup.sh); ./run.sh and ./test.sh do the same on a machine that has no make yet.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
-BUILD_PACKAGES = cmake make g++ pkg-config libsdl2-dev
-TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick sox clang-format
-BENCH_PACKAGES = $(BUILD_PACKAGES) libbenchmark-dev
-FUZZ_PACKAGES = $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev
-WINDOWS_PACKAGES = $(BUILD_PACKAGES) mingw-w64
-WEB_PACKAGES = $(BUILD_PACKAGES) emscripten nodejs python3
 WEB_PORT ?= 8080
 
-.PHONY: run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean
+.PHONY: help run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean
+
+help:
+	@echo "make run        set up, build and start the demo (in build/game/)"
+	@echo "make test       set up, build and run every test: the plain build, then the sanitizer build"
+	@echo "make bench      the benchmarks, with their ratios to SDL2's software surfaces"
+	@echo "make fuzz       every fuzz target for FUZZ_SECONDS seconds each (default 60)"
+	@echo "make windows    the demo for 64-bit Windows (mingw-w64) in build-windows/, its assets beside it"
+	@echo "make windows32  the same for 32-bit Windows in build-windows32/"
+	@echo "make web        the demo for the browser (emscripten) in build-web/: page, js, wasm, assets preloaded"
+	@echo "make serve      make web, then serve build-web/ on 127.0.0.1 (WEB_PORT) and print the address"
+	@echo "make build      configure and build into build/ without running anything"
+	@echo "make clean      remove every build folder"
+	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
 
 setup-run:
-	@bash tools/setup.sh $(BUILD_PACKAGES)
+	@bash tools/setup.sh run
 
 setup-test:
-	@bash tools/setup.sh $(TEST_PACKAGES)
+	@bash tools/setup.sh test
 
 # Configuring again is quick, and finds packages installed since the last time.
 configure:
@@ -50,13 +51,13 @@ test-sanitize:
 		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
 
 bench:
-	@bash tools/setup.sh $(BENCH_PACKAGES)
+	@bash tools/setup.sh bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
 fuzz:
-	@bash tools/setup.sh $(FUZZ_PACKAGES)
+	@bash tools/setup.sh fuzz
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEAGAME_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/*_fuzz; do \
@@ -69,7 +70,7 @@ fuzz:
 TOOLCHAIN_windows = cmake/mingw-w64-x86_64.cmake
 TOOLCHAIN_windows32 = cmake/mingw-w64-i686.cmake
 windows windows32:
-	@bash tools/setup.sh $(WINDOWS_PACKAGES)
+	@bash tools/setup.sh windows
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS) --target assets
 	cmake -S . -B build-$@ -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN_$@) -DCMAKE_BUILD_TYPE=Release \
@@ -78,7 +79,7 @@ windows windows32:
 
 # The assets come from the native build's generator and are preloaded into the page's files.
 web:
-	@bash tools/setup.sh $(WEB_PACKAGES)
+	@bash tools/setup.sh web
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS) --target assets
 	emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSEAGAME_HOST=web \
@@ -90,4 +91,4 @@ serve: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-windows build-windows32 build-web
+	rm -rf build build-*/

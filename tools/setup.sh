@@ -1,20 +1,47 @@
 #!/usr/bin/env bash
-# Installs whichever of the named Debian packages are missing: directly when root, else through sudo.
+# setup.sh WHAT -- installs whichever Debian packages WHAT (run, test, bench, fuzz, windows or web) needs and this
+# machine lacks: directly when root, else through sudo. It prints one line naming what it installs
+# and one saying how that went; apt's own output goes to build/setup.log, shown only on failure.
 set -eu
+cd "$(dirname "$0")/.."
+
+build=(make cmake g++ pkg-config libsdl2-dev)
+case "${1:-}" in
+  run) wanted=("${build[@]}") ;;
+  # The window test's X server needs the core fonts: without them SDL can show no message box.
+  test) wanted=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick sox clang-format) ;;
+  bench) wanted=("${build[@]}" libbenchmark-dev) ;;
+  fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev libgtest-dev) ;;
+  windows) wanted=("${build[@]}" mingw-w64) ;;
+  web) wanted=("${build[@]}" emscripten nodejs python3) ;;
+  *) echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web" >&2; exit 2 ;;
+esac
+
 missing=()
-for package in "$@"; do
+for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing missing packages: ${missing[*]}"
+
 if [ "$(id -u)" -eq 0 ]; then
-  sudo=""
+  sudo=()
 elif command -v sudo >/dev/null 2>&1; then
-  sudo="sudo"
+  sudo=(sudo)
 else
-  echo "These packages are missing and I am not root and have no sudo: ${missing[*]}" >&2
+  echo "setup: these packages are missing, and installing them needs root or sudo: ${missing[*]}" >&2
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+mkdir -p build
+log=build/setup.log
+echo "setup: installing ${missing[*]} (apt's output goes to $log)"
+start=$(date +%s)
+if { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update &&
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; } \
+  >"$log" 2>&1 </dev/null; then
+  echo "setup: installed ${#missing[@]} packages in $(($(date +%s) - start)) s"
+else
+  cat "$log" >&2
+  echo "setup: installing failed (the output above is also in $log)" >&2
+  exit 1
+fi
