@@ -11,7 +11,9 @@
 
 namespace {
 
-std::vector<MixVoice*> g_voices;  // every live sound buffer's voice, playing or not
+// Every live sound buffer's voice, playing or not. Never destroyed, so that an audio thread still
+// mixing while the process runs its exit handlers finds it intact.
+std::vector<MixVoice*>& g_voices = *new std::vector<MixVoice*>;
 uint32_t g_rate = 0;
 
 constexpr int kChunkFrames = 256;

@@ -367,7 +367,7 @@ TEST(SdlWindow, ScreenSizeIsTheDesktopAndCloseLeavesNoWindow) {
 
 // ---- message boxes ----
 
-TEST(SdlMessageBox, WithoutADisplayTheBoxGoesToStandardError) {
+TEST(SdlMessageBox, WithoutADisplayTheBoxGoesToStandardErrorWithTheReason) {
     // No display at all, so SDL cannot show a box and nothing can block the test.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -377,7 +377,18 @@ TEST(SdlMessageBox, WithoutADisplayTheBoxGoesToStandardError) {
         int result = HostMessageBox("Game Failed.", "Couldn't Open Debug File", MB_OK);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, IDOK);
-        EXPECT_EQ(err, "Couldn't Open Debug File: Game Failed.\n") << "with window: " << withWindow;
+        // The box's line, then why no box could be shown.
+        EXPECT_EQ(
+            err.rfind("Couldn't Open Debug File: Game Failed.\nSea Scroll: the box could not be shown: ", 0),
+            0u)
+            << "with window: " << withWindow << "\n"
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        EXPECT_GT(
+            err.size(),
+            std::string("Couldn't Open Debug File: Game Failed.\nSea Scroll: the box could not be shown: \n")
+                .size())
+            << "no reason given";
     }
     HostCloseWindow();
     SDL_Quit();

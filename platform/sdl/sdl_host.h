@@ -3,5 +3,10 @@
 
 #include <SDL.h>
 
+// Starts SDL's video on a display a person can see. False, with a line on standard error, when
+// none is reachable and SDL would fall back on a driver that shows nothing (unless SDL_VIDEODRIVER
+// asks for that driver by name).
+bool SdlHostStartVideo();
+
 // The window HostOpenWindow made, or null; tests read its renderer's pixels back.
 SDL_Window* SdlHostWindow();

@@ -1,0 +1,84 @@
+// sdl_audio.cpp -- the SDL host's audio output: a device whose callback pulls from the mixer.
+//
+// The callback runs on SDL's audio thread. However the process ends (the end of main, exit() from
+// inside a library such as Xlib's handler for a lost display, a signal turned into exit), the
+// device is closed before anything the callback reads is torn down: an exit handler registered
+// when the device opens runs before the destructors of everything that existed by then.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core.h"
+#include "platform/host.h"
+
+namespace {
+
+struct SdlAudio {
+    SDL_AudioDeviceID device = 0;  // 0 while no device is open
+    int rate = 0;
+    bool exitHandlerSet = false;
+};
+
+SdlAudio g_audio;
+
+void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
+    int frames = len / (int)(2 * sizeof(int16_t));
+    PlatformMixAudio(reinterpret_cast<int16_t*>(stream), frames);
+    // SDL hands over uninitialised memory: a tail too short for a whole frame is silenced.
+    int used = frames * (int)(2 * sizeof(int16_t));
+    if (used < len) std::memset(stream + used, 0, (size_t)(len - used));
+}
+
+// Closing the device waits for the audio thread to finish its current pull and stop.
+void CloseAtExit() {
+    HostCloseAudio();
+}
+
+}  // namespace
+
+bool HostOpenAudio(int* rate) {
+    if (g_audio.device) {
+        *rate = g_audio.rate;
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "Sea Scroll: no audio: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want = {}, have = {};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    // Format and channels are fixed (SDL converts if it must); the rate is whatever the device likes.
+    g_audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (g_audio.device == 0) {
+        std::fprintf(stderr, "Sea Scroll: no audio device: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    if (!g_audio.exitHandlerSet) g_audio.exitHandlerSet = std::atexit(CloseAtExit) == 0;
+    g_audio.rate = have.freq;
+    *rate = have.freq;
+    SDL_PauseAudioDevice(g_audio.device, 0);
+    return true;
+}
+
+void HostCloseAudio() {
+    if (!g_audio.device) return;
+    SDL_CloseAudioDevice(g_audio.device);
+    g_audio.device = 0;
+    g_audio.rate = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void HostLockAudio() {
+    if (g_audio.device) SDL_LockAudioDevice(g_audio.device);
+}
+
+void HostUnlockAudio() {
+    if (g_audio.device) SDL_UnlockAudioDevice(g_audio.device);
+}

@@ -1,0 +1,109 @@
+// sdl_pacing_test.cpp -- the SDL host's frame pacing on a fake clock: frames shown on a deadline
+// timeline that does not drift, early frames held back, a late frame not followed by a burst,
+// other rates and the unpaced mode, the idle wait's end, and SEAGAME_REFRESH's values.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/sdl/pacing.h"
+
+namespace {
+
+constexpr uint64_t kStart = 5000000;  // microseconds; any point on the clock
+
+// Runs frames that each take work[i] microseconds to make, and returns when each was shown.
+std::vector<uint64_t> Frames(FramePacer& pacer, const std::vector<uint64_t>& work, uint64_t start = kStart) {
+    std::vector<uint64_t> shown;
+    uint64_t now = start;
+    for (uint64_t w : work) {
+        now += w;
+        uint64_t when = PacerSchedule(pacer, now);
+        EXPECT_GE(when, now) << "frame " << shown.size() << " shown before it was ready";
+        now = when;
+        shown.push_back(when);
+    }
+    return shown;
+}
+
+TEST(SdlPacing, QuickFramesAreShownOnAFixedTimelineThatDoesNotDrift) {
+    for (uint32_t rate : {60u, 120u, 144u, 50u}) {
+        FramePacer pacer;
+        pacer.rate = rate;
+        // Each frame takes a millisecond to make; 10 seconds of them.
+        std::vector<uint64_t> shown = Frames(pacer, std::vector<uint64_t>(10 * rate + 1, 1000));
+        for (size_t i = 1; i < shown.size(); i++) {
+            uint64_t want = kStart + 1000 + (uint64_t)i * 1000000 / rate;
+            ASSERT_EQ(shown[i], want) << "rate " << rate << " frame " << i;
+        }
+        EXPECT_EQ(shown.back() - shown.front(), 10000000u) << "rate " << rate << ": 10 s, to the microsecond";
+    }
+}
+
+TEST(SdlPacing, AFrameALittleLateKeepsTheTimeline) {
+    FramePacer pacer;  // 60 a second: deadlines every 16666.67 us
+    std::vector<uint64_t> shown = Frames(pacer, {0, 1000, 18000, 1000, 1000});
+    // Frame 2 is ready 2.3 ms after its deadline (within a quarter period): shown at once, and
+    // frame 3 still goes on the old timeline, not a whole period after frame 2.
+    EXPECT_EQ(shown[1], kStart + 16666);
+    EXPECT_EQ(shown[2], kStart + 16666 + 18000);
+    EXPECT_EQ(shown[3], kStart + 50000);
+    EXPECT_EQ(shown[4], kStart + 66666);
+}
+
+TEST(SdlPacing, ALateFrameIsNotFollowedByABurst) {
+    FramePacer pacer;
+    // Frame 3 takes 100 ms: six deadlines go by. The frames after it must not hurry to catch up.
+    std::vector<uint64_t> shown = Frames(pacer, {0, 500, 500, 100000, 500, 500, 500, 500});
+    const uint64_t period = 1000000 / 60;
+    for (size_t i = 4; i < shown.size(); i++) {
+        EXPECT_GE(shown[i] - shown[i - 1], period) << "frame " << i << " came early after the late one";
+        EXPECT_LE(shown[i] - shown[i - 1], period + 1) << "frame " << i;
+    }
+    // The timeline starts again from the late frame.
+    EXPECT_EQ(shown[4], shown[3] + period);
+}
+
+TEST(SdlPacing, SlowFramesAreShownAsSoonAsTheyAreReady) {
+    FramePacer pacer;
+    // 25 ms a frame: slower than 60 a second, so no frame is ever held back.
+    std::vector<uint64_t> shown = Frames(pacer, std::vector<uint64_t>(20, 25000));
+    for (size_t i = 0; i < shown.size(); i++) EXPECT_EQ(shown[i], kStart + 25000 * (i + 1)) << "frame " << i;
+}
+
+TEST(SdlPacing, RateZeroShowsEveryFrameAtOnce) {
+    FramePacer pacer;
+    pacer.rate = 0;
+    std::vector<uint64_t> shown = Frames(pacer, {0, 10, 10, 10});
+    EXPECT_EQ(shown, (std::vector<uint64_t>{kStart, kStart + 10, kStart + 20, kStart + 30}));
+}
+
+TEST(SdlPacing, AnIdlePassWaitsForTheNextDeadlineOrOnePeriod) {
+    FramePacer pacer;
+    const uint64_t period = 1000000 / 60;
+    // Nothing shown yet: one period from now.
+    EXPECT_EQ(PacerNextTick(pacer, kStart), kStart + period);
+    Frames(pacer, {0});
+    // Just after a frame: until the next frame's deadline.
+    EXPECT_EQ(PacerNextTick(pacer, kStart + 4000), kStart + period);
+    // Long after the last frame (a pause): one period from now, not a deadline long gone.
+    EXPECT_EQ(PacerNextTick(pacer, kStart + 7000000), kStart + 7000000 + period);
+}
+
+TEST(SdlPacing, RefreshRateFromTheEnvironment) {
+    struct Case {
+        const char* text;
+        uint32_t rate;
+        bool ok;
+    } cases[] = {
+        {nullptr, 60, true}, {"", 60, true},       {"60", 60, true},    {"0", 0, true},
+        {"144", 144, true},  {"1000", 1000, true}, {"1001", 60, false}, {"-1", 60, false},
+        {"abc", 60, false},  {"60fps", 60, false},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(PacerRateFromText(c.text, &ok), c.rate) << (c.text ? c.text : "(unset)");
+        EXPECT_EQ(ok, c.ok) << (c.text ? c.text : "(unset)");
+    }
+}
+
+}  // namespace
