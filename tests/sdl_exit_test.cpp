@@ -1,0 +1,160 @@
+// sdl_exit_test.cpp -- the way out of the SDL host when the display goes away: a child process with
+// its window on an X server of its own and a looping sound in the mixer loses the server, and must
+// end with one line on standard error and status 1 (never a crash, nor the audio thread mixing
+// voices that exit has already torn down, which the sanitizer build would catch).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_host.h"
+#include "tests/support/files.h"
+
+// The child ends through exit() without SDL_Quit, as a program that loses its display does; the
+// D-Bus connection SDL opened is then still held by libdbus, which is not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
+namespace {
+
+// An Xvfb that picks its own display number; stopped (killed) by the test or on destruction.
+class OwnXServer {
+public:
+    OwnXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        if (n > 0) display_ = ":" + std::string(buffer, (size_t)n - (buffer[n - 1] == '\n' ? 1 : 0));
+    }
+    ~OwnXServer() { Kill(); }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The child: a window on the display, a sound looping through the mixer, and events polled until
+// the display goes. Writes one byte to ready once all of that runs.
+[[noreturn]] void RunUntilTheDisplayGoes(const std::string& display, int ready) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    setenv("SEAGAME_WINDOWED", "1", 1);
+    if (!SdlHostStartVideo()) _exit(10);
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.lpszClassName = "ExitTest";
+    if (!RegisterClassA(&windowClass)) _exit(11);
+    if (!CreateWindowExA(0, "ExitTest", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr))
+        _exit(12);
+    LPDIRECTSOUND sound = nullptr;
+    if (DirectSoundCreate(nullptr, &sound, nullptr) != DS_OK) _exit(13);
+    WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, 22050, 22050 * 4, 4, 16, 0};
+    DSBUFFERDESC desc = {DSBUFFERDESC_SIZE, DSBCAPS_STATIC, 22050 * 4, 0, &format};
+    LPDIRECTSOUNDBUFFER buffer = nullptr;
+    // Several voices, so that the mixer walks its list for as long as it runs.
+    for (int i = 0; i < 8; i++) {
+        if (sound->CreateSoundBuffer(&desc, &buffer, nullptr) != DS_OK) _exit(14);
+        if (buffer->Play(0, 0, DSBPLAY_LOOPING) != DS_OK) _exit(15);
+    }
+    char byte = 1;
+    if (write(ready, &byte, 1) != 1) _exit(16);
+    for (;;) {
+        HostPollEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST(SdlExit, ALostDisplayEndsTheProgramWithOneLineAndStatusOne) {
+    TestDir dir;
+    for (int round = 0; round < 3; round++) {
+        OwnXServer server;
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (make test installs it)";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            if (!std::freopen("stderr.txt", "w", stderr)) _exit(9);
+            RunUntilTheDisplayGoes(server.display(), fds[1]);
+        }
+        close(fds[1]);
+        char byte = 0;
+        ssize_t got = read(fds[0], &byte, 1);
+        close(fds[0]);
+        if (got != 1) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            FAIL() << "the child did not get going: status " << status << "\n" << ReadFile("stderr.txt");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        server.Kill();
+
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 1000 && done == 0; i++) {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the program went on for 10 s without its display";
+        }
+        std::string err = ReadFile("stderr.txt");
+        ASSERT_TRUE(WIFEXITED(status))
+            << "round " << round << ": ended by signal " << WTERMSIG(status) << "\n"
+            << err;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "round " << round << "\n" << err;
+        // SDL's disk driver announces itself; every other line is the program's.
+        std::string lines;
+        for (size_t at = 0, end; at < err.size(); at = end + 1) {
+            end = err.find('\n', at);
+            if (end == std::string::npos) end = err.size();
+            std::string line = err.substr(at, end - at);
+            if (line.rfind("CRITICAL: ", 0) != 0) lines += line + "\n";
+        }
+        EXPECT_EQ(lines, "Sea Scroll: lost the connection to the display\n") << "round " << round << "\n"
+                                                                             << err;
+    }
+}
+
+}  // namespace
