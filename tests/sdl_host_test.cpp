@@ -187,6 +187,52 @@ TEST_F(SdlEvents, CloseButtonAndSignalsEachAskToCloseOnce) {
     }
 }
 
+TEST_F(SdlEvents, AfterACloseRequestBoxesOnlyGoToStandardError) {
+    // Before: the box is tried (the dummy driver cannot show it, and says why).
+    testing::internal::CaptureStderr();
+    HostMessageBox("Game Failed.", "Couldn't LoadBitmap", MB_OK);
+    std::string before = testing::internal::GetCapturedStderr();
+    EXPECT_NE(before.find("the box could not be shown"), std::string::npos) << before;
+    // A close request still waiting in SDL's queue counts, as does one already taken.
+    for (bool taken : {false, true}) {
+        if (!taken) PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(HostMessageBox("Game Failed.", "Couldn't LoadPalette", MB_OK), IDOK);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't LoadPalette: Game Failed.\n")
+            << "taken: " << taken;
+        if (!taken) {
+            std::vector<Posted> got = TakeMessages();
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].message, WM_CLOSE);
+        }
+    }
+}
+
+TEST_F(SdlEvents, AltEnterIsTheHostsOwnAndSwitchesFullScreenBothWays) {
+    SDL_Window* window = SdlHostWindow();
+    ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    for (bool fullscreenAfter : {false, true}) {
+        PushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT, 0);
+        PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 0);
+        PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 1);  // held: no second switch
+        PushKey(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT, 0);
+        PushKey(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE, 0);
+        std::vector<Posted> got = TakeMessages();
+        // Only the Alt key reaches the program; the Return is the host's, down and up.
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].key, (WPARAM)VK_MENU);
+        EXPECT_EQ(got[1].key, (WPARAM)VK_MENU);
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, fullscreenAfter);
+    }
+    // Return without Alt is the program's.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE, 0);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_NONE, 0);
+    std::vector<Posted> got = TakeMessages();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, (UINT)WM_KEYDOWN);
+    EXPECT_EQ(got[0].key, (WPARAM)VK_RETURN);
+}
+
 TEST_F(SdlEvents, FocusFollowsTheWindowEvents) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     TakeMessages();
@@ -362,6 +408,25 @@ TEST(SdlWindow, ScreenSizeIsTheDesktopAndCloseLeavesNoWindow) {
     // Presenting with no window is ignored rather than touching freed SDL objects.
     std::vector<uint8_t> frame(640 * 480, 1);
     HostPresent(frame.data(), 640, 640, 480, ForHost(TestPalette(0)));
+    SDL_Quit();
+}
+
+TEST(SdlWindow, ADriverThatShowsNothingIsUsedOnlyWhenAskedForByName) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // The tests ask for SDL's dummy driver by name: it is granted.
+    ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+    EXPECT_TRUE(SdlHostStartVideo());
+    SDL_Quit();
+    // Asked for nothing, with no display to reach: refused in one line.
+    unsetenv("SDL_VIDEODRIVER");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SdlHostStartVideo());
+    std::string err = testing::internal::GetCapturedStderr();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(err.rfind("no display: ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
     SDL_Quit();
 }
 

@@ -1,0 +1,82 @@
+// sdl_command_line_test.cpp -- the demo's command line as a user meets it: the built program run
+// with each argument, its exit status and what it printed where. None of these may open a window
+// or need a display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/files.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the demo with arguments and no display, in a fresh directory so that nothing it writes stays.
+Outcome RunDemo(const std::string& arguments) {
+    TestDir dir;
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SEAGAME_BUILD_DIR
+                          "/demo' " +
+                          arguments + " >out.txt 2>err.txt </dev/null";
+    int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadFile("out.txt");
+    outcome.err = ReadFile("err.txt");
+    return outcome;
+}
+
+TEST(SdlCommandLine, HelpVersionAndUnknownArgumentsAreAnsweredBeforeAnythingStarts) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* outHas;  // standard output holds this ("" for nothing at all)
+        const char* errHas;  // standard error holds this ("" for nothing at all)
+    } cases[] = {
+        {"--help", 0, "Alt+Enter", ""},
+        {"-h", 0, "SEAGAME_REFRESH", ""},
+        {"--version", 0, "Sea Scroll 1.", ""},
+        {"--fullscreen", 2, "", "unknown argument '--fullscreen'; try 'demo --help'\n"},
+        {"sea.bmp", 2, "", "unknown argument 'sea.bmp'"},
+        {"--help --bogus", 2, "", "unknown argument '--bogus'"},
+        {"--help --version", 2, "", "unknown argument '--version'"},
+    };
+    for (const Case& c : cases) {
+        Outcome got = RunDemo(c.arguments);
+        EXPECT_EQ(got.status, c.status) << c.arguments << "\n" << got.err;
+        if (*c.outHas)
+            EXPECT_NE(got.out.find(c.outHas), std::string::npos) << c.arguments << " printed:\n" << got.out;
+        else
+            EXPECT_EQ(got.out, "") << c.arguments;
+        if (*c.errHas) {
+            EXPECT_NE(got.err.find(c.errHas), std::string::npos) << c.arguments << " said:\n" << got.err;
+            EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << c.arguments << ": one line\n" << got.err;
+        } else {
+            EXPECT_EQ(got.err, "") << c.arguments;
+        }
+    }
+}
+
+TEST(SdlCommandLine, HelpNamesTheKeysFilesAndEnvironment) {
+    Outcome got = RunDemo("--help");
+    for (const char* needed :
+         {"F1", "F5", "F4", "Escape", "F12", "arrow keys", "Alt+Enter", "ship.bmp", "sea.bmp", "sounds.txt",
+          "debug.txt", "SEAGAME_WINDOWED", "SEAGAME_REFRESH", "SDL_VIDEODRIVER"}) {
+        EXPECT_NE(got.out.find(needed), std::string::npos) << "--help does not mention " << needed;
+    }
+}
+
+TEST(SdlCommandLine, WithoutADisplayTheProgramRefusesInOneLine) {
+    Outcome got = RunDemo("");
+    EXPECT_NE(got.status, 0);
+    EXPECT_EQ(got.err.rfind("no display: ", 0), 0u) << got.err;
+    EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << "one line:\n" << got.err;
+    EXPECT_EQ(got.out, "");
+}
+
+}  // namespace
