@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# demo_window.sh BUILD_DIR -- runs the real demo in a real window under Xvfb, as a user would:
-# looks at the title, presses F1, steers, looks at the running scene, presses Escape, dismisses the
-# report box, and checks the exit status, the report line on standard output and that sound came
-# out (through SDL's disk audio driver). Screenshots are left in BUILD_DIR/window-test/.
+# demo_window.sh BUILD_DIR -- runs the real demo in real windows under Xvfb, as a user would.
+#  1. No display: the program refuses in one line and a non-zero status.
+#  2. The whole run, full screen: the title (resting), F1, steering, a pause (resting, still), the
+#     running rate, Escape and the report box, exit 0, the report line and the sound that came out.
+#  3. In a window with standard output on a closed pipe (demo | true): Alt+Enter to full screen and
+#     back, minimised and restored (keyboard and whole picture back), then Escape still gives the
+#     report box, exit 0.
+#  4. SIGTERM while a box is up with more to come: that one box, then the program ends.
+# Screenshots are left in BUILD_DIR/window-test/.
 set -u
 build=$(cd "${1:?usage: demo_window.sh BUILD_DIR}" && pwd)
 out="$build/window-test"
@@ -10,61 +15,147 @@ rm -rf "$out" && mkdir -p "$out"
 work=$(mktemp -d)
 xvfb_pid=""
 demo_pid=""
+hz=$(getconf CLK_TCK)
 
 fail() {
   echo "FAIL: $*"
-  [ -f "$work/stdout.txt" ] && { echo "--- demo stdout"; cat "$work/stdout.txt"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- demo stderr"; cat "$work/stderr.txt"; }
+  for f in "$work"/*/stdout.txt "$work"/*/stderr.txt; do
+    [ -s "$f" ] && { echo "--- ${f#"$work"/}"; cat "$f"; }
+  done
   exit 1
 }
 cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool xwininfo import convert sox; do
+for tool in Xvfb xdotool xwininfo xlsfonts import convert compare sox; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
 done
 [ -x "$build/demo" ] || fail "no demo in $build"
 [ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
 
-# A display number nobody uses.
-display=""
-for n in $(seq 71 99); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+# ---- helpers
 
 # Count the pixels of a screenshot that pass an fx test.
 count() { convert "$1" -fx "$2" -format '%[fx:round(mean*w*h)]' info: | awk '{ printf "%d", $1 }'; }
+sea() { count "$1" '(b>0.25 && b>r+0.1) ? 1 : 0'; }
+shot() { import -window root "$out/$1.png" || fail "no screenshot $1"; }
+# How many pixels two screenshots differ in.
+differ() { compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | awk '{ printf "%d", $1 }'; }
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+now() { date +%s.%N; }
+# Per cent of one core the process used over the next $2 seconds.
+cpu() {
+  local before after
+  before=$(ticks "$1")
+  sleep "$2"
+  after=$(ticks "$1")
+  awk -v t=$((after - before)) -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# The names of the top-level windows other than the game's own: its message boxes.
+boxes() { xwininfo -root -children 2>/dev/null | awk -F'"' '/^ +0x/ && NF >= 3 && $2 != "Sea Scroll" { print $2 }'; }
+box_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }'; }
+# Why a box may not have appeared, when that can be told.
+why_no_box() {
+  local dir=$1 reason
+  reason=$(grep -h 'the box could not be shown' "$dir/stderr.txt" 2>/dev/null | head -1)
+  [ -n "$reason" ] && { echo " ($reason)"; return; }
+  [ "$(xlsfonts 2>/dev/null | wc -l)" -eq 0 ] && { echo " (the X server has no core fonts: install xfonts-base)"; return; }
+  kill -0 "$demo_pid" 2>/dev/null || echo " (the demo has already ended)"
+}
+# Starts the demo in a copy of the default assets: start_demo NAME [VAR=VALUE...]
+start_demo() {
+  local dir="$work/$1"
+  shift
+  mkdir -p "$dir" && cp "$build"/game/* "$dir"/
+  (cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/audio.raw" "$@" \
+    "$build/demo" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
+  demo_pid=$!
+}
+# The demo's visible window, waited for up to 10 s.
+demo_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^Sea Scroll$" 2>/dev/null | head -1)
+    [ -n "$id" ] && break
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before showing its window"
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "no window within 10 s"
+  echo "$id"
+}
+width() { xwininfo -id "$1" | awk '/Width:/ { print $2 }'; }
+# Waits up to 5 s for the window's width to become $2.
+wait_width() {
+  for _ in $(seq 50); do
+    [ "$(width "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to $1 seconds for the demo to end; sets status to its exit status (empty if it went on).
+wait_exit() {
+  status=""
+  for _ in $(seq $(($1 * 10))); do
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+      wait "$demo_pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
+dismiss() {
+  xdotool windowfocus "$(($1))"
+  xdotool key Return
+}
 
-cp "$build"/game/* "$work"/
-(cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  exec "$build/demo" >"$work/stdout.txt" 2>"$work/stderr.txt") &
-demo_pid=$!
+# ---- 1. no display
 
-# The window, then the title on it.
-xdotool search --sync --onlyvisible --pid "$demo_pid" >/dev/null 2>&1 &
-search=$!
-for _ in $(seq 100); do kill -0 "$search" 2>/dev/null || break; sleep 0.1; done
-kill "$search" 2>/dev/null
-kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before showing its window"
+start=$(now)
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$build/demo" >"$work/nodisplay.out" 2>"$work/nodisplay.err" </dev/null &
+nodisplay=$!
+for _ in $(seq 30); do kill -0 $nodisplay 2>/dev/null || break; sleep 0.1; done
+kill -0 $nodisplay 2>/dev/null && { kill -9 $nodisplay; fail "without a display the demo was still running after 3 s"; }
+wait $nodisplay
+status=$?
+[ "$status" -ne 0 ] || fail "without a display the demo exited with status 0"
+[ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] && grep -q '^no display: ' "$work/nodisplay.err" ||
+  fail "without a display, not the one line: $(cat "$work/nodisplay.err")"
+echo "no display: status $status in $(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }') s: $(cat "$work/nodisplay.err")"
+
+# ---- the X server, on a display number of its own choosing
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
+[ -s "$work/display.txt" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
+export DISPLAY=":$(head -1 "$work/display.txt")"
+unset WAYLAND_DISPLAY
+# Keys go to the window under the pointer on a display without a window manager.
+xdotool mousemove 640 512
+
+# ---- 2. the whole run
+
+start_demo run
+demo_window >/dev/null
 sleep 1.5
-import -window root "$out/title.png" || fail "no screenshot of the title"
+# SDL may make its window anew for the renderer: the one that stays is found once the title is up.
+win=$(demo_window)
+shot title
 red=$(count "$out/title.png" '(r>0.6 && g<0.2 && b<0.2) ? 1 : 0')
 echo "title: $red red text pixels"
 [ "$red" -gt 500 ] || fail "the title shows no red text"
+title_cpu=$(cpu "$demo_pid" 3)
+echo "title: $title_cpu % of a core over 3 s"
+below "$title_cpu" 5 || fail "the title uses $title_cpu % of a core"
 
-# Keys go to the window under the pointer on a display without a window manager.
-xdotool mousemove 640 512
 xdotool key F1
+run_start=$(now)
 sleep 0.5
 xdotool keydown Right
 sleep 1.5
@@ -72,40 +163,143 @@ xdotool keyup Right
 xdotool keydown Down
 sleep 0.7
 xdotool keyup Down
-sleep 2.5
-import -window root "$out/running.png" || fail "no screenshot of the running scene"
-blue=$(count "$out/running.png" '(b>0.25 && b>r+0.1) ? 1 : 0')
+sleep 0.5
+shot running
+blue=$(sea "$out/running.png")
 echo "running: $blue sea pixels"
 [ "$blue" -gt 300000 ] || fail "the running scene shows no sea"
 
+xdotool key F5
+pause_start=$(now)
+sleep 0.5
+shot paused1
+paused_cpu=$(cpu "$demo_pid" 3)
+shot paused2
+moved=$(differ paused1 paused2)
+[ "$moved" -eq 0 ] || fail "F5 did not pause the scene ($moved pixels moved)"
+echo "paused: $paused_cpu % of a core over 3 s, still picture"
+below "$paused_cpu" 5 || fail "the pause uses $paused_cpu % of a core"
+xdotool key F4
+pause_end=$(now)
+sleep 1.5
+shot resumed
+[ "$(differ paused2 resumed)" -gt 0 ] || fail "F4 did not resume the scene"
+
 xdotool key Escape
-# The report box is a window of its own (SDL draws it with plain X11 calls); give it the keyboard
-# and press Return, as a user dismissing it would.
+run_end=$(now)
 box=""
 for _ in $(seq 100); do
-  box=$(xwininfo -name "Frame Rate" 2>/dev/null | awk '/Window id:/ {print $4}')
+  box=$(box_id "Frame Rate")
   [ -n "$box" ] && break
   sleep 0.1
 done
-[ -n "$box" ] || fail "no report box after Escape"
+[ -n "$box" ] || fail "no report box after Escape$(why_no_box "$work/run")"
 sleep 0.5
-import -window root "$out/report.png"
-xdotool windowfocus "$((box))"
-xdotool key Return
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$demo_pid" 2>/dev/null; then wait "$demo_pid"; status=$?; break; fi
-  sleep 0.1
-done
+shot report
+dismiss "$box"
+wait_exit 10
 [ -n "$status" ] || fail "the demo did not end after the report box"
 demo_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 
-grep -Eq '^[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.$' "$work/stdout.txt" || fail "no report line on standard output"
-echo "report: $(cat "$work/stdout.txt")"
+report=$(cat "$work/run/stdout.txt")
+grep -Eq '^[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.$' <<<"$report" || fail "no report line on standard output"
+echo "report: $report"
+frames=${report%% *}
+rate=$(awk -v f="$frames" -v a="$run_start" -v b="$run_end" -v p="$pause_start" -v q="$pause_end" \
+  'BEGIN { printf "%.1f", f / ((b - a) - (q - p)) }')
+echo "running rate: $rate frames a second"
+awk -v r="$rate" 'BEGIN { exit !(r >= 55 && r <= 65) }' || fail "the scene ran at $rate frames a second, not 55-65"
 
-[ -s "$work/audio.raw" ] || fail "no audio output was written"
-peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/audio.raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+[ -s "$work/run/audio.raw" ] || fail "no audio output was written"
+peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/run/audio.raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 echo "audio: peak $peak"
 awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the audio output is silent"
+
+# ---- 3. standard output on a closed pipe
+
+mkdir -p "$work/pipe" && cp "$build"/game/* "$work/pipe"/
+(cd "$work/pipe" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_WINDOWED=1 \
+  bash -c '"$0" 2>stderr.txt | true; exit "${PIPESTATUS[0]}"' "$build/demo") &
+pipe_pid=$!
+sleep 0.2
+demo_pid=$(pgrep -P "$pipe_pid" -x demo)
+[ -n "$demo_pid" ] || fail "the piped demo did not start"
+demo_window >/dev/null
+sleep 1.5
+win=$(demo_window)
+
+# Alt+Enter: to full screen and back to a window, as the game runs.
+windowed=$(width "$win")
+xdotool key alt+Return
+wait_width "$win" 1280 || fail "Alt+Enter did not make the window full screen (width $(width "$win"), was $windowed)"
+sleep 0.5
+shot fullscreen
+xdotool key alt+Return
+wait_width "$win" "$windowed" || fail "the second Alt+Enter did not bring the window back (width $(width "$win"))"
+echo "Alt+Enter: width $windowed, then 1280, then $windowed again"
+sleep 0.5
+
+# Minimised and restored: the keyboard and the whole picture come back.
+xdotool windowunmap --sync "$win"
+sleep 0.5
+xdotool windowmap --sync "$win"
+sleep 0.7
+xdotool key F1
+sleep 1
+shot restored
+blue=$(sea "$out/restored.png")
+echo "restored: $blue sea pixels after F1"
+[ "$blue" -gt 250000 ] || fail "after being unmapped and mapped again, F1 gave $blue sea pixels (no keyboard, or not the whole picture)"
+
+xdotool key Escape
+box=""
+for _ in $(seq 100); do
+  box=$(box_id "Frame Rate")
+  [ -n "$box" ] && break
+  kill -0 "$demo_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "with standard output on a closed pipe, no report box after Escape$(why_no_box "$work/pipe")"
+dismiss "$box"
+demo_pid=$pipe_pid
+wait_exit 10
+demo_pid=""
+[ "$status" = 0 ] || fail "with standard output on a closed pipe the demo ended with status '$status'"
+echo "closed pipe: the report box, then exit 0"
+
+# ---- 4. SIGTERM while a box is up, with more to come
+
+mkdir -p "$work/term" && cp "$build"/game/*.bmp "$work/term"/
+printf 'gone1.wav\ngone2.wav\ngone3.wav\ngone4.wav\ngone5.wav\n' >"$work/term/sounds.txt"
+(cd "$work/term" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_WINDOWED=1 \
+  "$build/demo" >stdout.txt 2>stderr.txt) &
+demo_pid=$!
+first=""
+for _ in $(seq 100); do
+  first=$(boxes | head -1)
+  [ -n "$first" ] && break
+  sleep 0.1
+done
+[ -n "$first" ] || fail "no box for a missing sound$(why_no_box "$work/term")"
+kill -TERM "$demo_pid"
+sleep 1
+[ "$(boxes | wc -l)" -eq 1 ] || fail "after SIGTERM the boxes are: $(boxes | tr '\n' ',')"
+kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended with its box still up"
+dismiss "$(box_id "$first")"
+status=""
+for _ in $(seq 50); do
+  [ "$(boxes | wc -l)" -eq 0 ] || fail "another box after SIGTERM: $(boxes | tr '\n' ',')"
+  if ! kill -0 "$demo_pid" 2>/dev/null; then
+    wait "$demo_pid"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the demo went on after SIGTERM and its box"
+demo_pid=""
+lines=$(grep -c ': Game Failed\.$' "$work/term/stderr.txt")
+[ "$lines" -ge 2 ] || fail "the boxes not shown after SIGTERM left no lines on standard error"
+echo "SIGTERM: one box ('$first'), then exit $status; $lines box lines on standard error"
 echo "PASS"
