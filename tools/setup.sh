@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# setup.sh WHAT -- installs whichever Debian packages WHAT (run, test, bench, fuzz, windows or web) needs and this
-# machine lacks: directly when root, else through sudo. It prints one line naming what it installs
-# and one saying how that went; apt's own output goes to build/setup.log, shown only on failure.
+# setup.sh WHAT... -- installs whichever Debian packages WHAT needs and this machine lacks: what a
+# make target needs (run, test, bench, fuzz, windows, web) or packages by name; directly when root, else
+# through sudo. It prints one line naming what it installs and one saying how that went; apt's own
+# output goes to build/setup.log, shown only on failure.
 set -eu
 cd "$(dirname "$0")/.."
 
 build=(make cmake g++ pkg-config libsdl2-dev)
-case "${1:-}" in
-  run) wanted=("${build[@]}") ;;
-  # The window test's X server needs the core fonts: without them SDL can show no message box.
-  test) wanted=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick sox clang-format) ;;
-  bench) wanted=("${build[@]}" libbenchmark-dev) ;;
-  fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev libgtest-dev) ;;
-  windows) wanted=("${build[@]}" mingw-w64) ;;
-  web) wanted=("${build[@]}" emscripten nodejs python3) ;;
-  *) echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web" >&2; exit 2 ;;
-esac
+wanted=()
+for what in "$@"; do
+  case "$what" in
+    run) wanted+=("${build[@]}") ;;
+    # The window test's X server needs the core fonts: without them SDL can show no message box.
+    test) wanted+=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick sox clang-format) ;;
+    bench) wanted+=("${build[@]}" libbenchmark-dev) ;;
+    fuzz) wanted+=("${build[@]}" clang libclang-rt-14-dev libgtest-dev) ;;
+    windows) wanted+=("${build[@]}" mingw-w64) ;;
+    web) wanted+=("${build[@]}" emscripten nodejs python3) ;;
+    -*) echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web|PACKAGE..." >&2; exit 2 ;;
+    *) wanted+=("$what") ;;
+  esac
+done
+[ ${#wanted[@]} -gt 0 ] || { echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web|PACKAGE..." >&2; exit 2; }
 
 missing=()
 for package in "${wanted[@]}"; do
+  [[ " ${missing[*]} " == *" $package "* ]] && continue
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
