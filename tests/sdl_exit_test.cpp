@@ -44,10 +44,13 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        // Xvfb writes the number and the newline separately: read up to the newline, or it fails to
+        // write the second part to a closed pipe.
+        std::string number;
+        char c = 0;
+        while (number.size() < 16 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buffer, (size_t)n - (buffer[n - 1] == '\n' ? 1 : 0));
+        if (!number.empty()) display_ = ":" + number;
     }
     ~OwnXServer() { Kill(); }
     void Kill() {
