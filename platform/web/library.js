@@ -15,7 +15,8 @@ mergeInto(LibraryManager.library, {
     nextFrameAt: 0,    // the earliest animation frame the next flip may show on
     audio: null,       // {context, node, rate, sent, start, worklet} while open
     stats: {frames: 0, firstFrameMs: -1, boxes: [], exitCode: null,
-            audioMixedNonZero: 0, audioPlayed: 0, audioPlayedNonZero: 0, audioKind: 'none'},
+            audioState: 'none', audioMixedNonZero: 0, audioPlayed: 0, audioPlayedNonZero: 0,
+            audioKind: 'none'},
 
     // Keys that stay with a dialog while it is up: they answer it, as on a real box.
     dialogKeys: {Enter: 1, NumpadEnter: 1, Escape: 1, Space: 1, Tab: 1},
@@ -318,6 +319,10 @@ mergeInto(LibraryManager.library, {
     var audio = {context: context, rate: context.sampleRate, sent: 0, start: 0, started: false,
                  worklet: false, node: null, timer: 0};
     SeaWeb.audio = audio;
+    SeaWeb.stats.audioState = context.state;
+    context.onstatechange = function() {
+      SeaWeb.stats.audioState = context.state;
+    };
     if (context.audioWorklet && typeof AudioWorkletNode === 'function')
       SeaWeb.connectWorklet(audio);
     else

@@ -54,15 +54,15 @@ function readPpm(path) {
 }
 
 // The canvas's pixels as RGBA bytes, exactly as the page holds them.
-async function canvasPixels(page) {
-  const encoded = await page.evaluate(() => {
+async function canvasPixels() {
+  const encoded = await inPage(`(() => {
     const canvas = document.getElementById('screen');
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000)
       text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return {width: canvas.width, height: canvas.height, data: btoa(text)};
-  });
+  })()`);
   return {width: encoded.width, height: encoded.height, rgba: Buffer.from(encoded.data, 'base64')};
 }
 
@@ -95,14 +95,22 @@ function shipCentre(picture) {
   return count < 500 ? null : {x: sumX / count, y: sumY / count, pixels: count};
 }
 
-async function stats(page) {
-  return page.evaluate(() => (window.Module && Module.seaStats) ? JSON.parse(JSON.stringify(Module.seaStats)) : null);
+// Puppeteer's own evaluation counts as a user gesture, which would start the sound; this does not.
+let session = null;
+async function inPage(expression) {
+  const reply = await session.send('Runtime.evaluate', {expression, returnByValue: true});
+  if (reply.exceptionDetails) fail(`in the page: ${expression}: ${reply.exceptionDetails.text}`);
+  return reply.result.value;
 }
 
-async function waitFor(page, what, predicate, timeoutMs) {
+async function stats() {
+  return inPage('(window.Module && Module.seaStats) ? JSON.parse(JSON.stringify(Module.seaStats)) : null');
+}
+
+async function waitFor(what, predicate, timeoutMs) {
   const until = Date.now() + timeoutMs;
   for (;;) {
-    const s = await stats(page);
+    const s = await stats();
     if (s && predicate(s)) return s;
     if (Date.now() > until) fail(`${what} (after ${timeoutMs} ms; figures: ${JSON.stringify(s)})`);
     await sleep(20);
@@ -129,11 +137,14 @@ async function main() {
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    // CI runs as root, where Chromium's sandbox cannot start.
-    args: ['--no-sandbox', '--disable-gpu', '--window-size=800,640', '--autoplay-policy=user-gesture-required'],
+    // CI runs as root, where Chromium's sandbox cannot start. Sound waits for the visitor's first
+    // gesture, as in a desktop browser.
+    args: ['--no-sandbox', '--disable-gpu', '--window-size=800,640',
+           '--autoplay-policy=document-user-activation-required'],
     defaultViewport: {width: 800, height: 640},
   });
   const page = await browser.newPage();
+  session = await page.createCDPSession();
   // The scene picks its moments for sound from the clock's milliseconds, once a frame. Headless
   // Chromium's frames are locked to its clock at exactly 60 Hz, so the readings can keep missing
   // those moments for a whole run. A real display's rate drifts against the clock; here the page's
@@ -147,7 +158,8 @@ async function main() {
   page.on('requestfailed', (request) => problems.push('failed: ' + request.url()));
   page.on('response', (response) => {
     // The browser asks for an icon by itself; the page has none to give.
-    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico')) problems.push(response.status() + ' ' + response.url());
+    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico'))
+      problems.push(`${response.status()} ${response.url()}`);
   });
   page.on('console', (message) => {
     // A failed load is reported above, with its address.
@@ -157,32 +169,35 @@ async function main() {
 
   // ---- the title: the first frame, exactly as the test host presents it
   await page.goto(url);
-  const title = await waitFor(page, 'no frame on the canvas', (s) => s.frames >= 1, 20000);
+  const title = await waitFor('no frame on the canvas', (s) => s.frames >= 1, 20000);
   console.log(`first title frame: ${title.firstFrameMs.toFixed(0)} ms after navigation`);
-  const first = await canvasPixels(page);
+  const first = await canvasPixels();
   const difference = firstDifference(expected, first);
   if (difference) fail(`the first frame differs from the test host's title frame: ${difference}`);
   await sleep(300);
-  { const s = await stats(page); if (s.frames !== 1) fail('the title was presented ' + s.frames + ' times'); }
-  // Headless Chromium may count the test's navigation as a gesture, so the sound can be on already.
-  const hint = await page.$eval('#sound-hint', (e) => !e.hidden);
-  console.log(`title: sound ${hint ? 'waits for a gesture, with the hint shown' : 'allowed from the start'}`);
+  const presented = (await stats()).frames;
+  if (presented !== 1) fail(`the title was presented ${presented} times`);
+  // Until the first key press or click the sound waits, and the page says how to start it.
+  const hint = () => inPage(`!document.getElementById('sound-hint').hidden`);
+  if (!(await hint())) fail('no "start the sound" hint before the first key press');
+  if (title.audioState !== 'suspended') fail(`the sound is ${title.audioState} before any gesture`);
   await page.screenshot({path: join(outDir, 'title.png')});
 
   // ---- F1 starts the scene; the arrows move the ship
   await holdKey(page, 'F1');
-  await waitFor(page, 'F1 did not start the scene', (s) => s.frames >= 10, 5000);
-  const running = await canvasPixels(page);
+  await waitFor('F1 did not start the scene', (s) => s.frames >= 10, 5000);
+  const running = await canvasPixels();
   if (!firstDifference(expected, running)) fail('F1 did not change the picture');
-  if (await page.$eval('#sound-hint', (e) => !e.hidden)) fail('the sound hint stayed after a key press');
+  if (await hint()) fail('the sound hint stayed after a key press');
+  await waitFor('the first key press did not start the sound', (s) => s.audioState === 'running', 5000);
   const start = shipCentre(running);
   if (!start) fail('no ship on the running scene');
   await holdKey(page, 'ArrowRight', 500);
   await sleep(100);
-  const right = shipCentre(await canvasPixels(page));
+  const right = shipCentre(await canvasPixels());
   await holdKey(page, 'ArrowDown', 400);
   await sleep(100);
-  const down = shipCentre(await canvasPixels(page));
+  const down = shipCentre(await canvasPixels());
   if (!right || !down) fail('the ship left the screen');
   console.log(`ship: (${start.x.toFixed(0)}, ${start.y.toFixed(0)}) -> right (${right.x.toFixed(0)}, ` +
               `${right.y.toFixed(0)}) -> down (${down.x.toFixed(0)}, ${down.y.toFixed(0)})`);
@@ -190,38 +205,41 @@ async function main() {
   if (down.y - right.y < 15 || Math.abs(down.x - right.x) > 5) fail('ArrowDown did not move the ship down');
 
   // ---- the frame rate of the running scene, and sound from the mixer through the output
-  const before = await stats(page);
+  const before = await stats();
   const t0 = Date.now();
   await sleep(2000);
-  const after = await stats(page);
+  const after = await stats();
   console.log(`running: ${((after.frames - before.frames) * 1000 / (Date.now() - t0)).toFixed(1)} frames a second`);
   await page.screenshot({path: join(outDir, 'running.png')});
   if (process.env.SCREENSHOT) copyFileSync(join(outDir, 'running.png'), process.env.SCREENSHOT);
-  const sound = await waitFor(page, 'no sound came out', (s) => s.audioPlayedNonZero > 0, 30000);
+  const sound = await waitFor('no sound came out', (s) => s.audioPlayedNonZero > 0, 30000);
   console.log(`audio: ${sound.audioKind}, ${sound.audioPlayed} frames played, ${sound.audioPlayedNonZero} not silent`);
 
   // ---- Escape: one "Frame Rate" box with the report, in a modal dialog; Enter answers it
   await holdKey(page, 'Escape');
-  const boxed = await waitFor(page, 'no box after Escape', (s) => s.boxes.length >= 1, 5000);
-  await page.waitForFunction(() => document.getElementById('box').open, {timeout: 5000});
+  const boxed = await waitFor('no box after Escape', (s) => s.boxes.length >= 1, 5000);
+  for (let tries = 0; !(await inPage(`document.getElementById('box').open`)); tries++) {
+    if (tries === 100) fail('the box is not shown as an open dialog');
+    await sleep(50);
+  }
   await sleep(300);
-  const box = (await stats(page)).boxes;
+  const box = (await stats()).boxes;
   if (box.length !== 1) fail(`${box.length} boxes after Escape: ${JSON.stringify(box)}`);
   if (box[0].title !== 'Frame Rate') fail(`the box is titled "${box[0].title}"`);
   if (!/^\d+ Frames for \d+ Seconds = \d+ FPS\.$/.test(box[0].text)) fail(`the report reads "${box[0].text}"`);
-  const shown = await page.$eval('#box', (e) => e.textContent);
+  const shown = await inPage(`document.getElementById('box').textContent`);
   if (!shown.includes(box[0].text) || !shown.includes('Frame Rate')) fail('the dialog does not show the report');
   console.log(`report: ${boxed.boxes[0].text}`);
-  const whileBoxed = (await stats(page)).audioPlayed;
+  const whileBoxed = (await stats()).audioPlayed;
   await page.screenshot({path: join(outDir, 'report.png')});
   await sleep(500);
-  if ((await stats(page)).audioPlayed <= whileBoxed) fail('the sound stopped while the box was up');
+  if ((await stats()).audioPlayed <= whileBoxed) fail('the sound stopped while the box was up');
 
   await holdKey(page, 'Enter');
-  const ended = await waitFor(page, 'the program did not end after Enter', (s) => s.exitCode !== null, 5000);
+  const ended = await waitFor('the program did not end after Enter', (s) => s.exitCode !== null, 5000);
   if (ended.exitCode !== 0) fail(`the program ended with ${ended.exitCode}`);
-  if (await page.$eval('#box', (e) => e.open)) fail('the box is still open after Enter');
-  const line = await page.$eval('#ended', (e) => (e.hidden ? '' : e.textContent));
+  if (await inPage(`document.getElementById('box').open`)) fail('the box is still open after Enter');
+  const line = await inPage(`(e => (e.hidden ? '' : e.textContent))(document.getElementById('ended'))`);
   if (!line.includes('ended')) fail('the page does not say that the program has ended');
   if (ended.boxes.length !== 1) fail(`${ended.boxes.length} boxes shown in all`);
   if (problems.length) fail('errors on the page: ' + problems.join('; '));
