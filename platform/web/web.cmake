@@ -29,6 +29,5 @@ set_target_properties(demo PROPERTIES LINK_DEPENDS "${WEB_LIBRARY};${WEB_ASSETS}
 if(EXISTS /usr/share/nodejs/acorn)
   set_property(TARGET demo PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 endif()
-add_custom_command(TARGET demo POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/index.html
-          ${CMAKE_BINARY_DIR}/index.html)
+# The page beside them; copied again whenever it changes.
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
