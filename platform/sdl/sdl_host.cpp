@@ -429,9 +429,9 @@ void HostBeforeIdle() {
         return;
     }
     FramePacer& pacer = Pacer();
-    if (pacer.rate == 0) return;
     uint64_t now = NowMicroseconds();
-    uint64_t until = PacerNextTick(pacer, now);
+    // Unpaced frames are for measuring the scene; a scene that shows nothing still rests.
+    uint64_t until = pacer.rate ? PacerNextTick(pacer, now) : now + 1000000 / 60;
     while (now < until) {
         SDL_Event event;
         int timeout = (int)((until - now + 999) / 1000);
