@@ -1,6 +1,7 @@
 // sdl_pacing_test.cpp -- the SDL host's frame pacing on a fake clock: frames shown on a deadline
 // timeline that does not drift, early frames held back, a late frame not followed by a burst,
-// other rates and the unpaced mode, the idle wait's end, and SEAGAME_REFRESH's values.
+// other rates and the unpaced mode, the idle wait's end, frames started at every phase of the
+// clock, and SEAGAME_REFRESH's values.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -87,6 +88,67 @@ TEST(SdlPacing, AnIdlePassWaitsForTheNextDeadlineOrOnePeriod) {
     EXPECT_EQ(PacerNextTick(pacer, kStart + 4000), kStart + period);
     // Long after the last frame (a pause): one period from now, not a deadline long gone.
     EXPECT_EQ(PacerNextTick(pacer, kStart + 7000000), kStart + 7000000 + period);
+}
+
+// The scene's frame loop on a fake clock: each frame starts (after the start delay, if asked),
+// reads the millisecond clock while it is made (300 us), and is shown on its deadline. Returns how
+// many of its readings fell on a millisecond t with t mod 100 below 3, the scene's cue for a sound.
+int SoundCues(FramePacer& pacer, uint64_t start, int frames, bool startDelays, std::vector<uint64_t>* shown) {
+    int cues = 0;
+    uint64_t now = start;
+    for (int i = 0; i < frames; i++) {
+        if (startDelays && i > 0) {
+            uint64_t delay = PacerStartDelay(pacer);
+            EXPECT_LT(delay, 1000000u / pacer.rate - 1000) << "a frame started too late to be made in time";
+            now += delay;
+        }
+        now += 300;
+        if ((now / 1000) % 100 < 3) cues++;
+        now = PacerSchedule(pacer, now);
+        if (shown) shown->push_back(now);
+    }
+    return cues;
+}
+
+TEST(SdlPacing, FramesStartAtEveryPhaseOfTheClockAndAreStillShownOnTheirDeadlines) {
+    const int frames = 10 * 60;  // 10 s
+    bool lockSeen = false;
+    // Every phase of the timeline against the millisecond clock, a tenth of a millisecond apart.
+    for (uint64_t phase = 0; phase < 16700; phase += 100) {
+        const uint64_t start = kStart + phase;
+        // Frames started as soon as the last is shown read the clock at six phases only: in most
+        // runs none of them is a sound's cue, and the scene stays silent.
+        FramePacer locked;
+        if (SoundCues(locked, start, frames, false, nullptr) == 0) lockSeen = true;
+
+        FramePacer pacer;
+        std::vector<uint64_t> shown;
+        int cues = SoundCues(pacer, start, frames, true, &shown);
+        // 3 cues in 100 ms of clock, read about 60 times a second: about 18 in 10 s, fewer where the
+        // cue falls where no frame is made (the margin at the end of the period).
+        EXPECT_GE(cues, 3) << "phase " << phase << " us";
+        EXPECT_LE(cues, 40) << "phase " << phase << " us";
+        for (size_t i = 1; i < shown.size(); i++)
+            ASSERT_EQ(shown[i], shown[0] + (uint64_t)i * 1000000 / 60) << "phase " << phase << " frame " << i;
+    }
+    EXPECT_TRUE(lockSeen) << "the fixture does not show frames locked to the clock";
+}
+
+TEST(SdlPacing, StartDelaysSpreadOverThePeriodAndStopWhenUnpaced) {
+    FramePacer pacer;
+    PacerSchedule(pacer, kStart);
+    const uint64_t period = 1000000 / 60;
+    int buckets[16] = {};
+    for (int i = 0; i < 6000; i++) {
+        uint64_t delay = PacerStartDelay(pacer);
+        ASSERT_LT(delay, period);
+        buckets[delay / 1000]++;
+    }
+    // Each millisecond of the first 14 gets its share (6000 / 14.7, about 400).
+    for (int ms = 0; ms < 14; ms++) EXPECT_GT(buckets[ms], 250) << "start delays of " << ms << " ms";
+    FramePacer unpaced;
+    unpaced.rate = 0;
+    EXPECT_EQ(PacerStartDelay(unpaced), 0u);
 }
 
 TEST(SdlPacing, RefreshRateFromTheEnvironment) {

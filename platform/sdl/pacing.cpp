@@ -7,6 +7,8 @@ namespace {
 
 constexpr uint32_t kDefaultRate = 60;
 constexpr uint32_t kMaxRate = 1000;
+// What a frame made at the latest start keeps for its making before its deadline (microseconds).
+constexpr uint64_t kMakingMargin = 2000;
 
 }  // namespace
 
@@ -45,6 +47,19 @@ uint64_t PacerNextTick(const FramePacer& pacer, uint64_t now) {
         if (deadline > now && deadline <= now + period) return deadline;
     }
     return now + period;
+}
+
+uint64_t PacerStartDelay(FramePacer& pacer) {
+    if (pacer.rate == 0) return 0;
+    uint64_t period = 1000000u / pacer.rate;
+    if (period <= kMakingMargin) return 0;
+    // xorshift32, seeded from the timeline's origin: any start will do, as long as it is not 0.
+    uint32_t x = pacer.draws ? pacer.draws : (uint32_t)(pacer.origin ^ (pacer.origin >> 32)) | 1u;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    pacer.draws = x;
+    return x % (period - kMakingMargin);
 }
 
 uint32_t PacerRateFromText(const char* text, bool* ok) {

@@ -10,6 +10,7 @@ struct FramePacer {
     uint32_t frames = 0;  // frames shown since origin
     uint64_t origin = 0;  // when the current run of on-time frames began (microseconds)
     bool started = false;
+    uint32_t draws = 0;  // the state of the start delays' generator; 0 until the first is drawn
 };
 
 // The deadline of frame number n after the origin: origin + n * 1e6 / rate, computed whole so
@@ -24,6 +25,15 @@ uint64_t PacerSchedule(FramePacer& pacer, uint64_t now);
 // When an idle pass that showed nothing should next run: the next deadline, or one period from
 // now when there is none to keep.
 uint64_t PacerNextTick(const FramePacer& pacer, uint64_t now);
+
+// How long to wait after a frame is shown before the next one is made: a draw from 0 to a little
+// under one period, new for every frame. A real display's vertical blank keeps its own time, so
+// the moments a program reads its millisecond clock in drift across every phase of the clock; a
+// timeline made from that same clock would have the scene read it at the same few phases, frame
+// after frame, and the scene's clock-based random sound effects would then never come in most
+// runs. Frames are still shown on the timeline: only when each is made moves, and a frame made at
+// the latest start still has a margin left before its deadline. 0 when unpaced.
+uint64_t PacerStartDelay(FramePacer& pacer);
 
 // SEAGAME_REFRESH's value: a whole number from 0 to 1000, else the default of 60 (ok false).
 uint32_t PacerRateFromText(const char* text, bool* ok);
