@@ -72,7 +72,11 @@ mergeInto(LibraryManager.library, {
           return;
         }
         SeaWeb.nextFrameAt = time - SeaWeb.nextFrameAt > period ? time + period : SeaWeb.nextFrameAt + period;
-        callback();
+        // The next frame is made at a random point of its frame time (2 ms kept for the making),
+        // and still shown at the next animation frame. Made at once, every frame would read the
+        // clock at the same few phases where the browser's frames keep time with its clock, and
+        // the scene's clock-based random sound effects would never come in most page loads.
+        setTimeout(callback, Math.random() * (period - 2));
       });
     },
 

@@ -145,14 +145,6 @@ async function main() {
   });
   const page = await browser.newPage();
   session = await page.createCDPSession();
-  // The scene picks its moments for sound from the clock's milliseconds, once a frame. Headless
-  // Chromium's frames are locked to its clock at exactly 60 Hz, so the readings can keep missing
-  // those moments for a whole run. A real display's rate drifts against the clock; here the page's
-  // clock runs 1% fast instead, so the readings come round to every millisecond within seconds.
-  await page.evaluateOnNewDocument(() => {
-    const now = performance.now.bind(performance);
-    performance.now = () => now() * 1.01;
-  });
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('requestfailed', (request) => problems.push('failed: ' + request.url()));
