@@ -30,6 +30,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/support/xtest.sh"
 
 for tool in Xvfb xdotool xwininfo xlsfonts import convert compare sox; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
@@ -58,7 +59,6 @@ cpu() {
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 # The names of the top-level windows other than the game's own: its message boxes.
 boxes() { xwininfo -root -children 2>/dev/null | awk -F'"' '/^ +0x/ && NF >= 3 && $2 != "Sea Scroll" { print $2 }'; }
-box_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }'; }
 # Why a box may not have appeared, when that can be told.
 why_no_box() {
   local dir=$1 reason
@@ -97,22 +97,6 @@ wait_width() {
   done
   return 1
 }
-# Waits up to $1 seconds for the demo to end; sets status to its exit status (empty if it went on).
-wait_exit() {
-  status=""
-  for _ in $(seq $(($1 * 10))); do
-    if ! kill -0 "$demo_pid" 2>/dev/null; then
-      wait "$demo_pid"
-      status=$?
-      return
-    fi
-    sleep 0.1
-  done
-}
-dismiss() {
-  xdotool windowfocus "$(($1))"
-  xdotool key Return
-}
 
 # ---- 1. no display
 
@@ -130,12 +114,7 @@ echo "no display: status $status in $(awk -v a="$start" -v b="$(now)" 'BEGIN { p
 
 # ---- the X server, on a display number of its own choosing
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
-[ -s "$work/display.txt" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
-export DISPLAY=":$(head -1 "$work/display.txt")"
-unset WAYLAND_DISPLAY
+start_xvfb 1280x1024x24
 # Keys go to the window under the pointer on a display without a window manager.
 xdotool mousemove 640 512
 
@@ -187,12 +166,7 @@ shot resumed
 
 xdotool key Escape
 run_end=$(now)
-box=""
-for _ in $(seq 100); do
-  box=$(box_id "Frame Rate")
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+box=$(wait_box "Frame Rate")
 [ -n "$box" ] || fail "no report box after Escape$(why_no_box "$work/run")"
 sleep 0.5
 shot report
@@ -253,13 +227,7 @@ echo "restored: $blue sea pixels after F1"
 [ "$blue" -gt 250000 ] || fail "after being unmapped and mapped again, F1 gave $blue sea pixels (no keyboard, or not the whole picture)"
 
 xdotool key Escape
-box=""
-for _ in $(seq 100); do
-  box=$(box_id "Frame Rate")
-  [ -n "$box" ] && break
-  kill -0 "$demo_pid" 2>/dev/null || break
-  sleep 0.1
-done
+box=$(wait_box "Frame Rate")
 [ -n "$box" ] || fail "with standard output on a closed pipe, no report box after Escape$(why_no_box "$work/pipe")"
 dismiss "$box"
 demo_pid=$pipe_pid

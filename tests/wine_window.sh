@@ -36,6 +36,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/support/xtest.sh"
 
 for tool in Xvfb xdotool xwininfo import convert compare wine wineserver wineboot; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -54,14 +55,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 # The display mode switch to 640 by 480 only succeeds on a screen of that size.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 640x480x24
 
 # The expected title, from the test host.
 mkdir -p "$work/expected" "$work/game" "$work/home"
@@ -146,22 +140,12 @@ steer Down down "$x1" "$y1"
 [ "$x" -eq "$x1" ] && [ "$y" -gt "$y1" ] || fail "Down did not move the ship down"
 
 xdotool key Escape
-box=""
-for _ in $(seq 100); do
-  box=$(xwininfo -name "Frame Rate" 2>/dev/null | awk '/Window id:/ {print $4}')
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+box=$(wait_box "Frame Rate")
 [ -n "$box" ] || fail "no report box after Escape"
 sleep 0.3
 shoot "$out/report"
-xdotool windowfocus "$((box))" 2>/dev/null
-xdotool key Return
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$demo_pid" 2>/dev/null; then wait "$demo_pid"; status=$?; break; fi
-  sleep 0.1
-done
+dismiss "$box"
+wait_exit 10
 [ -n "$status" ] || fail "the demo did not end after the report box"
 demo_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"

@@ -1,0 +1,51 @@
+# xtest.sh -- what the real-window tests share, sourced by them: an X server on a display number of
+# its own choosing, a window looked up by its name, a box answered, the program's end waited for.
+# The test sets work (its scratch folder) and demo_pid, and defines fail.
+
+# start_xvfb GEOMETRY: starts Xvfb (for example 640x480x24), exports its DISPLAY once it answers,
+# and sets xvfb_pid.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
+  [ -s "$work/display.txt" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
+  export DISPLAY=":$(head -1 "$work/display.txt")"
+  unset WAYLAND_DISPLAY
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# box_id NAME: the id of the window called NAME, or nothing.
+box_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }'; }
+
+# wait_box NAME: waits up to 10 s, while the program runs, for the window called NAME; prints its
+# id, or nothing.
+wait_box() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(box_id "$1")
+    [ -n "$id" ] && break
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# dismiss ID: answers the box with Return (without a window manager it must be given the focus).
+dismiss() {
+  xdotool windowfocus "$(($1))" 2>/dev/null
+  xdotool key Return
+}
+
+# wait_exit SECONDS: waits up to that long for demo_pid to end; sets status to its exit status, or
+# to nothing when it went on.
+wait_exit() {
+  status=""
+  for _ in $(seq $(($1 * 10))); do
+    if ! kill -0 "$demo_pid" 2>/dev/null; then
+      wait "$demo_pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
