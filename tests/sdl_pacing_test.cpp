@@ -90,7 +90,7 @@ TEST(SdlPacing, AnIdlePassWaitsForTheNextDeadlineOrOnePeriod) {
     EXPECT_EQ(PacerNextTick(pacer, kStart + 7000000), kStart + 7000000 + period);
 }
 
-// The scene's frame loop on a fake clock: each frame starts (after the start delay, if asked),
+// The scene's frame loop on a fake clock: each frame starts (at its varied start, if asked),
 // reads the millisecond clock while it is made (300 us), and is shown on its deadline. Returns how
 // many of its readings fell on a millisecond t with t mod 100 below 3, the scene's cue for a sound.
 int SoundCues(FramePacer& pacer, uint64_t start, int frames, bool startDelays, std::vector<uint64_t>* shown) {
@@ -98,9 +98,10 @@ int SoundCues(FramePacer& pacer, uint64_t start, int frames, bool startDelays, s
     uint64_t now = start;
     for (int i = 0; i < frames; i++) {
         if (startDelays && i > 0) {
-            uint64_t delay = PacerStartDelay(pacer);
-            EXPECT_LT(delay, 1000000u / pacer.rate - 1000) << "a frame started too late to be made in time";
-            now += delay;
+            uint64_t begin = PacerNextStart(pacer);
+            EXPECT_LT(begin, PacerDeadline(pacer, pacer.frames + 1) - 2000)
+                << "a frame started too late to be made in time";
+            if (begin > now) now = begin;
         }
         now += 300;
         if ((now / 1000) % 100 < 3) cues++;
@@ -125,8 +126,8 @@ TEST(SdlPacing, FramesStartAtEveryPhaseOfTheClockAndAreStillShownOnTheirDeadline
         std::vector<uint64_t> shown;
         int cues = SoundCues(pacer, start, frames, true, &shown);
         // 3 cues in 100 ms of clock, read about 60 times a second: about 18 in 10 s, fewer where the
-        // cue falls where no frame is made (the margin at the end of the period).
-        EXPECT_GE(cues, 3) << "phase " << phase << " us";
+        // cue falls where no frame is started (the margin at the end of the period): a few, never none.
+        EXPECT_GE(cues, 2) << "phase " << phase << " us";
         EXPECT_LE(cues, 40) << "phase " << phase << " us";
         for (size_t i = 1; i < shown.size(); i++)
             ASSERT_EQ(shown[i], shown[0] + (uint64_t)i * 1000000 / 60) << "phase " << phase << " frame " << i;
@@ -134,21 +135,30 @@ TEST(SdlPacing, FramesStartAtEveryPhaseOfTheClockAndAreStillShownOnTheirDeadline
     EXPECT_TRUE(lockSeen) << "the fixture does not show frames locked to the clock";
 }
 
-TEST(SdlPacing, StartDelaysSpreadOverThePeriodAndStopWhenUnpaced) {
+TEST(SdlPacing, StartsSpreadOverThePeriodFromTheLastFramesTime) {
     FramePacer pacer;
-    PacerSchedule(pacer, kStart);
     const uint64_t period = 1000000 / 60;
-    int buckets[16] = {};
+    EXPECT_EQ(PacerNextStart(pacer), 0u) << "a start before the first frame";
+    PacerSchedule(pacer, kStart);
+    int buckets[17] = {};
     for (int i = 0; i < 6000; i++) {
-        uint64_t delay = PacerStartDelay(pacer);
-        ASSERT_LT(delay, period);
-        buckets[delay / 1000]++;
+        uint64_t start = PacerNextStart(pacer);
+        ASSERT_GE(start, kStart);
+        ASSERT_LT(start - kStart, period);
+        buckets[(start - kStart) / 1000]++;
     }
-    // Each millisecond of the first 14 gets its share (6000 / 14.7, about 400).
-    for (int ms = 0; ms < 14; ms++) EXPECT_GT(buckets[ms], 250) << "start delays of " << ms << " ms";
+    // Each millisecond of the first 13 gets its share (6000 / 13.7, about 440).
+    for (int ms = 0; ms < 13; ms++) EXPECT_GT(buckets[ms], 250) << "starts " << ms << " ms after the frame";
+    // A frame shown late, after its making and a slow present, is followed by a start from its own
+    // time, not from whenever the present returned.
+    PacerSchedule(pacer, kStart + 40000);
+    uint64_t start = PacerNextStart(pacer);
+    EXPECT_GE(start, kStart + 40000);
+    EXPECT_LT(start, kStart + 40000 + period);
     FramePacer unpaced;
     unpaced.rate = 0;
-    EXPECT_EQ(PacerStartDelay(unpaced), 0u);
+    PacerSchedule(unpaced, kStart);
+    EXPECT_EQ(PacerNextStart(unpaced), 0u);
 }
 
 TEST(SdlPacing, RefreshRateFromTheEnvironment) {

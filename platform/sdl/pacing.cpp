@@ -7,8 +7,10 @@ namespace {
 
 constexpr uint32_t kDefaultRate = 60;
 constexpr uint32_t kMaxRate = 1000;
-// What a frame made at the latest start keeps for its making before its deadline (microseconds).
-constexpr uint64_t kMakingMargin = 2000;
+// What a frame started at the latest keeps for its making before its deadline (microseconds): the
+// scene, the expansion and the renderer's copy; a quarter period more is allowed before the frame
+// counts as late. No longer than a sound's cue (3 ms of every 100), so every phase still meets one.
+constexpr uint64_t kMakingMargin = 2500;
 
 }  // namespace
 
@@ -49,17 +51,18 @@ uint64_t PacerNextTick(const FramePacer& pacer, uint64_t now) {
     return now + period;
 }
 
-uint64_t PacerStartDelay(FramePacer& pacer) {
-    if (pacer.rate == 0) return 0;
+uint64_t PacerNextStart(FramePacer& pacer) {
+    if (pacer.rate == 0 || !pacer.started) return 0;
     uint64_t period = 1000000u / pacer.rate;
-    if (period <= kMakingMargin) return 0;
+    uint64_t shown = PacerDeadline(pacer, pacer.frames);
+    if (period <= kMakingMargin) return shown;
     // xorshift32, seeded from the timeline's origin: any start will do, as long as it is not 0.
     uint32_t x = pacer.draws ? pacer.draws : (uint32_t)(pacer.origin ^ (pacer.origin >> 32)) | 1u;
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
     pacer.draws = x;
-    return x % (period - kMakingMargin);
+    return shown + x % (period - kMakingMargin);
 }
 
 uint32_t PacerRateFromText(const char* text, bool* ok) {

@@ -26,14 +26,15 @@ uint64_t PacerSchedule(FramePacer& pacer, uint64_t now);
 // now when there is none to keep.
 uint64_t PacerNextTick(const FramePacer& pacer, uint64_t now);
 
-// How long to wait after a frame is shown before the next one is made: a draw from 0 to a little
-// under one period, new for every frame. A real display's vertical blank keeps its own time, so
-// the moments a program reads its millisecond clock in drift across every phase of the clock; a
-// timeline made from that same clock would have the scene read it at the same few phases, frame
-// after frame, and the scene's clock-based random sound effects would then never come in most
-// runs. Frames are still shown on the timeline: only when each is made moves, and a frame made at
-// the latest start still has a margin left before its deadline. 0 when unpaced.
-uint64_t PacerStartDelay(FramePacer& pacer);
+// When to start making the next frame: the last frame's scheduled time plus a draw from 0 to a
+// little under one period, new for every frame (the caller starts at once if that time has gone
+// by). A real display's vertical blank keeps its own time, so the moments a program reads its
+// millisecond clock drift across every phase of the clock; a timeline made from that same clock
+// would have the scene read it at the same few phases, frame after frame, and the scene's
+// clock-based random sound effects would then never come in most runs. Frames are still shown on
+// the timeline: only when each is made moves, and one started at the latest still has a margin
+// before its deadline. 0 when unpaced or before the first frame.
+uint64_t PacerNextStart(FramePacer& pacer);
 
 // SEAGAME_REFRESH's value: a whole number from 0 to 1000, else the default of 60 (ok false).
 uint32_t PacerRateFromText(const char* text, bool* ok);

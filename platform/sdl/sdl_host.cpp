@@ -459,7 +459,7 @@ void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const 
     SleepUntil(PacerSchedule(Pacer(), NowMicroseconds()));
     SDL_RenderPresent(g_sdl.renderer);
     g_sdl.presents++;
-    SleepUntil(NowMicroseconds() + PacerStartDelay(Pacer()));
+    SleepUntil(PacerNextStart(Pacer()));
 }
 
 // Every box also goes to standard error, so that a terminal user sees why the game stopped. After
