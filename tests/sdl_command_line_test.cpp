@@ -62,6 +62,17 @@ TEST(SdlCommandLine, HelpVersionAndUnknownArgumentsAreAnsweredBeforeAnythingStar
     }
 }
 
+TEST(SdlCommandLine, AnAnswerThatCannotBeWrittenFails) {
+    for (const char* argument : {"--help", "--version"}) {
+        TestDir dir;
+        std::string command =
+            "'" SEAGAME_BUILD_DIR "/demo' " + std::string(argument) + " >/dev/full 2>err.txt";
+        int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << argument << ": status " << status;
+        EXPECT_EQ(ReadFile("err.txt"), "demo: could not write to standard output\n") << argument;
+    }
+}
+
 TEST(SdlCommandLine, HelpNamesTheKeysFilesAndEnvironment) {
     Outcome got = RunDemo("--help");
     for (const char* needed :

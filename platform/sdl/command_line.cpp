@@ -31,6 +31,13 @@ const char kHelp[] =
     "  SEAGAME_REFRESH=N   frames a second (default 60; 0 as fast as the machine goes)\n"
     "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  choose SDL's display and sound drivers\n";
 
+// An answer that could not be written (a full disk, say) is a failure, and said so.
+int Written(FILE* out, FILE* err) {
+    if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+    std::fputs("demo: could not write to standard output\n", err);
+    return 1;
+}
+
 }  // namespace
 
 int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err) {
@@ -38,11 +45,11 @@ int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err) {
     const char* arg = argv[1];
     if (argc == 2 && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
         std::fputs(kHelp, out);
-        return 0;
+        return Written(out, err);
     }
     if (argc == 2 && std::strcmp(arg, "--version") == 0) {
         std::fprintf(out, "Sea Scroll %s\n", SEAGAME_VERSION);
-        return 0;
+        return Written(out, err);
     }
     // The first argument that is not one of those, or the second of two that each stand alone.
     const char* bad = argv[2];
