@@ -144,9 +144,6 @@ sleep 0.7
 xdotool keyup Down
 sleep 0.5
 shot running
-blue=$(sea "$out/running.png")
-echo "running: $blue sea pixels"
-[ "$blue" -gt 300000 ] || fail "the running scene shows no sea"
 
 xdotool key F5
 pause_start=$(now)
@@ -154,15 +151,12 @@ sleep 0.5
 shot paused1
 paused_cpu=$(cpu "$demo_pid" 3)
 shot paused2
-moved=$(differ paused1 paused2)
-[ "$moved" -eq 0 ] || fail "F5 did not pause the scene ($moved pixels moved)"
-echo "paused: $paused_cpu % of a core over 3 s, still picture"
+echo "paused: $paused_cpu % of a core over 3 s"
 below "$paused_cpu" 5 || fail "the pause uses $paused_cpu % of a core"
 xdotool key F4
 pause_end=$(now)
 sleep 1.5
 shot resumed
-[ "$(differ paused2 resumed)" -gt 0 ] || fail "F4 did not resume the scene"
 
 xdotool key Escape
 run_end=$(now)
@@ -175,6 +169,14 @@ wait_exit 10
 [ -n "$status" ] || fail "the demo did not end after the report box"
 demo_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
+
+# The screenshots are looked at only now: that work would have taken frames from the scene's rate.
+blue=$(sea "$out/running.png")
+echo "running: $blue sea pixels"
+[ "$blue" -gt 300000 ] || fail "the running scene shows no sea"
+moved=$(differ paused1 paused2)
+[ "$moved" -eq 0 ] || fail "F5 did not pause the scene ($moved pixels moved)"
+[ "$(differ paused2 resumed)" -gt 0 ] || fail "F4 did not resume the scene"
 
 report=$(cat "$work/run/stdout.txt")
 grep -Eq '^[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.$' <<<"$report" || fail "no report line on standard output"
@@ -196,8 +198,12 @@ mkdir -p "$work/pipe" && cp "$build"/game/* "$work/pipe"/
 (cd "$work/pipe" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_WINDOWED=1 \
   bash -c '"$0" 2>stderr.txt | true; exit "${PIPESTATUS[0]}"' "$build/demo") &
 pipe_pid=$!
-sleep 0.2
-demo_pid=$(pgrep -P "$pipe_pid" -x demo)
+demo_pid=""
+for _ in $(seq 50); do
+  demo_pid=$(pgrep -P "$pipe_pid" -x demo)
+  [ -n "$demo_pid" ] && break
+  sleep 0.1
+done
 [ -n "$demo_pid" ] || fail "the piped demo did not start"
 demo_window >/dev/null
 sleep 1.5

@@ -3,7 +3,8 @@
 # native build's assets, and plays it in headless Chromium (tests/web/web_window.mjs): the first
 # frame against the test host's title frame (BUILD_DIR/titleframe), F1, the arrows, sound, the
 # "Frame Rate" box after Escape and a clean end after Enter. Skipped (77) where emcc, Chromium or
-# the driver's npm packages are missing: `make test-web` installs them. Screenshots are left in
+# the driver's npm packages are missing: `bash tools/setup.sh web chromium` and
+# `(cd tests/web && npm ci)` install them, as .ci/run does. Screenshots are left in
 # BUILD_DIR/web-test/.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
