@@ -11,7 +11,7 @@
 
 #include "bench/support/ratio.h"
 #include "bench/support/surfaces.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/platform_setup.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 
 namespace fs = std::filesystem;
 

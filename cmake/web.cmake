@@ -14,7 +14,7 @@ foreach(file ${WEB_ASSETS})
   list(APPEND WEB_PRELOAD "SHELL:--preload-file ${file}@/${name}")
 endforeach()
 
-set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/hosts/web/library.js)
 # Asyncify lets the program's blocking loop and modal boxes wait for the browser: these are the
 # page's calls that wait.
 target_link_options(demo PRIVATE
@@ -30,4 +30,4 @@ if(EXISTS /usr/share/nodejs/acorn)
   set_property(TARGET demo PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 endif()
 # The page beside them; copied again whenever it changes.
-configure_file(${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/platform/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

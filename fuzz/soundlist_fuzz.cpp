@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "sound/soundbank.h"
 #include "tests/support/files.h"
 

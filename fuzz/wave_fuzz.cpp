@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "sound/soundbank.h"
 #include "tests/support/files.h"
 

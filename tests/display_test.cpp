@@ -11,7 +11,7 @@
 #include "display/device.h"
 #include "display/image.h"
 #include "draw/sprite.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "sound/sounds.h"
 #include "tests/support/display_setup.h"
 #include "tests/support/files.h"

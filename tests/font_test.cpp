@@ -11,7 +11,7 @@
 #include "display/bitmap.h"
 #include "display/device.h"
 #include "draw/font.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/display_setup.h"
 #include "tests/support/files.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/expand.h"
-#include "platform/testing/testhost.h"
+#include "platform/core/expand.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/platform_setup.h"
 #include "tests/support/surfaces.h"
 

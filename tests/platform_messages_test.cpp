@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/platform_setup.h"
 
 namespace {

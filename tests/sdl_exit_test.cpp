@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/host.h"
+#include "platform/hosts/host.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_host.h"
+#include "platform/hosts/sdl/sdl_host.h"
 #include "tests/support/files.h"
 
 // The child ends through exit() without SDL_Quit, as a program that loses its display does; the

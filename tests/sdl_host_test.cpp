@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/expand.h"
-#include "platform/host.h"
+#include "platform/core/expand.h"
+#include "platform/hosts/host.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_keys.h"
+#include "platform/hosts/sdl/sdl_host.h"
+#include "platform/hosts/sdl/sdl_keys.h"
 #include "tests/support/files.h"
 #include "tests/support/platform_setup.h"
 

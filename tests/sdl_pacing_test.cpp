@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/sdl/pacing.h"
+#include "platform/hosts/sdl/pacing.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "display/device.h"
 #include "platform/platform.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "sound/sounds.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"

@@ -2,7 +2,7 @@
 // with their pass and logged, and the guards that keep a script from hanging.
 #include <gtest/gtest.h>
 
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/platform_setup.h"
 
 namespace {

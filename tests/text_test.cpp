@@ -13,7 +13,7 @@
 #include "draw/font.h"
 #include "draw/sprite.h"
 #include "draw/text.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/display_setup.h"
 #include "tests/support/files.h"
 

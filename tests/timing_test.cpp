@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/timing.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 
 namespace {
 

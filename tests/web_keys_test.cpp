@@ -2,7 +2,7 @@
 // virtual-key codes.
 #include <gtest/gtest.h>
 
-#include "platform/web/web_keys.h"
+#include "platform/hosts/web/web_keys.h"
 
 namespace {
 

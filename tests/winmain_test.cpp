@@ -13,7 +13,7 @@
 #include "app/keys.h"
 #include "app/winmain.h"
 #include "display/device.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/allocations.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"

@@ -11,7 +11,7 @@
 #include "display/image.h"
 #include "draw/sprite.h"
 #include "draw/wrap.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/display_setup.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // blit.cpp -- the pixel loops of blits and fills. Keyed rows run as blocks of 16 bytes, a fixed
 // trip count the compiler turns into vector compare-and-select (SSE2 on x86-64, no extra flags),
 // then a plain tail.
-#include "platform/blit.h"
+#include "platform/core/blit.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,12 +6,12 @@
 #include <memory>
 #include <new>
 
-#include "platform/blit.h"
-#include "platform/expand.h"
-#include "platform/faults.h"
-#include "platform/host.h"
-#include "platform/live.h"
-#include "platform/win32_internal.h"
+#include "platform/core/blit.h"
+#include "platform/core/expand.h"
+#include "platform/hosts/faults.h"
+#include "platform/hosts/host.h"
+#include "platform/core/live.h"
+#include "platform/core/win32_internal.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/faults.h"
-#include "platform/host.h"
-#include "platform/live.h"
+#include "platform/hosts/faults.h"
+#include "platform/hosts/host.h"
+#include "platform/core/live.h"
 #include "platform/win32.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <new>
 
-#include "platform/faults.h"
-#include "platform/host.h"
-#include "platform/live.h"
-#include "platform/mixer.h"
+#include "platform/hosts/faults.h"
+#include "platform/hosts/host.h"
+#include "platform/core/live.h"
+#include "platform/core/mixer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // expand.cpp -- the palette handed to hosts, and palette expansion of finished frames.
-#include "platform/expand.h"
+#include "platform/core/expand.h"
 
 #include <cstring>
 
-#include "platform/core.h"
+#include "platform/hosts/core.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ddraw.h"
-#include "platform/host.h"
+#include "platform/hosts/host.h"
 
 // Sets the colours and both tables from 256 palette entries (the flags are not shown).
 void BuildHostPalette(const PALETTEENTRY* entries, HostPalette* palette);

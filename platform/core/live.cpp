@@ -1,5 +1,5 @@
 // live.cpp -- the live-object counts that leak checks read through PlatformLiveObjects.
-#include "platform/live.h"
+#include "platform/core/live.h"
 
 PlatformLiveCounts g_live = {};
 

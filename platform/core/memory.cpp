@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "platform/faults.h"
-#include "platform/live.h"
+#include "platform/hosts/faults.h"
+#include "platform/core/live.h"
 #include "platform/win32.h"
 
 namespace {

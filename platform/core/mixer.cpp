@@ -1,13 +1,13 @@
 // mixer.cpp -- sums every playing voice into 16-bit stereo at the output rate: linear
 // interpolation, volume and pan gains, clamping. Allocates nothing while mixing.
-#include "platform/mixer.h"
+#include "platform/core/mixer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/hosts/core.h"
 
 namespace {
 

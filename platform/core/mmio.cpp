@@ -13,8 +13,8 @@
 #include <memory>
 #include <new>
 
-#include "platform/faults.h"
-#include "platform/live.h"
+#include "platform/hosts/faults.h"
+#include "platform/core/live.h"
 
 namespace {
 

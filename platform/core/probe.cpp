@@ -1,8 +1,8 @@
 // probe.cpp -- the names of the calls a test double can make fail, and the hook it is asked through.
 #include <cstring>
 
-#include "platform/faults.h"
-#include "platform/testing/probe.h"
+#include "platform/hosts/faults.h"
+#include "platform/hosts/probe.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
-#include "platform/faults.h"
-#include "platform/host.h"
-#include "platform/live.h"
+#include "platform/hosts/core.h"
+#include "platform/hosts/faults.h"
+#include "platform/hosts/host.h"
+#include "platform/core/live.h"
 #include "platform/win32.h"
-#include "platform/win32_internal.h"
+#include "platform/core/win32_internal.h"
 
 struct HWND__ {
     WNDPROC procedure = nullptr;

@@ -1,7 +1,7 @@
 // host.h -- the seam between the platform core and the machine under it. The core calls these;
 // exactly one host implements them, chosen at build time (SEAGAME_HOST): platform/sdl/ (a real
 // window, keyboard and sound), platform/web/ (a browser page) or platform/testing/ (a scripted
-// double). The host talks back through platform/core.h. Plain C++ types only, so a host may
+// double). The host talks back through platform/hosts/core.h. Plain C++ types only, so a host may
 // include its machine's own headers (even the real <windows.h>) beside these. platform/HOSTS.md is
 // the checklist for a new host.
 //

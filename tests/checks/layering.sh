@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Checks who includes what, and prints each include that breaks a rule as "file:line: why", with
-# the file relative to ROOT (default: the project). Exits 1 if there is any.
+# the file relative to ROOT (default: the project). Exits 1 if there is any. The rules are rules
+# about folders:
 #   - The engine (app/ display/ draw/ sound/) includes of the platform only platform/platform.h.
-#   - The platform core (platform/*.h, platform/*.cpp) includes no host's header; of the test
-#     host's folder it implements only platform/testing/probe.h.
-#   - host.h and core.h, the seam, include standard headers only.
-#   - SDL's headers appear only in platform/sdl/, the SDL host's tests (tests/sdl_*) and bench/,
-#     which compares against SDL's own surfaces.
-#   - A host's headers (platform/<host>/) appear only in its own folder and its tests
-#     (tests/<host>_*); the test host's in anything that runs on it: tests/, bench/, fuzz/, tools/.
+#   - The API (platform/*.h) includes only the API, and the top of platform/ holds no source.
+#   - The core (platform/core/) includes the API, its own folder and the seam (platform/hosts/*.h),
+#     never a host's folder.
+#   - The seam (platform/hosts/*.h) includes the API and the seam; host.h and core.h, which a host
+#     on another platform's headers must compile beside them, standard headers only.
+#   - A host (platform/hosts/<name>/) includes the API, the seam and its own folder.
+#   - SDL's headers appear only in platform/hosts/sdl/, the SDL host's tests (tests/sdl_*) and
+#     bench/, which compares against SDL's own surfaces.
+#   - A host's headers appear only in its own folder and its tests (tests/<name>_*); the test
+#     host's in anything that runs on it: tests/, bench/, fuzz/, tools/.
 # The probes under tests/checks/probes/ break these rules on purpose and are not looked at.
 set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -23,8 +27,28 @@ report() {
     status=1
 }
 
+# The role of a file or header by its folder: engine, api, core, seam, host:<name>, windows or
+# other (tests, benchmarks, fuzz targets, tools).
+role() {
+    case $1 in
+        app/* | display/* | draw/* | sound/*) echo engine ;;
+        platform/core/*) echo core ;;
+        platform/hosts/*/*)
+            local rest=${1#platform/hosts/}
+            echo "host:${rest%%/*}"
+            ;;
+        platform/hosts/*) echo seam ;;
+        platform/windows/*) echo windows ;;
+        platform/*) echo api ;;
+        *) echo other ;;
+    esac
+}
+
 for file in $files; do
-    top=${file%%/*}
+    from=$(role "$file")
+    if [ "$from" = api ] && [[ $file == *.cpp ]]; then
+        report "$file" 1 "a source at the top of platform/, which holds the API's headers only: the core's sources are in platform/core/"
+    fi
     while IFS=: read -r line text; do
         [ -n "$line" ] || continue
         [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]+) ]] || continue
@@ -33,8 +57,8 @@ for file in $files; do
             SDL*.h | SDL2/*) sdl=1 ;;
             *) sdl=0 ;;
         esac
-        # The seam: standard headers only.
-        if [ "$file" = platform/host.h ] || [ "$file" = platform/core.h ]; then
+        # host.h and core.h: standard headers only.
+        if [ "$file" = platform/hosts/host.h ] || [ "$file" = platform/hosts/core.h ]; then
             if [[ $text == *'"'* ]] || [ $sdl = 1 ]; then
                 report "$file" "$line" "the host seam includes $header: it may use standard headers only"
             fi
@@ -42,35 +66,58 @@ for file in $files; do
         fi
         if [ $sdl = 1 ]; then
             case $file in
-                platform/sdl/* | tests/sdl_* | bench/*) ;;
-                *) report "$file" "$line" "includes $header: SDL belongs to platform/sdl/, its tests and bench/" ;;
+                platform/hosts/sdl/* | tests/sdl_* | bench/*) ;;
+                *) report "$file" "$line" "includes $header: SDL belongs to platform/hosts/sdl/, its tests and bench/" ;;
             esac
             continue
         fi
         [[ $header == platform/* ]] || continue
-        case $top in
-            app | display | draw | sound)
-                if [ "$header" != platform/platform.h ]; then
+        to=$(role "$header")
+        case $from in
+            engine)
+                [ "$header" = platform/platform.h ] ||
                     report "$file" "$line" "the engine includes $header: it sees the platform only through platform/platform.h"
-                fi
+                continue
+                ;;
+            api)
+                [ "$to" = api ] ||
+                    report "$file" "$line" "the API includes $header: it may include only the API (platform/*.h)"
+                continue
+                ;;
+            core)
+                case $to in
+                    api | core | seam) ;;
+                    *) report "$file" "$line" "the core includes $header: it reaches hosts only through the seam (platform/hosts/*.h)" ;;
+                esac
+                continue
+                ;;
+            seam)
+                case $to in
+                    api | seam) ;;
+                    *) report "$file" "$line" "the seam includes $header: it may include only the API and the seam" ;;
+                esac
                 continue
                 ;;
         esac
-        rest=${header#platform/}
-        [[ $rest == */* ]] || continue
-        host=${rest%%/*}
-        case $file in
-            platform/"$host"/* | tests/"$host"_*) continue ;;
+        case $to in
+            core)
+                [ "$from" = other ] ||
+                    report "$file" "$line" "includes $header: the core's headers are private to the core and its tests"
+                ;;
+            host:*)
+                host=${to#host:}
+                [ "$from" = "$to" ] && continue
+                case $file in
+                    tests/"$host"_*) continue ;;
+                esac
+                if [ "$host" = testing ]; then
+                    case $file in
+                        tests/* | bench/* | fuzz/* | tools/*) continue ;;
+                    esac
+                fi
+                report "$file" "$line" "includes $header: a host's headers belong to its own folder and its tests"
+                ;;
         esac
-        if [ "$host" = testing ]; then
-            case $file in
-                tests/* | bench/* | fuzz/* | tools/*) continue ;;
-            esac
-            if [ "$header" = platform/testing/probe.h ] && [[ $file == platform/* && ${file#platform/} != */* ]]; then
-                continue
-            fi
-        fi
-        report "$file" "$line" "includes $header: a host's headers belong to its own folder and its tests"
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file")
 done
 exit $status

@@ -2,8 +2,8 @@
 // be able to include the seam beside them, so host.h and core.h may use no name those headers own.
 #include <windows.h>
 
-#include "platform/core.h"
-#include "platform/host.h"
+#include "platform/hosts/core.h"
+#include "platform/hosts/host.h"
 
 void SeamWithWindowsCompiles(HWND window, const HostPalette& palette, uint32_t* out) {
     static const uint8_t pixels[4] = {0, 1, 2, 3};

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 
 // The titles of the boxes shown so far, in order.
 inline std::vector<std::string> BoxTitles() {

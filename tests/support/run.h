@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/winmain.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/files.h"
 
 inline int RunWinMain() {

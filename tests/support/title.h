@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/winmain.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 
 // Runs the program in the working directory (which holds its assets) until it has shown the title,
 // then Escape ends it; boxes are recorded quietly. The first frame presented, or null for none.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/winmain.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/scene_model.h"
 #include "tests/support/title.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/winmain.h"
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 #include "tests/support/title.h"
 
 int main(int argc, char** argv) {

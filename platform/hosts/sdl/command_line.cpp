@@ -1,5 +1,5 @@
 // command_line.cpp -- --help, --version and the hint for anything else.
-#include "platform/sdl/command_line.h"
+#include "platform/hosts/sdl/command_line.h"
 
 #include <cstring>
 

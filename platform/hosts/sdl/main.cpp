@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "app/winmain.h"
-#include "platform/sdl/command_line.h"
-#include "platform/sdl/sdl_host.h"
+#include "platform/hosts/sdl/command_line.h"
+#include "platform/hosts/sdl/sdl_host.h"
 
 int main(int argc, char** argv) {
     // The program's own entry reads no command line: --help and the like are answered here.

@@ -1,5 +1,5 @@
 // pacing.cpp -- the deadline arithmetic of frame pacing.
-#include "platform/sdl/pacing.h"
+#include "platform/hosts/sdl/pacing.h"
 
 #include <cstdlib>
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core.h"
-#include "platform/host.h"
+#include "platform/hosts/core.h"
+#include "platform/hosts/host.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/core.h"
-#include "platform/host.h"
+#include "platform/hosts/core.h"
+#include "platform/hosts/host.h"
 #include "platform/win32.h"
-#include "platform/sdl/pacing.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_keys.h"
+#include "platform/hosts/sdl/pacing.h"
+#include "platform/hosts/sdl/sdl_host.h"
+#include "platform/hosts/sdl/sdl_keys.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // testaudio.cpp -- pulling mixed audio by hand, as an audio output's callback would.
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 
 std::vector<int16_t> TestMixAudio(int frames) {
     if (frames <= 0) return {};

@@ -1,6 +1,6 @@
 // testhost.cpp -- the scripted host: input posted before chosen idle passes or while a box is up,
 // a clock the test drives, frames and boxes captured, injected failures, padded pitches.
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"
 
 #include <array>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/host.h"
+#include "platform/hosts/host.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ Event Key(UINT virtualKey, bool down, bool alt, bool repeat) {
 FaultPoint NamedCall(const char* name) {
     FaultPoint call;
     if (FindFaultPoint(name, &call)) return call;
-    std::fprintf(stderr, "test host: no platform call can fail by the name \"%s\" (see platform/faults.h)\n",
+    std::fprintf(stderr,
+                 "test host: no platform call can fail by the name \"%s\" (see platform/hosts/faults.h)\n",
                  name ? name : "(null)");
     std::abort();
 }

@@ -1,6 +1,6 @@
 // main.cpp -- the page's program: runs WinMain on the web host and tells the page how it ended.
 #include "app/winmain.h"
-#include "platform/web/web_host.h"
+#include "platform/hosts/web/web_host.h"
 
 int main() {
     // The platform has no module handles and the page passes no command line.

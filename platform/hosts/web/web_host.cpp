@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/core.h"
-#include "platform/host.h"
-#include "platform/web/web_host.h"
-#include "platform/web/web_keys.h"
+#include "platform/hosts/core.h"
+#include "platform/hosts/host.h"
+#include "platform/hosts/web/web_host.h"
+#include "platform/hosts/web/web_keys.h"
 
 namespace {
 

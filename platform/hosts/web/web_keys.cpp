@@ -1,5 +1,5 @@
 // web_keys.cpp -- DOM event.code names into virtual-key codes, in one table.
-#include "platform/web/web_keys.h"
+#include "platform/hosts/web/web_keys.h"
 
 #include <cstring>
 

@@ -2,4 +2,4 @@
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include <SDL.h>
-#include "platform/testing/testhost.h"
+#include "platform/hosts/testing/testhost.h"

@@ -1,4 +1,5 @@
-// The SDL host test may have both.
+// The SDL host test may have both, and the core's private headers.
 #include <SDL.h>
-#include "platform/sdl/sdl_keys.h"
-#include "platform/testing/probe.h"
+#include "platform/hosts/sdl/sdl_keys.h"
+#include "platform/hosts/probe.h"
+#include "platform/core/expand.h"

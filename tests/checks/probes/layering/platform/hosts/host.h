@@ -1,0 +1,4 @@
+// A seam that includes the platform records.
+#include <cstdint>
+
+#include "platform/ddraw.h"

@@ -1,3 +1,0 @@
-// A host reaching into another host.
-#include <SDL.h>
-#include "platform/testing/testhost.h"

@@ -1,0 +1,2 @@
+// A source dropped beside the API.
+int Stray() { return 0; }
