@@ -1,4 +1,4 @@
-// sdl_host.h -- what the SDL host shows of itself inside platform/sdl/ and to its tests.
+// sdl_host.h -- what the SDL host shows of itself to its main() and its tests.
 #pragma once
 
 #include <SDL.h>

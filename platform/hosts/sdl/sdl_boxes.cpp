@@ -1,0 +1,37 @@
+// sdl_boxes.cpp -- the program's message boxes as SDL's, each also one line on standard error.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/hosts/host.h"
+#include "platform/hosts/sdl/sdl_internal.h"
+#include "platform/win32.h"
+
+namespace {
+
+Uint32 MessageBoxFlags(unsigned type) {
+    switch (type & 0xF0) {
+        case MB_ICONERROR:
+            return SDL_MESSAGEBOX_ERROR;
+        case 0x30:
+            return SDL_MESSAGEBOX_WARNING;  // MB_ICONEXCLAMATION
+        default:
+            return SDL_MESSAGEBOX_INFORMATION;
+    }
+}
+
+}  // namespace
+
+// Every box also goes to standard error, so that a terminal user sees why the game stopped. After
+// a close request no box is shown: the program is on its way out.
+int HostMessageBox(const char* text, const char* title, unsigned type) {
+    std::fprintf(stderr, "%s: %s\n", title, text);
+    std::fflush(stderr);
+    if (CloseRequested()) return IDOK;
+    // SDL's box blocks until it is dismissed; keys pressed meanwhile wait in SDL's queue.
+    if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), title, text, g_sdl.window) != 0) {
+        std::fprintf(stderr, "Sea Scroll: the box could not be shown: %s\n", SDL_GetError());
+        std::fflush(stderr);
+    }
+    return IDOK;
+}

@@ -1,0 +1,54 @@
+// sdl_internal.h -- the SDL host's state and the calls its files make of each other. Private to
+// platform/hosts/sdl/: the rest of the program sees the host through host.h and sdl_host.h.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/hosts/sdl/pacing.h"
+
+struct SdlHost {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;  // the size of texture, and the renderer's logical size
+    int textureHeight = 0;
+    bool textureHoldsFrame = false;  // texture holds the last frame presented, to show again
+    bool focus = false;
+    bool fullscreen = false;
+    int windowedWidth = 0;  // the size to come back to when leaving full screen
+    int windowedHeight = 0;
+    bool swallowReturnUp = false;  // the Return of an Alt+Enter is the host's, up as well as down
+    bool closeRequested = false;   // the close button or a signal asked the program to end
+    FramePacer pacer;
+    bool pacerReady = false;
+    uint64_t presents = 0;            // frames shown so far
+    uint64_t presentsAtLastIdle = 0;  // presents when the idle hook last ran
+    bool runNextPassAtOnce = false;   // input arrived while waiting: the next pass must not wait
+};
+
+// The one SDL host of the process.
+extern SdlHost g_sdl;
+
+// sdl_video.cpp: starts SDL's video if main() has not (tests use the host without main()).
+bool EnsureVideo();
+
+// sdl_present.cpp: the renderer for a new window, the letterboxed fit of the frame in the window's
+// size, the texture for a frame of width by height, and showing the last frame again.
+SDL_Renderer* CreateRenderer(SDL_Window* window);
+void FitPicture();
+bool PrepareTexture(int width, int height);
+void ShowAgain();
+
+// sdl_window.cpp: Alt+Enter's switch between full screen and a window.
+void ToggleFullscreen();
+
+// sdl_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
+bool CloseRequested();
+
+// sdl_clock.cpp: the clock the frames are paced by, sleeping until a time on it, and the pacer
+// set from SEAGAME_REFRESH.
+uint64_t NowMicroseconds();
+void SleepUntil(uint64_t when);
+FramePacer& Pacer();

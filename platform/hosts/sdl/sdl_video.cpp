@@ -1,0 +1,82 @@
+// sdl_video.cpp -- starting SDL's video on a display a person can see, and ending the program
+// with one line when that display goes away.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/hosts/sdl/sdl_host.h"
+#include "platform/hosts/sdl/sdl_internal.h"
+
+namespace {
+
+// Xlib's own handler for a lost display prints two lines and exits; one line says it as well.
+int LostDisplay(void*) {
+    static const char line[] = "Sea Scroll: lost the connection to the display\n";
+    ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)written;
+    std::exit(1);
+}
+
+// SDL loads Xlib itself, so its handler is set through the library SDL already has open.
+void CatchLostDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(LostDisplay);
+    dlclose(xlib);
+}
+
+}  // namespace
+
+// The host may be used before main() has started SDL's video (tests do), so it starts it itself.
+bool EnsureVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+bool SdlHostStartVideo() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) {
+        if (!EnsureVideo()) {
+            std::fprintf(stderr, "no display: SDL_VIDEODRIVER=%s: %s\n", asked, SDL_GetError());
+            return false;
+        }
+        CatchLostDisplay();
+        return true;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // SDL would fall back on drivers that show nothing (offscreen, dummy): those are only for whoever
+    // asks for them by name. Display servers that nothing points at are not tried either, which also
+    // keeps their client libraries from printing complaints of their own.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string reasons;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") ||
+            !std::strcmp(driver, "evdev"))
+            continue;
+        if (!std::strcmp(driver, "x11") && !(x11 && *x11)) continue;
+        if (!std::strcmp(driver, "wayland") && !(wayland && *wayland)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            CatchLostDisplay();
+            return true;
+        }
+        reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    std::fprintf(stderr,
+                 "no display: no X server or Wayland compositor could be reached (DISPLAY is %s%s%s%s%s)\n",
+                 x11 ? "\"" : "", x11 ? x11 : "not set", x11 ? "\"" : "", reasons.empty() ? "" : "; ",
+                 reasons.c_str());
+    return false;
+}
