@@ -26,9 +26,10 @@ setup-run:
 setup-test:
 	@bash tools/setup.sh test
 
-# Configuring again is quick, and finds packages installed since the last time.
+# Configuring again is quick, and finds packages installed since the last time. build/ also makes
+# the Windows and browser builds (cmake/cross.cmake), where their tools are installed, for the tests.
 configure:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEAGAME_CROSS=ON
 
 build: configure
 	cmake --build build -j $(JOBS)
@@ -42,13 +43,14 @@ test: setup-test
 	@$(MAKE) --no-print-directory test-sanitize
 
 test-plain: build
-	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS) --output-junit $(CURDIR)/build/junit.xml
 
 test-sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSEAGAME_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
+		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS) \
+		--output-junit $(CURDIR)/build-sanitize/junit.xml
 
 bench:
 	@bash tools/setup.sh bench
@@ -66,25 +68,14 @@ fuzz:
 		$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build-fuzz/corpus/$$name fuzz/seeds/$$name || exit 1; \
 	done
 
-# The assets come from the native build's generator; the Windows configure needs no SDL2.
-TOOLCHAIN_windows = cmake/mingw-w64-x86_64.cmake
-TOOLCHAIN_windows32 = cmake/mingw-w64-i686.cmake
-windows windows32:
-	@bash tools/setup.sh windows
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build -j $(JOBS) --target assets
-	cmake -S . -B build-$@ -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN_$@) -DCMAKE_BUILD_TYPE=Release \
-		-DSEAGAME_ASSETS_DIR=$(CURDIR)/build/game
-	cmake --build build-$@ -j $(JOBS)
-
-# The assets come from the native build's generator and are preloaded into the page's files.
-web:
-	@bash tools/setup.sh web
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build -j $(JOBS) --target assets
-	emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSEAGAME_HOST=web \
-		-DSEAGAME_ASSETS=$(CURDIR)/build/game
-	cmake --build build-web -j $(JOBS)
+# The cross builds are targets of build/ (cmake/cross.cmake), which makes their assets first: the
+# same builds that the Wine and browser tests run.
+windows windows32: SETUP = windows
+web: SETUP = web
+windows windows32 web:
+	@bash tools/setup.sh $(SETUP)
+	@$(MAKE) --no-print-directory configure
+	cmake --build build -j $(JOBS) --target $@
 
 serve: web
 	@echo "Sea Scroll in a browser: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"

@@ -1,15 +1,11 @@
 # web.cmake -- the rest of the browser build (SEAGAME_HOST=web under emcmake): demo.js and
-# demo.wasm beside our own page, with the game's files preloaded. SEAGAME_ASSETS names the folder
+# demo.wasm beside our own page, with the game's files preloaded from SEAGAME_ASSETS_DIR, the folder
 # that the native build's asset generator filled.
-set(SEAGAME_ASSETS "${CMAKE_SOURCE_DIR}/build/game" CACHE PATH "The game's files to preload")
 
 # Only the files the game reads: a debug.txt left behind by a native run stays out.
-list(TRANSFORM GAME_FILE_NAMES PREPEND ${SEAGAME_ASSETS}/ OUTPUT_VARIABLE WEB_ASSETS)
+seagame_assets(WEB_ASSETS)
 set(WEB_PRELOAD)
 foreach(file ${WEB_ASSETS})
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "No ${file}: build the native assets first (make web does)")
-  endif()
   get_filename_component(name ${file} NAME)
   list(APPEND WEB_PRELOAD "SHELL:--preload-file ${file}@/${name}")
 endforeach()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# wine_window.sh BUILD_DIR [WINDOWS_DIR] -- runs the Windows build of the demo under Wine on Xvfb,
-# as a user would, and holds it against our own platform: the title must be pixel for pixel the
+# wine_window.sh BUILD_DIR WINDOWS_DIR -- runs the Windows build of the demo that `make windows`
+# built into WINDOWS_DIR (build-windows/) under Wine on Xvfb, as a user would, and holds it against
+# our own platform: the title must be pixel for pixel the
 # title frame that the test host presents for the same assets (tools/titleframe); after F1 the
 # running scene must be exactly a frame of the model of sea, ship and band that the whole-program
 # tests use (tools/scenecheck), with the ship where it starts, then further right after Right and
@@ -8,17 +9,18 @@
 # report line reaches standard output and sound came out (ALSA writes to a file through a private
 # HOME's .asoundrc). Wine does not wait for the vertical blank on a flip, so the scene runs at
 # whatever rate the machine allows: nothing here assumes one. Screenshots are left in
-# BUILD_DIR/wine-test/. The Wine prefix is made once per WINDOWS_DIR and kept.
+# BUILD_DIR/wine-test/. The Wine prefix is made once, in BUILD_DIR/wineprefix, and kept.
 set -u
-build=$(cd "${1:?usage: wine_window.sh BUILD_DIR [WINDOWS_DIR]}" && pwd)
-windows=$(cd "${2:-$build/windows}" && pwd)
+usage="usage: wine_window.sh BUILD_DIR WINDOWS_DIR"
+build=$(cd "${1:?$usage}" && pwd)
+windows=${2:?$usage}
 out="$build/wine-test"
 rm -rf "$out" && mkdir -p "$out"
 work=$(mktemp -d)
 xvfb_pid=""
 demo_pid=""
 
-export WINEPREFIX="$windows/wineprefix"
+export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 # No Mono or Gecko installers, no desktop menu entries.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
