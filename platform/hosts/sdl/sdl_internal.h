@@ -6,14 +6,16 @@
 
 #include <cstdint>
 
+#include "platform/hosts/sdl/fit.h"
 #include "platform/hosts/sdl/pacing.h"
 
 struct SdlHost {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int textureWidth = 0;  // the size of texture, and the renderer's logical size
+    int textureWidth = 0;  // the size of texture: the frame's
     int textureHeight = 0;
+    FitRect fit;                     // where the frame goes in the window
     bool textureHoldsFrame = false;  // texture holds the last frame presented, to show again
     bool focus = false;
     bool fullscreen = false;

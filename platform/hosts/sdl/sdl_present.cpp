@@ -7,6 +7,7 @@
 
 #include "platform/hosts/core.h"
 #include "platform/hosts/host.h"
+#include "platform/hosts/sdl/fit.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
@@ -20,16 +21,22 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return nullptr;
 }
 
-// Letterboxes the frame in the window's present size. Whole multiples keep every pixel the same
-// size, but below twice the frame size a whole multiple would leave the picture at its small size.
+// Letterboxes the frame in the window's present size.
 void FitPicture() {
     if (!g_sdl.renderer || !g_sdl.textureWidth) return;
-    SDL_RenderSetLogicalSize(g_sdl.renderer, g_sdl.textureWidth, g_sdl.textureHeight);
     int outWidth = 0, outHeight = 0;
     SDL_GetRendererOutputSize(g_sdl.renderer, &outWidth, &outHeight);
-    bool roomForTwice = outWidth >= 2 * g_sdl.textureWidth && outHeight >= 2 * g_sdl.textureHeight;
-    SDL_RenderSetIntegerScale(g_sdl.renderer, roomForTwice ? SDL_TRUE : SDL_FALSE);
+    g_sdl.fit = FitFrame(outWidth, outHeight, g_sdl.textureWidth, g_sdl.textureHeight, FitMode::Auto);
 }
+
+namespace {
+
+void CopyFrame() {
+    SDL_Rect place = {g_sdl.fit.x, g_sdl.fit.y, g_sdl.fit.width, g_sdl.fit.height};
+    SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, &place);
+}
+
+}  // namespace
 
 // Makes the streaming texture and the logical size match a frame of width by height.
 bool PrepareTexture(int width, int height) {
@@ -54,8 +61,7 @@ void ShowAgain() {
     if (!g_sdl.renderer) return;
     SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_sdl.renderer);
-    if (g_sdl.texture && g_sdl.textureHoldsFrame)
-        SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, nullptr);
+    if (g_sdl.texture && g_sdl.textureHoldsFrame) CopyFrame();
     SDL_RenderPresent(g_sdl.renderer);
 }
 
@@ -70,7 +76,7 @@ void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const 
     g_sdl.textureHoldsFrame = true;
     SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_sdl.renderer);
-    SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, nullptr);
+    CopyFrame();
     // The flip waits for its frame time, as a flip waits for the vertical blank of a 60 Hz display.
     SleepUntil(PacerSchedule(Pacer(), NowMicroseconds()));
     SDL_RenderPresent(g_sdl.renderer);

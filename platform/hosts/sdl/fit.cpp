@@ -1,0 +1,30 @@
+// fit.cpp -- the frame's letterboxed rectangle in the window.
+#include "platform/hosts/sdl/fit.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+FitRect Centred(int windowWidth, int windowHeight, int64_t width, int64_t height) {
+    FitRect fit;
+    fit.width = (int)std::min<int64_t>(width, windowWidth);
+    fit.height = (int)std::min<int64_t>(height, windowHeight);
+    fit.x = (windowWidth - fit.width) / 2;
+    fit.y = (windowHeight - fit.height) / 2;
+    return fit;
+}
+
+}  // namespace
+
+FitRect FitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight, FitMode mode) {
+    if (windowWidth <= 0 || windowHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return FitRect{};
+    int64_t w = windowWidth, h = windowHeight, fw = frameWidth, fh = frameHeight;
+    int64_t whole = std::min(w / fw, h / fh);
+    if (mode == FitMode::Auto && whole >= 2)
+        return Centred(windowWidth, windowHeight, fw * whole, fh * whole);
+    // The largest size of the frame's shape: full width with bars above and below, or full height
+    // with bars at the sides, whichever the window's shape allows. Rounded down, never past it.
+    if (w * fh <= h * fw) return Centred(windowWidth, windowHeight, w, w * fh / fw);
+    return Centred(windowWidth, windowHeight, h * fw / fh, h);
+}

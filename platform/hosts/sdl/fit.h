@@ -1,0 +1,29 @@
+// fit.h -- where a frame goes in a window: the letterboxed rectangle both present paths draw the
+// frame into, from the window's size, the frame's size and a way of scaling. Pure arithmetic, so
+// it can be tested without a window.
+#pragma once
+
+enum class FitMode {
+    // Whole multiples once the window holds twice the frame (every pixel the same size); below
+    // that the largest size that fits, since a whole multiple would leave the frame at its own size.
+    Auto,
+};
+
+// A rectangle of the window, in its pixels. Empty (width or height 0) when nothing can be shown.
+struct FitRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+inline bool operator==(const FitRect& a, const FitRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+inline bool operator!=(const FitRect& a, const FitRect& b) {
+    return !(a == b);
+}
+
+// The frame's rectangle in the window, centred, keeping the frame's shape; the rest of the window
+// is the letterbox.
+FitRect FitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight, FitMode mode);
