@@ -24,8 +24,10 @@ int32_t g_bandOffset = 0;
 TextItem g_textItems[2] = {};
 const ClipRect g_screenClip = {0, 640, 0, 480};
 
-static bool s_released = false;     // the Closing branch has freed the scene and the display
-static bool s_closePosted = false;  // and its WM_CLOSE is in the queue
+namespace {
+bool s_released = false;     // the Closing branch has freed the scene and the display
+bool s_closePosted = false;  // and its WM_CLOSE is in the queue
+}  // namespace
 
 // A failure box over the game's display; the display may already be gone after a failed image.
 static void ShowLoadFailure(const char* title) {

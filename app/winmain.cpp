@@ -21,9 +21,11 @@ uint32_t g_endTime = 0;
 // middle of start-up, of a GameTick pass or of the shut-down sequence itself. The sequence frees
 // g_backImage and closes the log, so it runs at most once, only once start-up has finished and
 // never inside a pass: key-downs that arrive otherwise are absorbed (they still enter the key table).
-static bool s_startedUp = false;
-static bool s_inGameTick = false;
-static bool s_shutdownStarted = false;
+namespace {
+bool s_startedUp = false;
+bool s_inGameTick = false;
+bool s_shutdownStarted = false;
+}  // namespace
 
 static void RunShutdownSequence();
 

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path g_workDir;
+fs::path s_workDir;
 
 // The demo loaded from the default assets, in the Running state, presenting without capture.
 bool StartDemo() {
@@ -30,11 +30,11 @@ bool StartDemo() {
     if (started) return ok;
     started = true;
     fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
-    g_workDir = fs::temp_directory_path() / ("seagame-bench-" + std::to_string(getpid()));
-    fs::create_directories(g_workDir);
+    s_workDir = fs::temp_directory_path() / ("seagame-bench-" + std::to_string(getpid()));
+    fs::create_directories(s_workDir);
     for (const auto& entry : fs::directory_iterator(game))
-        fs::copy_file(entry.path(), g_workDir / entry.path().filename());
-    if (chdir(g_workDir.c_str()) != 0) return false;
+        fs::copy_file(entry.path(), s_workDir / entry.path().filename());
+    if (chdir(s_workDir.c_str()) != 0) return false;
     TestSetFrameCapture(false);
     if (!RegisterMainWindowClass(nullptr) || !CreateMainWindow(nullptr, SW_SHOWNORMAL)) return false;
     GameTick();
@@ -115,6 +115,6 @@ int main(int argc, char** argv) {
     int result = RunRatioBenchmarks(argc, argv, {{"running frame", "OursRunningFrame", "SdlRunningFrame"}},
                                     nullptr, "us");
     std::error_code ignored;
-    if (!g_workDir.empty()) fs::remove_all(g_workDir, ignored);
+    if (!s_workDir.empty()) fs::remove_all(s_workDir, ignored);
     return result;
 }

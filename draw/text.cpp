@@ -8,7 +8,7 @@ namespace {
 
 // Wraps the caller's font image; reused by every call, so text drawing allocates nothing.
 // frameCount stays 256 so that every byte value selects its own frame.
-SpriteSheet g_textSheet;
+SpriteSheet s_textSheet;
 
 // Width in pixels of the word that starts at text: the bytes up to the next space, new line or end.
 int64_t WordWidth(const unsigned char* text, int frameWidth) {
@@ -18,8 +18,8 @@ int64_t WordWidth(const unsigned char* text, int frameWidth) {
 }
 
 void DrawItem(Image* target, const TextItem& item) {
-    const int fw = g_textSheet.frameWidth;
-    const int fh = g_textSheet.frameHeight;
+    const int fw = s_textSheet.frameWidth;
+    const int fh = s_textSheet.frameHeight;
     // 64-bit pen: an absurdly long string runs far off the target instead of overflowing.
     int64_t penX = item.x;
     int64_t penY = item.y;
@@ -37,7 +37,7 @@ void DrawItem(Image* target, const TextItem& item) {
             }
         } else {
             if (penX >= INT_MIN && penX <= INT_MAX && penY >= INT_MIN && penY <= INT_MAX)
-                DrawSprite(target, &g_textSheet, *p, (int)penX, (int)penY, nullptr, kDrawTransparent, 0);
+                DrawSprite(target, &s_textSheet, *p, (int)penX, (int)penY, nullptr, kDrawTransparent, 0);
             penX += fw;
         }
     }
@@ -50,9 +50,9 @@ void DrawTextItems(Image* target, SpriteSheet* font, const TextItem* items, uint
     if (clearFirst != 0) ClearImage(target);
     if (font == nullptr || items == nullptr) return;
 
-    g_textSheet.frameWidth = font->frameWidth;
-    g_textSheet.frameHeight = font->frameHeight;
-    g_textSheet.image = font->image;
-    g_textSheet.frameCount = 256;
+    s_textSheet.frameWidth = font->frameWidth;
+    s_textSheet.frameHeight = font->frameHeight;
+    s_textSheet.image = font->image;
+    s_textSheet.frameCount = 256;
     for (const TextItem* item = items; item->text != nullptr; ++item) DrawItem(target, *item);
 }

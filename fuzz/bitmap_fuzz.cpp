@@ -15,14 +15,14 @@
 namespace {
 
 // The file lives in a scratch directory, named by full path.
-std::string g_file;
-Image* g_ship = nullptr;
+std::string s_file;
+Image* s_ship = nullptr;
 
 bool SetUp() {
-    g_file = ScratchDir("bitmap_fuzz") + "/fuzz.bmp";
+    s_file = ScratchDir("bitmap_fuzz") + "/fuzz.bmp";
     if (!OpenTestDisplay()) abort();
-    g_ship = CreateImage(128, 290);
-    if (!g_ship) abort();
+    s_ship = CreateImage(128, 290);
+    if (!s_ship) abort();
     return true;
 }
 
@@ -36,9 +36,9 @@ int Low16(const uint8_t* data, size_t size, size_t offset) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = SetUp();
     (void)ready;
-    WriteFileOrAbort(g_file, data, size);
+    WriteFileOrAbort(s_file, data, size);
 
-    LoadBitmapImage(g_file.c_str(), g_ship);
+    LoadBitmapImage(s_file.c_str(), s_ship);
 
     // An image of the claimed size lets most inputs reach the copy into the surface; the last
     // byte decides whether that surface is lost first.
@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Image* fitted = CreateImage(width, height);
         if (!fitted) abort();
         if (data[size - 1] & 1) PlatformSetSurfaceLost(fitted->surface);
-        LoadBitmapImage(g_file.c_str(), fitted);
+        LoadBitmapImage(s_file.c_str(), fitted);
         DestroyImage(fitted);
     }
 
-    LoadBitmapPalette(g_file.c_str());
+    LoadBitmapPalette(s_file.c_str());
     FindNearestColour(size ? data[0] : 0, 128, 255);
     return 0;
 }

@@ -13,15 +13,15 @@
 
 namespace {
 
-int g_home = -1;  // the fuzzer's own working directory, where it keeps its corpus
-int g_scratchFd = -1;
+int s_home = -1;  // the fuzzer's own working directory, where it keeps its corpus
+int s_scratchFd = -1;
 
 // A scratch directory holding two small sounds that a list may name: abc and tone.wav.
 bool MakeScratch() {
     const std::string& scratch = ScratchDir("soundlist_fuzz");
-    g_home = open(".", O_RDONLY | O_DIRECTORY);
-    g_scratchFd = open(scratch.c_str(), O_RDONLY | O_DIRECTORY);
-    if (g_home < 0 || g_scratchFd < 0) abort();
+    s_home = open(".", O_RDONLY | O_DIRECTORY);
+    s_scratchFd = open(scratch.c_str(), O_RDONLY | O_DIRECTORY);
+    if (s_home < 0 || s_scratchFd < 0) abort();
     static const uint8_t kWav[] = {'R', 'I', 'F',  'F',  44, 0, 0,    0, 'W',  'A', 'V',  'E',  'f',
                                    'm', 't', ' ',  16,   0,  0, 0,    1, 0,    1,   0,    0x22, 0x56,
                                    0,   0,   0x44, 0xAC, 0,  0, 2,    0, 16,   0,   'd',  'a',  't',
@@ -37,13 +37,13 @@ bool MakeScratch() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = MakeScratch();
     (void)ready;
-    if (fchdir(g_scratchFd) != 0) abort();
+    if (fchdir(s_scratchFd) != 0) abort();
     WriteFileOrAbort("sounds.txt", data, size);
     SoundBank* bank = new SoundBank("sounds.txt");
     for (int16_t n = 0; n <= bank->count + 1; n++) bank->Play(n);
     TestMixAudio(64);
     delete bank;
     TestForgetBoxes(false);
-    if (fchdir(g_home) != 0) abort();
+    if (fchdir(s_home) != 0) abort();
     return 0;
 }

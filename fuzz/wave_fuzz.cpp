@@ -10,14 +10,14 @@
 namespace {
 
 // The files live in a scratch directory, named by full path.
-std::string g_list;
-std::string g_wav;
+std::string s_list;
+std::string s_wav;
 
 bool MakeScratch() {
-    g_list = ScratchDir("wave_fuzz") + "/sounds.txt";
-    g_wav = ScratchDir("wave_fuzz") + "/fuzz.wav";
-    std::string list = g_wav + "\n";
-    WriteFileOrAbort(g_list, reinterpret_cast<const uint8_t*>(list.data()), list.size());
+    s_list = ScratchDir("wave_fuzz") + "/sounds.txt";
+    s_wav = ScratchDir("wave_fuzz") + "/fuzz.wav";
+    std::string list = s_wav + "\n";
+    WriteFileOrAbort(s_list, reinterpret_cast<const uint8_t*>(list.data()), list.size());
     return true;
 }
 
@@ -26,9 +26,9 @@ bool MakeScratch() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = MakeScratch();
     (void)ready;
-    WriteFileOrAbort(g_wav, data, size);
+    WriteFileOrAbort(s_wav, data, size);
 
-    SoundBank* bank = new SoundBank(g_list.c_str());
+    SoundBank* bank = new SoundBank(s_list.c_str());
     if (bank->count == 1 && bank->buffers[0]) {
         // The last byte picks a rate, a pan and looping, to reach the resampler's paths.
         uint32_t pick = size ? data[size - 1] : 0;

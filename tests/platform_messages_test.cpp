@@ -19,12 +19,12 @@ struct Seen {
     WPARAM wParam;
     LPARAM lParam;
 };
-std::vector<Seen> g_seen;
-bool g_quitOnDestroy = true;
+std::vector<Seen> s_seen;
+bool s_quitOnDestroy = true;
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    g_seen.push_back({window, message, wParam, lParam});
-    if (message == WM_DESTROY && g_quitOnDestroy) PostQuitMessage(7);
+    s_seen.push_back({window, message, wParam, lParam});
+    if (message == WM_DESTROY && s_quitOnDestroy) PostQuitMessage(7);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -34,7 +34,7 @@ HWND MakeWindow() {
 
 std::vector<UINT> Messages() {
     std::vector<UINT> out;
-    for (auto& s : g_seen) out.push_back(s.message);
+    for (auto& s : s_seen) out.push_back(s.message);
     return out;
 }
 
@@ -289,10 +289,10 @@ TEST(PlatformBox, ModalLoopDispatchesWaitingMessagesAndRecordsTheBox) {
     TestKeyDuringBox(1, VK_F5, true);
     EXPECT_EQ(MessageBoxA(GetFocus(), "Game Failed.", "Couldn't Set Display Mode!", MB_OK), IDOK);
     EXPECT_EQ(Messages(), (std::vector<UINT>{0x401, WM_KEYDOWN}));
-    EXPECT_EQ(g_seen[1].wParam, VK_ESCAPE);
+    EXPECT_EQ(s_seen[1].wParam, VK_ESCAPE);
     TestSetFocus(false);
     EXPECT_EQ(MessageBoxA(GetFocus(), nullptr, nullptr, MB_ICONERROR), IDOK);
-    EXPECT_EQ(g_seen.back().wParam, VK_F5);
+    EXPECT_EQ(s_seen.back().wParam, VK_F5);
     ASSERT_EQ(TestBoxes().size(), 2u);
     EXPECT_EQ(TestBoxes()[0].text, "Game Failed.");
     EXPECT_EQ(TestBoxes()[0].title, "Couldn't Set Display Mode!");

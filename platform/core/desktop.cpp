@@ -10,23 +10,23 @@
 
 namespace {
 
-int g_cursorCount = 0;  // ShowCursor's display counter: visible while >= 0
+int s_cursorCount = 0;  // ShowCursor's display counter: visible while >= 0
 
 // Stock objects are never drawn with; each needs only a distinct, stable, non-null handle.
-char g_stockIcon, g_stockCursor, g_stockObjects[20];
+char s_stockIcon, s_stockCursor, s_stockObjects[20];
 
 }  // namespace
 
 int ShowCursor(BOOL show) {
-    bool wasVisible = g_cursorCount >= 0;
-    g_cursorCount += show ? 1 : -1;
-    bool visible = g_cursorCount >= 0;
+    bool wasVisible = s_cursorCount >= 0;
+    s_cursorCount += show ? 1 : -1;
+    bool visible = s_cursorCount >= 0;
     if (visible != wasVisible) HostSetCursorVisible(visible);
-    return g_cursorCount;
+    return s_cursorCount;
 }
 
 int PlatformCursorCount() {
-    return g_cursorCount;
+    return s_cursorCount;
 }
 
 int GetSystemMetrics(int index) {
@@ -39,17 +39,17 @@ int GetSystemMetrics(int index) {
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     (void)instance, (void)name;
-    return reinterpret_cast<HICON>(&g_stockIcon);
+    return reinterpret_cast<HICON>(&s_stockIcon);
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     (void)instance, (void)name;
-    return reinterpret_cast<HCURSOR>(&g_stockCursor);
+    return reinterpret_cast<HCURSOR>(&s_stockCursor);
 }
 
 HGDIOBJ GetStockObject(int object) {
-    if (object < 0 || object >= (int)sizeof g_stockObjects) return nullptr;
-    return reinterpret_cast<HGDIOBJ>(&g_stockObjects[object]);
+    if (object < 0 || object >= (int)sizeof s_stockObjects) return nullptr;
+    return reinterpret_cast<HGDIOBJ>(&s_stockObjects[object]);
 }
 
 DWORD timeGetTime() {

@@ -17,7 +17,7 @@ constexpr DWORD DSBLOCK_ENTIREBUFFER = 0x2;
 constexpr WORD kExtensibleExtraBytes = 22;  // valid bits, channel mask, sub-format GUID
 constexpr size_t kSubFormatOffset = 18 + 6;
 
-int g_openDevices = 0;  // live devices; the audio output is open while there is one
+int s_openDevices = 0;  // live devices; the audio output is open while there is one
 
 // Holds the audio thread off for the life of one state change.
 struct AudioLock {
@@ -232,7 +232,7 @@ public:
         if (--references_ > 0) return references_;
         g_live.directSounds--;
         // Buffers made from this device stay valid; with no device left they just go unheard.
-        if (--g_openDevices == 0) HostCloseAudio();
+        if (--s_openDevices == 0) HostCloseAudio();
         delete this;
         return 0;
     }
@@ -279,7 +279,7 @@ HRESULT DirectSoundCreate(LPGUID device, LPDIRECTSOUND* directSound, IUnknown* o
     if (HRESULT fault = PlatformFault(FaultPoint::kDirectSoundCreate)) return fault;
     if (outer) return CLASS_E_NOAGGREGATION;
     if (device) return DSERR_NODRIVER;  // only the default device exists
-    if (g_openDevices == 0) {
+    if (s_openDevices == 0) {
         int rate = 0;
         if (!HostOpenAudio(&rate)) return DSERR_NODRIVER;
         if (rate <= 0) {
@@ -291,9 +291,9 @@ HRESULT DirectSoundCreate(LPGUID device, LPDIRECTSOUND* directSound, IUnknown* o
     }
     *directSound = new (std::nothrow) DirectSound();
     if (!*directSound) {
-        if (g_openDevices == 0) HostCloseAudio();
+        if (s_openDevices == 0) HostCloseAudio();
         return DSERR_OUTOFMEMORY;
     }
-    g_openDevices++;
+    s_openDevices++;
     return DS_OK;
 }

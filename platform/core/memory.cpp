@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unordered_set<void*> g_globalBlocks;
+std::unordered_set<void*> s_globalBlocks;
 
 // Larger blocks are refused rather than attempted: nothing here needs more.
 constexpr size_t kGlobalLimit = (size_t)1 << 30;
@@ -22,7 +22,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
     size_t size = bytes ? bytes : 1;
     void* block = (flags & GMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);
     if (!block) return nullptr;
-    g_globalBlocks.insert(block);
+    s_globalBlocks.insert(block);
     g_live.globalBlocks++;
     return block;
 }
@@ -30,7 +30,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
 // Returns null when freed, or the block itself when it is not one of ours (nothing is freed then).
 HGLOBAL GlobalFree(HGLOBAL memory) {
     if (!memory) return nullptr;
-    if (!g_globalBlocks.erase(memory)) return memory;
+    if (!s_globalBlocks.erase(memory)) return memory;
     std::free(memory);
     g_live.globalBlocks--;
     return nullptr;

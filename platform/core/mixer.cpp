@@ -13,8 +13,8 @@ namespace {
 
 // Every live sound buffer's voice, playing or not. Never destroyed, so that an audio thread still
 // mixing while the process runs its exit handlers finds it intact.
-std::vector<MixVoice*>& g_voices = *new std::vector<MixVoice*>;
-uint32_t g_rate = 0;
+std::vector<MixVoice*>& s_voices = *new std::vector<MixVoice*>;
+uint32_t s_rate = 0;
 
 constexpr int kChunkFrames = 256;
 
@@ -66,7 +66,7 @@ void MixVoiceInto(MixVoice& v, float* acc, int frames) {
         v.playing = false;
         return;
     }
-    const uint32_t rate = g_rate;
+    const uint32_t rate = s_rate;
     const uint32_t whole = v.frequency / rate;
     const uint32_t part = v.frequency % rate;
     const float toFraction = 1.0f / (float)rate;
@@ -150,22 +150,22 @@ float Gain(int32_t hundredths) {
 void MixerSetRate(int rate) {
     uint32_t newRate = rate > 0 ? (uint32_t)rate : 0;
     // Remainders count in parts of the old rate; rescale them so positions survive the change.
-    if (g_rate != 0 && newRate != 0 && newRate != g_rate) {
-        for (MixVoice* v : g_voices) v->remainder = (uint32_t)((uint64_t)v->remainder * newRate / g_rate);
+    if (s_rate != 0 && newRate != 0 && newRate != s_rate) {
+        for (MixVoice* v : s_voices) v->remainder = (uint32_t)((uint64_t)v->remainder * newRate / s_rate);
     }
-    g_rate = newRate;
+    s_rate = newRate;
 }
 
 int MixerRate() {
-    return (int)g_rate;
+    return (int)s_rate;
 }
 
 void MixerAdd(MixVoice* voice) {
-    g_voices.push_back(voice);
+    s_voices.push_back(voice);
 }
 
 void MixerRemove(MixVoice* voice) {
-    g_voices.erase(std::remove(g_voices.begin(), g_voices.end(), voice), g_voices.end());
+    s_voices.erase(std::remove(s_voices.begin(), s_voices.end(), voice), s_voices.end());
 }
 
 void MixerSetGains(MixVoice* voice, int32_t volume, int32_t pan) {
@@ -180,8 +180,8 @@ void PlatformMixAudio(int16_t* out, int frames) {
     while (frames > 0) {
         int n = std::min(frames, kChunkFrames);
         std::fill(acc, acc + 2 * n, 0.0f);
-        if (g_rate != 0)
-            for (MixVoice* v : g_voices)
+        if (s_rate != 0)
+            for (MixVoice* v : s_voices)
                 if (v->playing) MixVoiceChunk(*v, acc, n);
         for (int i = 0; i < 2 * n; i++) out[i] = Clamp16(acc[i]);
         out += 2 * n;

@@ -14,7 +14,7 @@ constexpr const char* kFaultNames[] = {
 static_assert(sizeof kFaultNames / sizeof kFaultNames[0] == (size_t)FaultPoint::kCount);
 
 // Set once by a test double before the program starts; real hosts leave it null.
-const PlatformTestHooks* g_hooks = nullptr;
+const PlatformTestHooks* s_hooks = nullptr;
 
 }  // namespace
 
@@ -34,13 +34,13 @@ bool FindFaultPoint(const char* name, FaultPoint* call) {
 }
 
 int32_t PlatformFault(FaultPoint call) {
-    return g_hooks && g_hooks->fault ? g_hooks->fault(call) : 0;
+    return s_hooks && s_hooks->fault ? s_hooks->fault(call) : 0;
 }
 
 int PlatformSurfacePitch(int width) {
-    return g_hooks && g_hooks->surfacePitch ? g_hooks->surfacePitch(width) : width;
+    return s_hooks && s_hooks->surfacePitch ? s_hooks->surfacePitch(width) : width;
 }
 
 void PlatformSetTestHooks(const PlatformTestHooks* hooks) {
-    g_hooks = hooks;
+    s_hooks = hooks;
 }

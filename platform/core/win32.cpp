@@ -29,16 +29,16 @@ struct WindowClass {
 // A runaway poster must not eat all memory; the platform's own queues stop at about this size.
 constexpr size_t kQueueLimit = 10000;
 
-std::vector<WindowClass> g_classes;
+std::vector<WindowClass> s_classes;
 // Windows are never freed, so a stale handle still compares and is recognised as destroyed.
-std::vector<std::unique_ptr<HWND__>> g_windows;
-std::deque<MSG> g_queue;
-bool g_quitPending = false;
-int g_quitCode = 0;
-HWND g_boxOwner = nullptr;
+std::vector<std::unique_ptr<HWND__>> s_windows;
+std::deque<MSG> s_queue;
+bool s_quitPending = false;
+int s_quitCode = 0;
+HWND s_boxOwner = nullptr;
 
 HWND LiveWindow() {
-    for (auto& window : g_windows)
+    for (auto& window : s_windows)
         if (window->alive) return window.get();
     return nullptr;
 }
@@ -51,27 +51,27 @@ bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 
 // The first waiting message that passes the filters, or end().
 std::deque<MSG>::iterator FindMessage(HWND window, UINT filterMin, UINT filterMax) {
-    for (auto it = g_queue.begin(); it != g_queue.end(); ++it)
+    for (auto it = s_queue.begin(); it != s_queue.end(); ++it)
         if (Matches(*it, window, filterMin, filterMax)) return it;
-    return g_queue.end();
+    return s_queue.end();
 }
 
 void MakeQuit(LPMSG msg) {
     *msg = MSG{};
     msg->message = WM_QUIT;
-    msg->wParam = (WPARAM)(intptr_t)g_quitCode;
+    msg->wParam = (WPARAM)(intptr_t)s_quitCode;
     msg->time = HostMilliseconds();
 }
 
 bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_queue.size() >= kQueueLimit) return false;
+    if (s_queue.size() >= kQueueLimit) return false;
     MSG msg{};
     msg.hwnd = window;
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = HostMilliseconds();
-    g_queue.push_back(msg);
+    s_queue.push_back(msg);
     return true;
 }
 
@@ -79,7 +79,7 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool PlatformIsWindow(HWND window) {
     if (!window) return false;
-    for (auto& w : g_windows)
+    for (auto& w : s_windows)
         if (w.get() == window) return w->alive;
     return false;
 }
@@ -87,10 +87,10 @@ bool PlatformIsWindow(HWND window) {
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     if (PlatformFault(FaultPoint::kRegisterClass)) return 0;
     if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName) return 0;
-    for (auto& c : g_classes)
+    for (auto& c : s_classes)
         if (c.name == windowClass->lpszClassName) return 0;  // already registered
-    g_classes.push_back({windowClass->lpszClassName, windowClass->lpfnWndProc});
-    return (ATOM)(0xC000 + g_classes.size() - 1);
+    s_classes.push_back({windowClass->lpszClassName, windowClass->lpfnWndProc});
+    return (ATOM)(0xC000 + s_classes.size() - 1);
 }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -100,12 +100,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (PlatformFault(FaultPoint::kCreateWindow)) return nullptr;
     if (!className || LiveWindow()) return nullptr;  // the machine has room for one window
     const WindowClass* found = nullptr;
-    for (auto& c : g_classes)
+    for (auto& c : s_classes)
         if (c.name == className) found = &c;
     if (!found) return nullptr;
     if (!HostOpenWindow(width, height)) return nullptr;
-    g_windows.push_back(std::make_unique<HWND__>());
-    HWND window = g_windows.back().get();
+    s_windows.push_back(std::make_unique<HWND__>());
+    HWND window = s_windows.back().get();
     window->procedure = found->procedure;
     g_live.windows++;
     return window;
@@ -131,8 +131,8 @@ BOOL DestroyWindow(HWND window) {
     HostCloseWindow();
     g_live.windows--;
     // Messages still waiting for the window die with it; a pending quit is not a message.
-    for (auto it = g_queue.begin(); it != g_queue.end();)
-        it = it->hwnd == window ? g_queue.erase(it) : it + 1;
+    for (auto it = s_queue.begin(); it != s_queue.end();)
+        it = it->hwnd == window ? s_queue.erase(it) : it + 1;
     return TRUE;
 }
 
@@ -140,18 +140,18 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
     if (!msg) return FALSE;
     HostPollEvents();
     auto it = FindMessage(window, filterMin, filterMax);
-    if (it == g_queue.end() && !g_quitPending) {
+    if (it == s_queue.end() && !s_quitPending) {
         HostBeforeIdle();
         it = FindMessage(window, filterMin, filterMax);
     }
-    if (it != g_queue.end()) {
+    if (it != s_queue.end()) {
         *msg = *it;
-        if (removeFlags & PM_REMOVE) g_queue.erase(it);
+        if (removeFlags & PM_REMOVE) s_queue.erase(it);
         return TRUE;
     }
-    if (g_quitPending) {
+    if (s_quitPending) {
         MakeQuit(msg);
-        if (removeFlags & PM_REMOVE) g_quitPending = false;
+        if (removeFlags & PM_REMOVE) s_quitPending = false;
         return TRUE;
     }
     return FALSE;
@@ -163,14 +163,14 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
     for (;;) {
         HostPollEvents();
         auto it = FindMessage(window, filterMin, filterMax);
-        if (it != g_queue.end()) {
+        if (it != s_queue.end()) {
             *msg = *it;
-            g_queue.erase(it);
+            s_queue.erase(it);
             return msg->message == WM_QUIT ? 0 : 1;
         }
-        if (g_quitPending) {
+        if (s_quitPending) {
             MakeQuit(msg);
-            g_quitPending = false;
+            s_quitPending = false;
             return 0;
         }
         HostWaitEvents();
@@ -203,8 +203,8 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-    g_quitPending = true;
-    g_quitCode = exitCode;
+    s_quitPending = true;
+    s_quitCode = exitCode;
 }
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -215,15 +215,15 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (PlatformFault(FaultPoint::kMessageBox)) return 0;
-    HWND previousOwner = g_boxOwner;
-    g_boxOwner = owner;
+    HWND previousOwner = s_boxOwner;
+    s_boxOwner = owner;
     int result = HostMessageBox(text ? text : "", caption ? caption : "Error", type);
-    g_boxOwner = previousOwner;
+    s_boxOwner = previousOwner;
     return result;
 }
 
 HWND PlatformMessageBoxOwner() {
-    return g_boxOwner;
+    return s_boxOwner;
 }
 
 HWND GetFocus() {
@@ -261,9 +261,9 @@ void PlatformPostClose() {
 void PlatformDispatchWaiting() {
     HostPollEvents();
     // Bounded, so a window procedure that posts to itself on every message cannot hold the box.
-    for (size_t n = 0; n < kQueueLimit && !g_queue.empty(); n++) {
-        MSG msg = g_queue.front();
-        g_queue.pop_front();
+    for (size_t n = 0; n < kQueueLimit && !s_queue.empty(); n++) {
+        MSG msg = s_queue.front();
+        s_queue.pop_front();
         DispatchMessageA(&msg);
     }
 }

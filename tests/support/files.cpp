@@ -43,25 +43,25 @@ void WriteFileOrAbort(const std::string& name, const uint8_t* data, size_t size)
 
 namespace {
 
-std::string g_scratchDir;
+std::string s_scratchDir;
 
 void RemoveScratchDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(g_scratchDir, ignored);
+    std::filesystem::remove_all(s_scratchDir, ignored);
 }
 
 }  // namespace
 
 const std::string& ScratchDir(const char* prefix) {
-    if (g_scratchDir.empty()) {
+    if (s_scratchDir.empty()) {
         std::error_code error;
         std::filesystem::path base = std::filesystem::temp_directory_path(error);
         std::string pattern = (base / (std::string(prefix) + ".XXXXXX")).string();
         if (error || !mkdtemp(pattern.data())) std::abort();
-        g_scratchDir = pattern;
+        s_scratchDir = pattern;
         std::atexit(RemoveScratchDir);
     }
-    return g_scratchDir;
+    return s_scratchDir;
 }
 
 std::string ReadFile(const std::string& name) {

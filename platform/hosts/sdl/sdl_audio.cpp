@@ -21,7 +21,7 @@ struct SdlAudio {
     bool exitHandlerSet = false;
 };
 
-SdlAudio g_audio;
+SdlAudio s_audio;
 
 void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
     int frames = len / (int)(2 * sizeof(int16_t));
@@ -39,8 +39,8 @@ void CloseAtExit() {
 }  // namespace
 
 bool HostOpenAudio(int* rate) {
-    if (g_audio.device) {
-        *rate = g_audio.rate;
+    if (s_audio.device) {
+        *rate = s_audio.rate;
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -54,31 +54,31 @@ bool HostOpenAudio(int* rate) {
     want.samples = 1024;
     want.callback = AudioCallback;
     // Format and channels are fixed (SDL converts if it must); the rate is whatever the device likes.
-    g_audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (g_audio.device == 0) {
+    s_audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (s_audio.device == 0) {
         std::fprintf(stderr, "Sea Scroll: no audio device: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    if (!g_audio.exitHandlerSet) g_audio.exitHandlerSet = std::atexit(CloseAtExit) == 0;
-    g_audio.rate = have.freq;
+    if (!s_audio.exitHandlerSet) s_audio.exitHandlerSet = std::atexit(CloseAtExit) == 0;
+    s_audio.rate = have.freq;
     *rate = have.freq;
-    SDL_PauseAudioDevice(g_audio.device, 0);
+    SDL_PauseAudioDevice(s_audio.device, 0);
     return true;
 }
 
 void HostCloseAudio() {
-    if (!g_audio.device) return;
-    SDL_CloseAudioDevice(g_audio.device);
-    g_audio.device = 0;
-    g_audio.rate = 0;
+    if (!s_audio.device) return;
+    SDL_CloseAudioDevice(s_audio.device);
+    s_audio.device = 0;
+    s_audio.rate = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void HostLockAudio() {
-    if (g_audio.device) SDL_LockAudioDevice(g_audio.device);
+    if (s_audio.device) SDL_LockAudioDevice(s_audio.device);
 }
 
 void HostUnlockAudio() {
-    if (g_audio.device) SDL_UnlockAudioDevice(g_audio.device);
+    if (s_audio.device) SDL_UnlockAudioDevice(s_audio.device);
 }

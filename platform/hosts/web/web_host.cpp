@@ -30,11 +30,11 @@ struct WebHost {
     int audioRate = 0;
 };
 
-WebHost g_web;
+WebHost s_web;
 
 void NoteTurn() {
-    g_web.lastTurn = emscripten_get_now();
-    g_web.passesSinceTurn = 0;
+    s_web.lastTurn = emscripten_get_now();
+    s_web.passesSinceTurn = 0;
 }
 
 }  // namespace
@@ -42,9 +42,9 @@ void NoteTurn() {
 extern "C" EMSCRIPTEN_KEEPALIVE int16_t* WebMix(int frames) {
     if (frames < 0) frames = 0;
     if (frames > kMaxMixFrames) frames = kMaxMixFrames;
-    if (g_web.mix.size() < (size_t)frames * 2) g_web.mix.resize((size_t)kMaxMixFrames * 2);
-    PlatformMixAudio(g_web.mix.data(), frames);
-    return g_web.mix.data();
+    if (s_web.mix.size() < (size_t)frames * 2) s_web.mix.resize((size_t)kMaxMixFrames * 2);
+    PlatformMixAudio(s_web.mix.data(), frames);
+    return s_web.mix.data();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code) {
@@ -52,20 +52,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code) {
 }
 
 bool HostOpenWindow(int width, int height) {
-    if (g_web.windowOpen) return true;
+    if (s_web.windowOpen) return true;
     if (!web_open_canvas(width, height)) {
         std::fprintf(stderr, "Sea Scroll: the page has no canvas to draw on\n");
         return false;
     }
-    g_web.windowOpen = true;
+    s_web.windowOpen = true;
     NoteTurn();
     return true;
 }
 
 void HostCloseWindow() {
-    if (!g_web.windowOpen) return;
+    if (!s_web.windowOpen) return;
     web_close_canvas();
-    g_web.windowOpen = false;
+    s_web.windowOpen = false;
 }
 
 void HostScreenSize(int* width, int* height) {
@@ -73,7 +73,7 @@ void HostScreenSize(int* width, int* height) {
 }
 
 bool HostHasFocus() {
-    return g_web.windowOpen && web_has_focus();
+    return s_web.windowOpen && web_has_focus();
 }
 
 void HostSetCursorVisible(bool visible) {
@@ -99,18 +99,18 @@ void HostWaitEvents() {
 void HostBeforeIdle() {
     // A pass that presented gave the browser its turn in the flip; one that did not must still let
     // the page draw, deliver keys and play sound.
-    if (++g_web.passesSinceTurn < kTurnAfterPasses && emscripten_get_now() - g_web.lastTurn < kTurnAfterMs)
+    if (++s_web.passesSinceTurn < kTurnAfterPasses && emscripten_get_now() - s_web.lastTurn < kTurnAfterMs)
         return;
     web_give_turn();
     NoteTurn();
 }
 
 void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {
-    if (!g_web.windowOpen || width <= 0 || height <= 0) return;
+    if (!s_web.windowOpen || width <= 0 || height <= 0) return;
     size_t count = (size_t)width * height;
-    if (g_web.rgba.size() != count) g_web.rgba.resize(count);
-    ExpandFrame(pixels, pitch, width, height, palette.rgba, g_web.rgba.data(), width * 4);
-    web_present(g_web.rgba.data(), width, height);
+    if (s_web.rgba.size() != count) s_web.rgba.resize(count);
+    ExpandFrame(pixels, pitch, width, height, palette.rgba, s_web.rgba.data(), width * 4);
+    web_present(s_web.rgba.data(), width, height);
     NoteTurn();
 }
 
@@ -128,19 +128,19 @@ uint32_t HostMilliseconds() {
 }
 
 bool HostOpenAudio(int* rate) {
-    if (!g_web.audioRate) g_web.audioRate = web_open_audio();
-    if (!g_web.audioRate) {
+    if (!s_web.audioRate) s_web.audioRate = web_open_audio();
+    if (!s_web.audioRate) {
         std::fprintf(stderr, "Sea Scroll: this browser has no Web Audio\n");
         return false;
     }
-    *rate = g_web.audioRate;
+    *rate = s_web.audioRate;
     return true;
 }
 
 void HostCloseAudio() {
-    if (!g_web.audioRate) return;
+    if (!s_web.audioRate) return;
     web_close_audio();
-    g_web.audioRate = 0;
+    s_web.audioRate = 0;
 }
 
 // The page mixes only between the program's steps, on the same thread: nothing to lock.
