@@ -58,6 +58,8 @@ constexpr DWORD DSBCAPS_STATIC = 0x02;
 constexpr DWORD DSBCAPS_CTRLFREQUENCY = 0x20;
 constexpr DWORD DSBCAPS_CTRLPAN = 0x40;
 constexpr DWORD DSBCAPS_CTRLVOLUME = 0x80;
+// Heard while another application has the focus; buffers without it go on playing unheard then.
+constexpr DWORD DSBCAPS_GLOBALFOCUS = 0x8000;
 
 constexpr DWORD DSBPLAY_LOOPING = 0x1;
 constexpr DWORD DSBSTATUS_PLAYING = 0x1;

@@ -191,6 +191,21 @@ TEST(SceneTest, F5FreezesTheFrameAndF4ResumesWhereItWas) {
     EXPECT_EQ(PlatformLiveObjects().total(), 0);
 }
 
+// Taps whose release comes before the pass that reads the keys still start, pause and resume.
+TEST(SceneTest, TapsReleasedBeforeTheirPassStillCount) {
+    TestDir dir;
+    WriteSceneFiles();
+    TestTapBeforePass(2, VK_F1, 0);
+    TestTapBeforePass(8, VK_F5, 0);
+    TestTapBeforePass(20, VK_F4, 0);
+    TestKeyBeforePass(26, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    EXPECT_EQ(g_frameCount, 10u);
+    EXPECT_EQ(TestFrames().size(), 1u + 10 + 2);
+}
+
 TEST(SceneTest, F5OnTheTitleThenF4RunsWithABlankBand) {
     TestDir dir;
     WriteSceneFiles();

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/hosts/testing/testhost.h"
 #include "tests/support/files.h"
+#include "tests/support/platform_setup.h"
 
 namespace {
 
@@ -278,6 +279,41 @@ TEST_F(Mixer, StopKeepsThePositionAndPlayResumes) {
 }
 
 // The same waveform in every sample format the mixer plays: values that every width holds exactly.
+// The window's focus, as the platform learns it: from the host, each time the program looks at
+// its messages.
+void SetFocusSeen(bool focus) {
+    TestSetFocus(focus);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+// Without the focus a buffer made without DSBCAPS_GLOBALFOCUS goes on playing unheard, and is
+// heard again, further on, with the focus; a buffer with the flag is heard throughout.
+TEST_F(Mixer, WithoutTheFocusOnlyGlobalFocusBuffersAreHeardAndTheRestPlayOn) {
+    ASSERT_NE(MakeTestWindow(), nullptr);
+    std::vector<int> ramp;
+    for (int i = 0; i < 1000; i++) ramp.push_back(i * 10);
+    IDirectSoundBuffer* normal = Make16(ramp);  // the bank's flags: no global focus
+    WAVEFORMATEX f = Format(WAVE_FORMAT_PCM, 1, kOutputRate, 16);
+    IDirectSoundBuffer* global = Make(&f, Mono16(Constant(1000, 3)), 0xE2 | DSBCAPS_GLOBALFOCUS);
+    IDirectSoundBuffer* ending = Make16(Constant(150, 5000));
+    normal->Play(0, 0, DSBPLAY_LOOPING);
+    global->Play(0, 0, DSBPLAY_LOOPING);
+    ending->Play(0, 0, 0);
+
+    std::vector<int16_t> focused = TestMixAudio(100);
+    EXPECT_EQ(focused[2 * 10], 100 + 3 + 5000);
+    SetFocusSeen(false);
+    std::vector<int16_t> unfocused = TestMixAudio(100);
+    for (int i = 0; i < 100; i++) ASSERT_EQ(unfocused[2 * i], 3) << "frame " << i;
+    EXPECT_EQ(Status(normal), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+    EXPECT_EQ(Status(ending), 0u);  // it reached its end unheard
+    SetFocusSeen(true);
+    std::vector<int16_t> back = TestMixAudio(100);
+    EXPECT_EQ(back[0], 2000 + 3);  // the ramp went on: frame 200
+    EXPECT_EQ(back[2 * 99], 2990 + 3);
+}
+
 TEST_F(Mixer, EveryFormatDecodesToTheSameWaveform) {
     const std::vector<int> wave = {0, 256 * 100, -256 * 128, 256 * 127, -256 * 5, 256 * 64};
     Bytes u8, s16, s24, f32;

@@ -706,6 +706,34 @@ TEST_F(PlatformChain, ExpandedFramesFollowPaletteChanges) {
     second->Release();
 }
 
+// A minimised or hidden window is shown nothing, while the program's flips go on working; the first
+// frame shown again has the colours set meanwhile, in the host's table too.
+TEST_F(PlatformChain, AWindowThatCannotBeSeenGetsNoPresents) {
+    IDirectDrawPalette* first = IndexOnePalette({200, 0, 0, 0});
+    IDirectDrawPalette* second = IndexOnePalette({0, 200, 0, 0});
+    DDBLTFX fx = FillFx(1);
+    auto flip = [&] {
+        back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    };
+    primary->SetPalette(first);
+    flip();
+    TestSetWindowShown(false);
+    primary->SetPalette(second);
+    for (int i = 0; i < 3; i++) flip();
+    EXPECT_EQ(TestFrames().size(), 1u);
+    TestSetWindowShown(true);
+    flip();
+    ASSERT_EQ(TestFrames().size(), 2u);
+    EXPECT_EQ(TestFrames()[1].palette[1].peGreen, 200);
+    TestSetFrameCapture(false);
+    flip();
+    ASSERT_EQ(TestExpandedFrame().size(), 640u * 480u);
+    EXPECT_EQ(TestExpandedFrame()[0], 0xFF00C800u);
+    first->Release();
+    second->Release();
+}
+
 // The table a host expands through comes from the platform, so switching capture off and on again
 // cannot leave the host with the colours of an earlier palette.
 TEST_F(PlatformChain, ExpandedFramesUseThePresentPaletteAfterCaptureIsSwitchedBackOff) {

@@ -213,7 +213,11 @@ TEST(PlatformKeys, MessagesCarryTheKeyAndTheStateBits) {
     for (auto& c : cases) PlatformPostKey((int)c.key, c.down, c.altHeld, c.repeat);
     MSG msg;
     for (auto& c : cases) {
-        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        // A key-up right after its key's first down waits for one idle pass (an empty peek).
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            EXPECT_FALSE(c.down) << c.key;
+            ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        }
         EXPECT_EQ(msg.hwnd, window);
         EXPECT_EQ(msg.message, c.message) << c.key;
         EXPECT_EQ(msg.wParam, c.key);
@@ -269,6 +273,53 @@ TEST(PlatformKeys, ScriptedKeysArriveBeforeTheirPassAndTheClockSteps) {
                             {WM_KEYDOWN, 2}, {WM_SYSKEYDOWN, 3}, {WM_KEYUP, 4}, {WM_CLOSE, 6}}));
     EXPECT_EQ(clockAtPass, (std::vector<uint32_t>{10, 20, 30, 40, 50, 1000}));
     EXPECT_FALSE(TestRanOut());
+}
+
+// The program reads which keys are down once a pass. Key events that all arrive before one pass
+// still leave each press seen down by exactly one pass (or more, while held), then up; a held key's
+// repeats and its release change nothing of that.
+TEST(PlatformKeys, EveryPressIsSeenByAPassEvenWhenItsReleaseCameWithIt) {
+    struct Event {
+        char key;
+        char what;  // 'd' down, 'u' up, 'r' a repeat
+        unsigned pass;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        std::string seen;  // the keys down at passes 0 to 5, one letter each, '.' for none
+    } cases[] = {
+        {"down-up", {{'A', 'd', 2}, {'A', 'u', 2}}, "..A..."},
+        {"down-up-down", {{'A', 'd', 2}, {'A', 'u', 2}, {'A', 'd', 2}}, "..AAAA"},
+        {"down-up-down-up", {{'A', 'd', 2}, {'A', 'u', 2}, {'A', 'd', 2}, {'A', 'u', 2}}, "..AA.."},
+        {"down-repeat-up", {{'A', 'd', 2}, {'A', 'r', 2}, {'A', 'u', 2}}, "..A..."},
+        {"held, repeats, up", {{'A', 'd', 1}, {'A', 'r', 3}, {'A', 'r', 3}, {'A', 'u', 3}}, ".AA..."},
+        {"held, up", {{'A', 'd', 1}, {'A', 'u', 3}}, ".AA..."},
+        {"two taps", {{'A', 'd', 2}, {'A', 'u', 2}, {'B', 'd', 2}, {'B', 'u', 2}}, "..AB.."},
+        {"two overlapping", {{'A', 'd', 2}, {'B', 'd', 2}, {'A', 'u', 2}, {'B', 'u', 2}}, "..X..."},
+    };
+    static bool down[256];
+    MakeTestWindow([](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_KEYDOWN || message == WM_KEYUP) down[wParam] = message == WM_KEYDOWN;
+        return DefWindowProcA(window, message, wParam, lParam);
+    });
+    for (const Case& c : cases) {
+        // Each case starts with every key up, at the next pass the host counts.
+        unsigned first = TestIdlePasses();
+        for (const Event& e : c.events) {
+            if (e.what == 'r')
+                TestRepeatBeforePass(first + e.pass, (UINT)e.key);
+            else
+                TestKeyBeforePass(first + e.pass, (UINT)e.key, e.what == 'd');
+        }
+        std::string seen;
+        RunMessageLoop([&] {
+            seen += down['A'] && down['B'] ? 'X' : down['A'] ? 'A' : down['B'] ? 'B' : '.';
+            return seen.size() < 6;
+        });
+        EXPECT_EQ(seen, c.seen) << c.name;
+        down['A'] = down['B'] = false;
+    }
 }
 
 TEST(PlatformKeys, APassLimitClosesTheWindowOfAProgramThatNeverEnds) {

@@ -94,11 +94,13 @@ struct Posted {
     LPARAM bits;
 };
 
-// Everything waiting in the queue, taken out.
+// Everything waiting in the queue, taken out. A key-up right after its key's down waits for an
+// idle pass, that is, for one empty peek: only a second empty one in a row ends the queue.
 std::vector<Posted> TakeMessages() {
     std::vector<Posted> out;
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) out.push_back({msg.message, msg.wParam, msg.lParam});
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) || PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        out.push_back({msg.message, msg.wParam, msg.lParam});
     return out;
 }
 

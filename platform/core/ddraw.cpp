@@ -315,6 +315,9 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     if (locked || back->locked) return DDERR_SURFACEBUSY;
     std::swap(memory, back->memory);
     std::swap(pitch, back->pitch);
+    // A minimised or hidden window shows nothing: the frame is made but not presented, and the
+    // palette is compared with the last one presented.
+    if (!HostWindowShown()) return DD_OK;
     const PALETTEENTRY* entries = palette ? palette->entries : kDefaultPalette.entries;
     bool changed = !presented || std::memcmp(entries, lastPalette, sizeof lastPalette) != 0;
     std::memcpy(lastPalette, entries, sizeof lastPalette);

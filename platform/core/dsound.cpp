@@ -63,6 +63,7 @@ public:
         voice_.blockAlign = format.nBlockAlign;
         voice_.frames = size / format.nBlockAlign;  // a partial block at the end is never played
         voice_.frequency = rate_;
+        voice_.globalFocus = (caps & DSBCAPS_GLOBALFOCUS) != 0;
         AudioLock lock;
         MixerAdd(&voice_);
         g_live.soundBuffers++;

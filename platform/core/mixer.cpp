@@ -3,6 +3,7 @@
 #include "platform/core/mixer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,12 +16,14 @@ namespace {
 // mixing while the process runs its exit handlers finds it intact.
 std::vector<MixVoice*>& s_voices = *new std::vector<MixVoice*>;
 uint32_t s_rate = 0;
+std::atomic<bool> s_focus{true};
 
 constexpr int kChunkFrames = 256;
 
 // Never true, but only once K is known: lets a static_assert name a kind that no branch handles.
+// Only those asserts use it, and compilers that drop the branches they discard call it unused.
 template <SampleKind K>
-constexpr bool kNoSuchKind = false;
+[[maybe_unused]] constexpr bool kNoSuchKind = false;
 
 template <SampleKind K>
 inline float Decode(const uint8_t* p) {
@@ -160,6 +163,10 @@ int MixerRate() {
     return (int)s_rate;
 }
 
+void MixerSetFocus(bool focus) {
+    s_focus.store(focus, std::memory_order_relaxed);
+}
+
 void MixerAdd(MixVoice* voice) {
     s_voices.push_back(voice);
 }
@@ -177,12 +184,15 @@ void MixerSetGains(MixVoice* voice, int32_t volume, int32_t pan) {
 void PlatformMixAudio(int16_t* out, int frames) {
     if (!out || frames <= 0) return;
     float acc[2 * kChunkFrames];
+    float unheard[2 * kChunkFrames];  // where voices muted by the lost focus go on playing
+    const bool focus = s_focus.load(std::memory_order_relaxed);
     while (frames > 0) {
         int n = std::min(frames, kChunkFrames);
         std::fill(acc, acc + 2 * n, 0.0f);
+        if (!focus) std::fill(unheard, unheard + 2 * n, 0.0f);
         if (s_rate != 0)
             for (MixVoice* v : s_voices)
-                if (v->playing) MixVoiceChunk(*v, acc, n);
+                if (v->playing) MixVoiceChunk(*v, focus || v->globalFocus ? acc : unheard, n);
         for (int i = 0; i < 2 * n; i++) out[i] = Clamp16(acc[i]);
         out += 2 * n;
         frames -= n;

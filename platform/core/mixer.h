@@ -16,6 +16,7 @@ struct MixVoice {
     uint32_t frequency = 0;  // source frames a second, 100 to 200000
     bool playing = false;
     bool looping = false;
+    bool globalFocus = false;  // heard even while the window lacks the focus (DSBCAPS_GLOBALFOCUS)
     // The play position: frame + remainder / output rate, exact over any length.
     uint32_t frame = 0;
     uint32_t remainder = 0;
@@ -26,6 +27,9 @@ struct MixVoice {
 // The rate the audio output pulls at; 0 while there is none (the mixer then gives silence).
 void MixerSetRate(int rate);
 int MixerRate();
+// Whether the window has the focus (true with no window). Without it, voices without globalFocus
+// go on playing unheard. Read by the audio thread; set by the engine's.
+void MixerSetFocus(bool focus);
 void MixerAdd(MixVoice* voice);
 void MixerRemove(MixVoice* voice);
 // Volume and pan in hundredths of a decibel, turned into the two channel gains.

@@ -1,5 +1,7 @@
 // win32.cpp -- window classes, the one window and the message queue: posted messages in order,
-// a quit made up only when nothing else waits, the close/destroy chain and a box's modal loop.
+// a quit made up only when nothing else waits, a tap's key-up held for one idle pass, the
+// close/destroy chain and a box's modal loop; the focus handed on to the mixer.
+#include <bitset>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "platform/hosts/faults.h"
 #include "platform/hosts/host.h"
 #include "platform/core/live.h"
+#include "platform/core/mixer.h"
 #include "platform/win32.h"
 #include "platform/core/win32_internal.h"
 
@@ -36,11 +39,38 @@ std::deque<MSG> s_queue;
 bool s_quitPending = false;
 int s_quitCode = 0;
 HWND s_boxOwner = nullptr;
+// Keys whose key-down (not a repeat) was taken since the last idle pass. The program reads which
+// keys are down once a pass, so a press and release taken together would leave no trace: the
+// release waits, with everything behind it, until a pass has seen the key down.
+std::bitset<256> s_pressedSincePass;
 
 HWND LiveWindow() {
     for (auto& window : s_windows)
         if (window->alive) return window.get();
     return nullptr;
+}
+
+bool IsKeyUp(UINT message) {
+    return message == WM_KEYUP || message == WM_SYSKEYUP;
+}
+
+// A key-up whose key went down since the last idle pass: not yet to be taken by PeekMessageA.
+bool HeldForAPass(const MSG& msg) {
+    return IsKeyUp(msg.message) && msg.wParam < 256 && s_pressedSincePass[msg.wParam];
+}
+
+// A message leaves the queue: a first key-down is remembered until the next idle pass.
+void Taken(const MSG& msg) {
+    bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    bool repeat = ((uint32_t)msg.lParam & (1u << 30)) != 0;
+    if (keyDown && !repeat && msg.wParam < 256) s_pressedSincePass[msg.wParam] = true;
+}
+
+// The mixer silences buffers without the global-focus flag while the window lacks the focus. It
+// learns the focus whenever the program looks at its messages (a box's loop does not: the box is
+// the program's own window, and its sound goes on).
+void NoteFocus() {
+    MixerSetFocus(!LiveWindow() || HostHasFocus());
 }
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -49,10 +79,13 @@ bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     return msg.message >= filterMin && msg.message <= filterMax;
 }
 
-// The first waiting message that passes the filters, or end().
-std::deque<MSG>::iterator FindMessage(HWND window, UINT filterMin, UINT filterMax) {
-    for (auto it = s_queue.begin(); it != s_queue.end(); ++it)
+// The first waiting message that passes the filters, or end(). With holdTaps, the search ends at a
+// key-up held for an idle pass, so that nothing overtakes it.
+std::deque<MSG>::iterator FindMessage(HWND window, UINT filterMin, UINT filterMax, bool holdTaps = false) {
+    for (auto it = s_queue.begin(); it != s_queue.end(); ++it) {
+        if (holdTaps && HeldForAPass(*it)) return s_queue.end();
         if (Matches(*it, window, filterMin, filterMax)) return it;
+    }
     return s_queue.end();
 }
 
@@ -130,6 +163,7 @@ BOOL DestroyWindow(HWND window) {
     window->alive = false;
     HostCloseWindow();
     g_live.windows--;
+    NoteFocus();
     // Messages still waiting for the window die with it; a pending quit is not a message.
     for (auto it = s_queue.begin(); it != s_queue.end();)
         it = it->hwnd == window ? s_queue.erase(it) : it + 1;
@@ -139,14 +173,18 @@ BOOL DestroyWindow(HWND window) {
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
     HostPollEvents();
-    auto it = FindMessage(window, filterMin, filterMax);
+    auto it = FindMessage(window, filterMin, filterMax, true);
     if (it == s_queue.end() && !s_quitPending) {
         HostBeforeIdle();
-        it = FindMessage(window, filterMin, filterMax);
+        it = FindMessage(window, filterMin, filterMax, true);
     }
+    NoteFocus();
     if (it != s_queue.end()) {
         *msg = *it;
-        if (removeFlags & PM_REMOVE) s_queue.erase(it);
+        if (removeFlags & PM_REMOVE) {
+            Taken(*it);
+            s_queue.erase(it);
+        }
         return TRUE;
     }
     if (s_quitPending) {
@@ -154,17 +192,22 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
         if (removeFlags & PM_REMOVE) s_quitPending = false;
         return TRUE;
     }
+    // Nothing for the caller: it makes its idle pass now, which sees every key taken so far.
+    s_pressedSincePass.reset();
     return FALSE;
 }
 
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
     if (!msg) return -1;
     if (window && !PlatformIsWindow(window)) return -1;
+    // A loop that blocks here makes no idle passes, so nothing is held back for one.
     for (;;) {
         HostPollEvents();
+        NoteFocus();
         auto it = FindMessage(window, filterMin, filterMax);
         if (it != s_queue.end()) {
             *msg = *it;
+            Taken(*it);
             s_queue.erase(it);
             return msg->message == WM_QUIT ? 0 : 1;
         }
@@ -263,6 +306,7 @@ void PlatformDispatchWaiting() {
     // Bounded, so a window procedure that posts to itself on every message cannot hold the box.
     for (size_t n = 0; n < kQueueLimit && !s_queue.empty(); n++) {
         MSG msg = s_queue.front();
+        Taken(msg);
         s_queue.pop_front();
         DispatchMessageA(&msg);
     }

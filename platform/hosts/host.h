@@ -35,8 +35,12 @@ bool HostOpenWindow(int width, int height);
 void HostCloseWindow();
 // GetSystemMetrics: the desktop's size in pixels, before any mode change.
 void HostScreenSize(int* width, int* height);
-// GetFocus: whether the window has the keyboard.
+// GetFocus, and each look at the messages: whether the window has the keyboard. Without it the
+// mixer silences the buffers made without DSBCAPS_GLOBALFOCUS.
 bool HostHasFocus();
+// Flip: whether the window can be seen at all (not minimised, not hidden). Frames made for a
+// window that cannot be seen are not presented.
+bool HostWindowShown();
 // ShowCursor: the display counter crossed 0 one way or the other.
 void HostSetCursorVisible(bool visible);
 

@@ -120,6 +120,11 @@ bool HostHasFocus() {
     return g_sdl.window && g_sdl.focus;
 }
 
+bool HostWindowShown() {
+    if (!g_sdl.window) return false;
+    return (SDL_GetWindowFlags(g_sdl.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 void HostSetCursorVisible(bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }

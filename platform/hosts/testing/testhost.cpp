@@ -50,6 +50,7 @@ struct State {
     int screenWidth = 1024;
     int screenHeight = 768;
     bool focus = true;
+    bool shown = true;
     bool audio = true;
     int audioRate = 44100;
     bool cursorVisible = true;
@@ -137,6 +138,9 @@ void HostScreenSize(int* width, int* height) {
 
 bool HostHasFocus() {
     return S().focus;
+}
+bool HostWindowShown() {
+    return S().shown;
 }
 void HostSetCursorVisible(bool visible) {
     S().cursorVisible = visible;
@@ -321,6 +325,10 @@ void TestSetScreenSize(int width, int height) {
 
 void TestSetFocus(bool focus) {
     S().focus = focus;
+}
+
+void TestSetWindowShown(bool shown) {
+    S().shown = shown;
 }
 
 void TestSetAudio(bool available, int rate) {

@@ -15,7 +15,8 @@
 // Scripted events for pass k are posted just before it, so they are handled before it runs.
 // Events scripted for the same pass are posted in the order the script gave them.
 void TestKeyBeforePass(unsigned pass, UINT virtualKey, bool down, bool alt = false);
-// A press: down before pass k, up before pass k + held (held 0: both before pass k).
+// A press: down before pass k, up before pass k + held (held 0: both before pass k, and pass k
+// still sees the key down, since the platform holds the release back for one pass).
 void TestTapBeforePass(unsigned pass, UINT virtualKey, unsigned held = 1);
 // A repeat key-down (auto-repeat) before pass k.
 void TestRepeatBeforePass(unsigned pass, UINT virtualKey);
@@ -90,6 +91,8 @@ void TestSetPitchPadding(int bytes);
 // output exists (default true) and at what rate (default 44100).
 void TestSetScreenSize(int width, int height);
 void TestSetFocus(bool focus);
+// Whether the window can be seen (default true); a minimised or hidden one gets no presents.
+void TestSetWindowShown(bool shown);
 void TestSetAudio(bool available, int rate = 44100);
 int TestAudioRate();
 // Pull mixed stereo frames, as an audio output would.

@@ -225,6 +225,10 @@ mergeInto(LibraryManager.library, {
     return document.hasFocus() ? 1 : 0;
   },
 
+  web_page_shown: function() {
+    return document.hidden ? 0 : 1;
+  },
+
   web_set_cursor__deps: ['$SeaWeb'],
   web_set_cursor: function(visible) {
     var canvas = SeaWeb.element('screen');

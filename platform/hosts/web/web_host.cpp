@@ -76,6 +76,10 @@ bool HostHasFocus() {
     return s_web.windowOpen && web_has_focus();
 }
 
+bool HostWindowShown() {
+    return g_web.windowOpen && web_page_shown();
+}
+
 void HostSetCursorVisible(bool visible) {
     web_set_cursor(visible ? 1 : 0);
 }

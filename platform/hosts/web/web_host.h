@@ -16,6 +16,7 @@ int web_open_canvas(int width, int height);
 void web_close_canvas();
 void web_screen_size(int* width, int* height);
 int web_has_focus();
+int web_page_shown();  // the tab is in front, not hidden or minimised
 void web_set_cursor(int visible);
 int web_take_key();  // the next key event as virtual key | down << 8 | alt << 9 | repeat << 10, or -1
 void web_present(const uint32_t* rgba, int width, int height);  // waits for the next frame time
