@@ -77,7 +77,7 @@ bool HostHasFocus() {
 }
 
 bool HostWindowShown() {
-    return g_web.windowOpen && web_page_shown();
+    return s_web.windowOpen && web_page_shown();
 }
 
 void HostSetCursorVisible(bool visible) {
