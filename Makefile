@@ -5,7 +5,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 WEB_PORT ?= 8080
 
-.PHONY: help run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean
+PREFIX ?= /usr/local
+
+.PHONY: help run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean install uninstall deb
 
 help:
 	@echo "make run        set up, build and start the demo (in build/game/)"
@@ -17,6 +19,9 @@ help:
 	@echo "make web        the demo for the browser (emscripten) in build-web/: page, js, wasm, assets preloaded"
 	@echo "make serve      make web, then serve build-web/ on 127.0.0.1 (WEB_PORT) and print the address"
 	@echo "make build      configure and build into build/ without running anything"
+	@echo "make install    build, then install under PREFIX (default /usr/local; DESTDIR honoured)"
+	@echo "make uninstall  remove exactly what the last make install put in place"
+	@echo "make deb        the Debian package sea-scroll_VERSION_ARCH.deb, in this folder"
 	@echo "make clean      remove every build folder"
 	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
 
@@ -51,6 +56,24 @@ test-sanitize:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS) \
 		--output-junit $(CURDIR)/build-sanitize/junit.xml
+
+# The install is the build's own, with the prefix given; the uninstall reads what it recorded.
+install: setup-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build build -j $(JOBS) --target demo assets manpage
+	DESTDIR="$(DESTDIR)" cmake --install build
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build build --target uninstall
+
+# A Release build of its own for /usr, without the tests, packaged by CPack.
+deb:
+	@bash tools/setup.sh deb
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DSEAGAME_DEBIAN=ON \
+		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	cmake --build build-deb -j $(JOBS) --target demo assets manpage debian_changelog
+	cd build-deb && cpack -G DEB
+	cp build-deb/sea-scroll_*.deb .
 
 bench:
 	@bash tools/setup.sh bench

@@ -2,6 +2,15 @@
 // FIFO waits for its other end, so the file is opened non-blocking and looked at before use.
 #include "app/files.h"
 
+#include <cstring>
+
+// The folder the log goes into; empty for the current folder.
+static char s_logFolder[4096] = "";
+
+void SetLogFolder(const char* folder) {
+    std::snprintf(s_logFolder, sizeof s_logFolder, "%s", folder ? folder : "");
+}
+
 #if defined(_WIN32)
 
 // The file systems there hold no FIFOs or devices under ordinary names.
@@ -45,6 +54,11 @@ FILE* OpenInputFile(const char* name, const char* mode) {
 
 FILE* OpenLogFile(const char* name) {
     if (!name) return nullptr;
+    char path[sizeof s_logFolder + 256];
+    if (s_logFolder[0] && std::strlen(name) < 256) {
+        std::snprintf(path, sizeof path, "%s/%s", s_logFolder, name);
+        name = path;
+    }
     // Truncated only once it is known to be a regular file of its own name.
     int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;

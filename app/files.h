@@ -7,6 +7,9 @@
 // Opens an input file for reading with the fopen mode given ("r" or "rb"); null when it cannot be
 // opened or is not a regular file.
 FILE* OpenInputFile(const char* name, const char* mode);
-// Creates or truncates the log for writing as text; null when it cannot be opened, is not a
-// regular file, or is a symbolic link (whose target is then left as it was).
+// Creates or truncates the log for writing as text, in the log folder; null when it cannot be
+// opened, is not a regular file, or is a symbolic link (whose target is then left as it was).
 FILE* OpenLogFile(const char* name);
+// The folder OpenLogFile writes in, chosen by the program before the engine starts; null or empty:
+// the current folder.
+void SetLogFolder(const char* folder);

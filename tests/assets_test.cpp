@@ -291,9 +291,46 @@ TEST_F(Assets, GeneratorIsDeterministic) {
     for (const auto& entry : std::filesystem::directory_iterator("again"))
         second.insert(entry.path().filename());
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first.size(), 11u) << "two pictures, eight sounds and the list";
+    EXPECT_EQ(first.size(), 12u) << "two pictures, eight sounds, the list and the window's icon";
     for (const std::string& name : first)
         EXPECT_TRUE(ReadFile("out/" + name) == ReadFile("again/" + name)) << name;
+}
+
+// The window's icon: 64 by 64, 32 bits with alpha, bottom-up; transparent in the corners of its
+// rounded tile, opaque in the middle, where the ship is.
+TEST_F(Assets, WindowIconIsTheShipOnARoundedTileWithAlpha) {
+    const std::string b = ReadFile("out/icon.bmp");
+    ASSERT_EQ(b.size(), 54u + 64u * 64u * 4u);
+    EXPECT_EQ(b.substr(0, 2), "BM");
+    EXPECT_EQ(Get32(b, 10), 54u);
+    EXPECT_EQ(int32_t(Get32(b, 18)), 64);
+    EXPECT_EQ(int32_t(Get32(b, 22)), 64);
+    EXPECT_EQ(Get16(b, 28), 32u);
+    auto alpha = [&](int x, int y) { return uint8_t(b[54 + (size_t(63 - y) * 64 + x) * 4 + 3]); };
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
+        EXPECT_EQ(alpha(x, y), 0) << "corner " << x << "," << y;
+    EXPECT_EQ(alpha(32, 32), 255);
+    EXPECT_EQ(alpha(32, 1), 255) << "the tile reaches the edge between its corners";
+}
+
+// With an icon folder: the icon theme's sizes as PNG files, each with its size in its header.
+TEST_F(Assets, ThemeIconsArePngsOfEachSize) {
+    ASSERT_EQ(RunMakeAssets("game icons"), 0);
+    auto big32 = [](const std::string& b, size_t at) {
+        return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+               uint32_t(uint8_t(b[at + 2])) << 8 | uint8_t(b[at + 3]);
+    };
+    for (uint32_t size : {16u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+        std::string name =
+            "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/sea-scroll.png";
+        const std::string b = ReadFile(name);
+        ASSERT_GT(b.size(), 33u) << name;
+        EXPECT_EQ(b.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << name;
+        EXPECT_EQ(b.substr(12, 4), "IHDR") << name;
+        EXPECT_EQ(big32(b, 16), size) << name;
+        EXPECT_EQ(big32(b, 20), size) << name;
+        EXPECT_EQ(b.substr(b.size() - 8, 4), "IEND") << name;
+    }
 }
 
 TEST(AssetsGenerator, ReportsFailureInsteadOfWritingHalfTheAssets) {

@@ -108,7 +108,7 @@ kill -0 $nodisplay 2>/dev/null && { kill -9 $nodisplay; fail "without a display 
 wait $nodisplay
 status=$?
 [ "$status" -ne 0 ] || fail "without a display the demo exited with status 0"
-[ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] && grep -q '^no display: ' "$work/nodisplay.err" ||
+[ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] && grep -q '^sea-scroll: no display: ' "$work/nodisplay.err" ||
   fail "without a display, not the one line: $(cat "$work/nodisplay.err")"
 echo "no display: status $status in $(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }') s: $(cat "$work/nodisplay.err")"
 

@@ -41,7 +41,7 @@ TEST(SdlCommandLine, HelpVersionAndUnknownArgumentsAreAnsweredBeforeAnythingStar
         {"--help", 0, "Alt+Enter", ""},
         {"-h", 0, "SEAGAME_REFRESH", ""},
         {"--version", 0, "Sea Scroll 1.", ""},
-        {"--fullscreen", 2, "", "unknown argument '--fullscreen'; try 'demo --help'\n"},
+        {"--fullscreen", 2, "", "unknown argument '--fullscreen'; try 'sea-scroll --help'\n"},
         {"sea.bmp", 2, "", "unknown argument 'sea.bmp'"},
         {"--help --bogus", 2, "", "unknown argument '--bogus'"},
         {"--help --version", 2, "", "unknown argument '--version'"},
@@ -69,7 +69,7 @@ TEST(SdlCommandLine, AnAnswerThatCannotBeWrittenFails) {
             "'" SEAGAME_BUILD_DIR "/demo' " + std::string(argument) + " >/dev/full 2>err.txt";
         int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << argument << ": status " << status;
-        EXPECT_EQ(ReadFile("err.txt"), "demo: could not write to standard output\n") << argument;
+        EXPECT_EQ(ReadFile("err.txt"), "sea-scroll: could not write to standard output\n") << argument;
     }
 }
 
@@ -85,7 +85,7 @@ TEST(SdlCommandLine, HelpNamesTheKeysFilesAndEnvironment) {
 TEST(SdlCommandLine, WithoutADisplayTheProgramRefusesInOneLine) {
     Outcome got = RunDemo("");
     EXPECT_NE(got.status, 0);
-    EXPECT_EQ(got.err.rfind("no display: ", 0), 0u) << got.err;
+    EXPECT_EQ(got.err.rfind("sea-scroll: no display: ", 0), 0u) << got.err;
     EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << "one line:\n" << got.err;
     EXPECT_EQ(got.out, "");
 }

@@ -155,7 +155,7 @@ TEST(SdlExit, ALostDisplayEndsTheProgramWithOneLineAndStatusOne) {
             std::string line = err.substr(at, end - at);
             if (line.rfind("CRITICAL: ", 0) != 0) lines += line + "\n";
         }
-        EXPECT_EQ(lines, "Sea Scroll: lost the connection to the display\n") << "round " << round << "\n"
+        EXPECT_EQ(lines, "sea-scroll: lost the connection to the display\n") << "round " << round << "\n"
                                                                              << err;
     }
 }

@@ -200,7 +200,7 @@ TEST_F(SdlEvents, AfterACloseRequestBoxesOnlyGoToStandardError) {
         if (!taken) PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
         testing::internal::CaptureStderr();
         EXPECT_EQ(HostMessageBox("Game Failed.", "Couldn't LoadPalette", MB_OK), IDOK);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't LoadPalette: Game Failed.\n")
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "sea-scroll: Couldn't LoadPalette: Game Failed.\n")
             << "taken: " << taken;
         if (!taken) {
             std::vector<Posted> got = TakeMessages();
@@ -426,7 +426,7 @@ TEST(SdlWindow, ADriverThatShowsNothingIsUsedOnlyWhenAskedForByName) {
     EXPECT_FALSE(SdlHostStartVideo());
     std::string err = testing::internal::GetCapturedStderr();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    EXPECT_EQ(err.rfind("no display: ", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("sea-scroll: no display: ", 0), 0u) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
     SDL_Quit();
@@ -445,16 +445,16 @@ TEST(SdlMessageBox, WithoutADisplayTheBoxGoesToStandardErrorWithTheReason) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, IDOK);
         // The box's line, then why no box could be shown.
-        EXPECT_EQ(
-            err.rfind("Couldn't Open Debug File: Game Failed.\nSea Scroll: the box could not be shown: ", 0),
-            0u)
+        EXPECT_EQ(err.rfind("sea-scroll: Couldn't Open Debug File: Game Failed.\nsea-scroll: the box could "
+                            "not be shown: ",
+                            0),
+                  0u)
             << "with window: " << withWindow << "\n"
             << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
-        EXPECT_GT(
-            err.size(),
-            std::string("Couldn't Open Debug File: Game Failed.\nSea Scroll: the box could not be shown: \n")
-                .size())
+        EXPECT_GT(err.size(), std::string("sea-scroll: Couldn't Open Debug File: Game Failed.\nsea-scroll: "
+                                          "the box could not be shown: \n")
+                                  .size())
             << "no reason given";
     }
     HostCloseWindow();

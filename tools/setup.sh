@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # setup.sh WHAT... -- installs whichever Debian packages WHAT needs and this machine lacks: what a
-# make target needs (run, test, bench, fuzz, windows, web) or packages by name; directly when root, else
+# make target needs (run, test, bench, fuzz, windows, web, deb) or packages by name; directly when root, else
 # through sudo. It prints one line naming what it installs and one saying how that went; apt's own
 # output goes to build/setup.log, shown only on failure.
 set -eu
@@ -16,12 +16,14 @@ for what in "$@"; do
     bench) wanted+=("${build[@]}" libbenchmark-dev) ;;
     fuzz) wanted+=("${build[@]}" clang libclang-rt-14-dev libgtest-dev) ;;
     windows) wanted+=("${build[@]}" mingw-w64) ;;
+    # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file to spot programs.
+    deb) wanted+=("${build[@]}" dpkg-dev file) ;;
     web) wanted+=("${build[@]}" emscripten nodejs python3) ;;
-    -*) echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web|PACKAGE..." >&2; exit 2 ;;
+    -*) echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web|deb|PACKAGE..." >&2; exit 2 ;;
     *) wanted+=("$what") ;;
   esac
 done
-[ ${#wanted[@]} -gt 0 ] || { echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web|PACKAGE..." >&2; exit 2; }
+[ ${#wanted[@]} -gt 0 ] || { echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web|deb|PACKAGE..." >&2; exit 2; }
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -51,6 +51,15 @@ struct Picture {
 Picture MakeShip(const Palette& palette);
 Picture MakeSea(const Palette& palette);
 
+// A square picture with transparency, top row first, 4 bytes a pixel: red, green, blue, alpha.
+struct Icon {
+    int size = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// The program's icon, size by size pixels, drawn from the ship.
+Icon MakeIcon(const Picture& ship, const Palette& palette, int size);
+
 // A sound effect: samples in -1..1, channels interleaved, before conversion to its file format.
 struct Sound {
     std::string fileName;
@@ -66,6 +75,8 @@ std::vector<Sound> MakeSounds();
 bool WriteBmp(const std::string& path, const Picture& picture, const Palette& palette);
 bool WriteWav(const std::string& path, const Sound& sound);
 bool WriteText(const std::string& path, const std::string& text);
+bool WritePng(const std::string& path, const Icon& icon);
+bool WriteIconBmp(const std::string& path, const Icon& icon);  // 32 bits a pixel, with alpha
 
 // A small fixed-seed generator so that every run makes the same bytes.
 class Random {

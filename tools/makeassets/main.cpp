@@ -1,24 +1,47 @@
-// main.cpp -- makeassets <output dir>: writes ship.bmp, sea.bmp, the sound effects and sounds.txt.
+// main.cpp -- makeassets <game dir> [<icon dir>]: writes ship.bmp, sea.bmp, the sound effects,
+// sounds.txt and the window's icon.bmp into the game dir; with an icon dir, also the program's icon
+// at each size of the desktop's icon theme, as <icon dir>/hicolor/NxN/apps/sea-scroll.png.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "assets.h"
 
+namespace {
+
+constexpr int kWindowIconSize = 64;
+constexpr int kThemeSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+bool MakeDirectory(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (std::filesystem::is_directory(dir, error)) return true;
+    std::fprintf(stderr, "makeassets: cannot make the directory %s\n", dir.c_str());
+    return false;
+}
+
+bool WriteThemeIcons(const std::string& dir, const Picture& ship, const Palette& palette) {
+    bool ok = true;
+    for (int size : kThemeSizes) {
+        std::string folder = dir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        if (!MakeDirectory(folder)) return false;
+        ok = WritePng(folder + "/sea-scroll.png", MakeIcon(ship, palette, size)) && ok;
+    }
+    return ok;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makeassets <output dir>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: makeassets <game dir> [<icon dir>]\n");
         return 2;
     }
     const std::string dir = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (!std::filesystem::is_directory(dir, error)) {
-        std::fprintf(stderr, "makeassets: cannot make the directory %s\n", dir.c_str());
-        return 1;
-    }
+    if (!MakeDirectory(dir)) return 1;
     const Palette palette = MakePalette();
-    bool ok = WriteBmp(dir + "/ship.bmp", MakeShip(palette), palette);
+    const Picture ship = MakeShip(palette);
+    bool ok = WriteBmp(dir + "/ship.bmp", ship, palette);
     ok = WriteBmp(dir + "/sea.bmp", MakeSea(palette), palette) && ok;
     std::string list;
     for (const Sound& sound : MakeSounds()) {
@@ -26,6 +49,11 @@ int main(int argc, char** argv) {
         list += sound.fileName + "\n";
     }
     ok = WriteText(dir + "/sounds.txt", list) && ok;
+    ok = WriteIconBmp(dir + "/icon.bmp", MakeIcon(ship, palette, kWindowIconSize)) && ok;
+    if (argc == 3) {
+        if (!MakeDirectory(argv[2])) return 1;
+        ok = WriteThemeIcons(argv[2], ship, palette) && ok;
+    }
     if (!ok) {
         std::fprintf(stderr, "makeassets: could not write the assets into %s\n", dir.c_str());
         return 1;

@@ -1,4 +1,4 @@
-// command_line.cpp -- --help, --version and the hint for anything else.
+// command_line.cpp -- --data, --help, --version and the hint for anything else.
 #include "platform/hosts/sdl/command_line.h"
 
 #include <cstring>
@@ -6,13 +6,16 @@
 #ifndef SEAGAME_VERSION
 #define SEAGAME_VERSION "unknown"
 #endif
+#ifndef SEAGAME_DATA_FROM_PROGRAM
+#define SEAGAME_DATA_FROM_PROGRAM "../share/sea-scroll"
+#endif
 
 namespace {
 
-const char kHelp[] =
+const char kHelpStart[] =
     "Sea Scroll: a sea that scrolls without end, a ship to steer and a line of text, with sound.\n"
     "\n"
-    "usage: demo [--help | --version]\n"
+    "usage: sea-scroll [--data DIR] [--help | --version]\n"
     "\n"
     "Keys:\n"
     "  F1             start, on the title screen\n"
@@ -21,45 +24,75 @@ const char kHelp[] =
     "  Escape or F12  end the run: a box reports the frame rate; dismiss it and the program ends\n"
     "  Alt+Enter      switch between full screen and a window\n"
     "\n"
-    "Files, in the working directory:\n"
+    "Files:\n"
     "  reads   ship.bmp (the ship and the screen palette), sea.bmp (the sea),\n"
-    "          sounds.txt (one WAV file name per line) and the WAV files it names\n"
-    "  writes  debug.txt (display problems met while drawing; emptied at every start)\n"
+    "          sounds.txt (one WAV file name per line) and the WAV files it names, from the\n"
+    "          first of: the folder given by --data DIR or SEAGAME_DATA; the current folder,\n"
+    "          when it holds them; the installed data (" SEAGAME_DATA_FROM_PROGRAM
+    " from the program's\n"
+    "          folder); game/ beside the program, in a build tree\n"
+    "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
+    "          the data when that is the current folder and can be written, otherwise in\n"
+    "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
+
+const char kHelpEnd[] =
     "\n"
     "Environment:\n"
+    "  SEAGAME_DATA=DIR    the folder of the game's files, as --data\n"
     "  SEAGAME_WINDOWED=1  start in a window instead of full screen\n"
     "  SEAGAME_REFRESH=N   frames a second (default 60; 0 as fast as the machine goes)\n"
+    "  XDG_STATE_HOME      where debug.txt goes when it does not go beside the data\n"
     "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  choose SDL's display and sound drivers\n";
 
 // An answer that could not be written (a full disk, say) is a failure, and said so.
 int Written(FILE* out, FILE* err) {
     if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
-    std::fputs("demo: could not write to standard output\n", err);
+    std::fputs("sea-scroll: could not write to standard output\n", err);
     return 1;
+}
+
+int Unknown(const char* argument, FILE* err) {
+    std::fprintf(err, "sea-scroll: unknown argument '%s'; try 'sea-scroll --help'\n", argument);
+    return 2;
 }
 
 }  // namespace
 
-int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err) {
-    if (argc < 2) return -1;
-    const char* arg = argv[1];
-    if (argc == 2 && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
-        std::fputs(kHelp, out);
-        return Written(out, err);
+int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* err) {
+    // --help and --version each stand alone: a second of them is as unknown as any other word.
+    const char* alone = nullptr;
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--data") == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("sea-scroll: --data needs a folder; try 'sea-scroll --help'\n", err);
+                return 2;
+            }
+            line->data = argv[++i];
+        } else if (std::strncmp(arg, "--data=", 7) == 0) {
+            line->data = arg + 7;
+        } else if (!alone && (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h") ||
+                              !std::strcmp(arg, "--version"))) {
+            alone = arg;
+        } else {
+            return Unknown(arg, err);
+        }
     }
-    if (argc == 2 && std::strcmp(arg, "--version") == 0) {
+    if (alone && std::strcmp(alone, "--version") == 0) {
         std::fprintf(out, "Sea Scroll %s\n", SEAGAME_VERSION);
         return Written(out, err);
     }
-    // The first argument that is not one of those, or the second of two that each stand alone.
-    const char* bad = argv[2];
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") && std::strcmp(argv[i], "-h") &&
-            std::strcmp(argv[i], "--version")) {
-            bad = argv[i];
-            break;
-        }
-    }
-    std::fprintf(err, "demo: unknown argument '%s'; try 'demo --help'\n", bad);
-    return 2;
+    line->help = alone != nullptr;
+    return -1;
+}
+
+int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
+    std::fputs(kHelpStart, out);
+    std::fprintf(out, "  now     reads from %s (%s)\n", folders.data.c_str(), DataSourceName(folders.source));
+    if (folders.log.empty())
+        std::fprintf(out, "          writes %s/debug.txt\n", folders.data.c_str());
+    else
+        std::fprintf(out, "          writes %s/debug.txt\n", folders.log.c_str());
+    std::fputs(kHelpEnd, out);
+    return Written(out, err);
 }

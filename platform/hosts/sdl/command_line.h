@@ -1,8 +1,19 @@
-// command_line.h -- the demo's command line, answered before anything starts.
+// command_line.h -- the program's command line, read before anything starts.
 #pragma once
 
 #include <cstdio>
 
-// --help or -h prints what the program is and how to use it (0), --version prints the version
-// (0), anything else prints a hint to --help on err (2). With no arguments: -1, run the program.
-int AnswerCommandLine(int argc, char** argv, FILE* out, FILE* err);
+#include "app/folders.h"
+
+struct CommandLine {
+    const char* data = nullptr;  // --data DIR
+    bool help = false;           // --help or -h: answer with PrintHelp once the folders are chosen
+};
+
+// Reads --data DIR (or --data=DIR), --help or -h, and --version. -1: go on (to run the program or,
+// with help set, to answer it); otherwise the exit status, after printing the version (0) or a
+// hint to --help on err for anything else (2).
+int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* err);
+// Prints what the program is, its keys, the folders it uses (those chosen now among them) and its
+// environment. 0, or 1 with a line on err when it could not be written.
+int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err);

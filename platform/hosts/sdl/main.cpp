@@ -1,26 +1,47 @@
-// main.cpp -- the demo's entry: answers its own command line, starts SDL on a real display, runs
-// the program's WinMain on the SDL host, stops SDL.
+// main.cpp -- the program's entry: answers its own command line, chooses the folders it reads and
+// writes in, starts SDL on a real display, runs the program's WinMain on the SDL host, stops SDL.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
+#include "app/folders.h"
 #include "app/winmain.h"
 #include "platform/hosts/sdl/command_line.h"
 #include "platform/hosts/sdl/sdl_host.h"
 
+#ifndef SEAGAME_DATA_FROM_PROGRAM
+#define SEAGAME_DATA_FROM_PROGRAM "../share/sea-scroll"
+#endif
+
 int main(int argc, char** argv) {
     // The program's own entry reads no command line: --help and the like are answered here.
-    int answered = AnswerCommandLine(argc, argv, stdout, stderr);
+    CommandLine line;
+    int answered = ReadCommandLine(argc, argv, &line, stdout, stderr);
     if (answered >= 0) return answered;
-    // A closed standard output (demo | head) must not end the program in the middle of a write.
+    FolderChoice folders = ChooseFolders(line.data, ProgramPath(argv[0]), SEAGAME_DATA_FROM_PROGRAM);
+    if (line.help) return PrintHelp(folders, stdout, stderr);
+    // The engine opens its files by their plain names: from here on, in the data folder.
+    std::string error;
+    if (!EnterFolders(folders, &error)) {
+        std::fprintf(stderr, "sea-scroll: cannot read the game's files from %s\n", error.c_str());
+        return 1;
+    }
+    // A closed standard output (sea-scroll | head) must not end the program in the middle of a write.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_SetMainReady();
+    // The window's class (X11's WM_CLASS, Wayland's app id) is the desktop entry's StartupWMClass,
+    // whatever the program's file is called. This SDL reads the class from the environment, later
+    // ones from the hint; a class the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", "sea-scroll", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "sea-scroll", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "sea-scroll");
     // Audio starts later, only when the program opens its sound device. SDL's own handlers turn
     // SIGINT and SIGTERM into a close request, so Ctrl-C shuts the program down in order.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "Sea Scroll: cannot start SDL: %s\n", SDL_GetError());
+        std::fprintf(stderr, "sea-scroll: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
     if (!SdlHostStartVideo()) {

@@ -44,7 +44,7 @@ bool HostOpenAudio(int* rate) {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "Sea Scroll: no audio: %s\n", SDL_GetError());
+        std::fprintf(stderr, "sea-scroll: no audio: %s\n", SDL_GetError());
         return false;
     }
     SDL_AudioSpec want = {}, have = {};
@@ -56,7 +56,7 @@ bool HostOpenAudio(int* rate) {
     // Format and channels are fixed (SDL converts if it must); the rate is whatever the device likes.
     s_audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (s_audio.device == 0) {
-        std::fprintf(stderr, "Sea Scroll: no audio device: %s\n", SDL_GetError());
+        std::fprintf(stderr, "sea-scroll: no audio device: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -25,12 +25,12 @@ Uint32 MessageBoxFlags(unsigned type) {
 // Every box also goes to standard error, so that a terminal user sees why the game stopped. After
 // a close request no box is shown: the program is on its way out.
 int HostMessageBox(const char* text, const char* title, unsigned type) {
-    std::fprintf(stderr, "%s: %s\n", title, text);
+    std::fprintf(stderr, "sea-scroll: %s: %s\n", title, text);
     std::fflush(stderr);
     if (CloseRequested()) return IDOK;
     // SDL's box blocks until it is dismissed; keys pressed meanwhile wait in SDL's queue.
     if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), title, text, g_sdl.window) != 0) {
-        std::fprintf(stderr, "Sea Scroll: the box could not be shown: %s\n", SDL_GetError());
+        std::fprintf(stderr, "sea-scroll: the box could not be shown: %s\n", SDL_GetError());
         std::fflush(stderr);
     }
     return IDOK;

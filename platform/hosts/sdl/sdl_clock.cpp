@@ -29,7 +29,7 @@ FramePacer& Pacer() {
         const char* text = std::getenv("SEAGAME_REFRESH");
         g_sdl.pacer.rate = PacerRateFromText(text, &ok);
         if (!ok)
-            std::fprintf(stderr, "Sea Scroll: SEAGAME_REFRESH=%s is not a rate from 0 to 1000; using 60\n",
+            std::fprintf(stderr, "sea-scroll: SEAGAME_REFRESH=%s is not a rate from 0 to 1000; using 60\n",
                          text);
         g_sdl.pacerReady = true;
     }

@@ -10,3 +10,6 @@ bool SdlHostStartVideo();
 
 // The window HostOpenWindow made, or null; tests read its renderer's pixels back.
 SDL_Window* SdlHostWindow();
+
+// Gives the window the program's icon, from icon.bmp in the current folder when it is there.
+void SdlHostSetWindowIcon(SDL_Window* window);

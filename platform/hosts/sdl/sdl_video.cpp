@@ -16,7 +16,7 @@ namespace {
 
 // Xlib's own handler for a lost display prints two lines and exits; one line says it as well.
 int LostDisplay(void*) {
-    static const char line[] = "Sea Scroll: lost the connection to the display\n";
+    static const char line[] = "sea-scroll: lost the connection to the display\n";
     ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
     (void)written;
     std::exit(1);
@@ -46,7 +46,7 @@ bool SdlHostStartVideo() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked && *asked) {
         if (!EnsureVideo()) {
-            std::fprintf(stderr, "no display: SDL_VIDEODRIVER=%s: %s\n", asked, SDL_GetError());
+            std::fprintf(stderr, "sea-scroll: no display: SDL_VIDEODRIVER=%s: %s\n", asked, SDL_GetError());
             return false;
         }
         CatchLostDisplay();
@@ -75,7 +75,8 @@ bool SdlHostStartVideo() {
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     std::fprintf(stderr,
-                 "no display: no X server or Wayland compositor could be reached (DISPLAY is %s%s%s%s%s)\n",
+                 "sea-scroll: no display: no X server or Wayland compositor could be reached (DISPLAY is "
+                 "%s%s%s%s%s)\n",
                  x11 ? "\"" : "", x11 ? x11 : "not set", x11 ? "\"" : "", reasons.empty() ? "" : "; ",
                  reasons.c_str());
     return false;

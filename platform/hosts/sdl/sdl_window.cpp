@@ -60,7 +60,7 @@ void ToggleFullscreen() {
 bool HostOpenWindow(int width, int height) {
     if (g_sdl.window) return true;
     if (!EnsureVideo()) {
-        std::fprintf(stderr, "Sea Scroll: no video: %s\n", SDL_GetError());
+        std::fprintf(stderr, "sea-scroll: no video: %s\n", SDL_GetError());
         return false;
     }
     // A full-screen window that minimises when a message box takes the focus would hide the game.
@@ -78,9 +78,10 @@ bool HostOpenWindow(int width, int height) {
         if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
     }
     g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags);
+    if (g_sdl.window) SdlHostSetWindowIcon(g_sdl.window);
     if (g_sdl.window) g_sdl.renderer = CreateRenderer(g_sdl.window);
     if (!g_sdl.renderer || !PrepareTexture(width, height)) {
-        std::fprintf(stderr, "Sea Scroll: cannot open the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "sea-scroll: cannot open the window: %s\n", SDL_GetError());
         HostCloseWindow();
         return false;
     }

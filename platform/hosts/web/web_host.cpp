@@ -54,7 +54,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code) {
 bool HostOpenWindow(int width, int height) {
     if (s_web.windowOpen) return true;
     if (!web_open_canvas(width, height)) {
-        std::fprintf(stderr, "Sea Scroll: the page has no canvas to draw on\n");
+        std::fprintf(stderr, "sea-scroll: the page has no canvas to draw on\n");
         return false;
     }
     s_web.windowOpen = true;
@@ -121,7 +121,7 @@ void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const 
 int HostMessageBox(const char* text, const char* title, unsigned type) {
     // The page shows the box as a modal dialog; sound goes on meanwhile, and keys pressed while it
     // is up belong to it, as with a real box.
-    std::fprintf(stderr, "%s: %s\n", title, text);
+    std::fprintf(stderr, "sea-scroll: %s: %s\n", title, text);
     int button = web_message_box(text, title, type);
     NoteTurn();
     return button;
@@ -134,7 +134,7 @@ uint32_t HostMilliseconds() {
 bool HostOpenAudio(int* rate) {
     if (!s_web.audioRate) s_web.audioRate = web_open_audio();
     if (!s_web.audioRate) {
-        std::fprintf(stderr, "Sea Scroll: this browser has no Web Audio\n");
+        std::fprintf(stderr, "sea-scroll: this browser has no Web Audio\n");
         return false;
     }
     *rate = s_web.audioRate;

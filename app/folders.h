@@ -1,0 +1,31 @@
+// folders.h -- where the program reads its files and writes its log, chosen before the engine
+// starts. The engine opens its files by their plain names: the chosen data folder becomes the
+// current folder, and the log goes to the chosen log folder (see SetLogFolder in app/files.h).
+#pragma once
+
+#include <string>
+
+// What the data folder was chosen by, for --help and the tests.
+enum class DataSource { kOption, kVariable, kCurrent, kInstalled, kBuildTree, kNone };
+
+struct FolderChoice {
+    std::string data;  // the folder the game's files are read from, a full path where it exists
+    std::string log;   // the folder debug.txt is written in; empty: the current folder
+    DataSource source = DataSource::kNone;
+};
+
+// Chooses, in order: the folder given (--data; may be null), SEAGAME_DATA, the current folder when
+// it holds the game's files, installedFromProgram (a path relative to the program's own folder)
+// when it holds them, the folder game/ beside the program when it holds them; else the current
+// folder. The log goes beside the data when that is the current folder and can be written,
+// otherwise into $XDG_STATE_HOME/sea-scroll (~/.local/state/sea-scroll by default).
+FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
+                           const char* installedFromProgram);
+// Makes the data folder the current folder and the log folder the log's, creating the log folder
+// as needed. False, with the reason in error, when the data folder cannot be entered; a log folder
+// that cannot be made is left to the log's own failure box.
+bool EnterFolders(const FolderChoice& choice, std::string* error);
+// The program's own path, as the system knows it; argv0 where it cannot tell.
+std::string ProgramPath(const char* argv0);
+// A line for --help: what the data folder was chosen by.
+const char* DataSourceName(DataSource source);

@@ -1,0 +1,86 @@
+# What `make install` puts where, under CMAKE_INSTALL_PREFIX (and DESTDIR): the program as
+# bin/sea-scroll, the game's files in share/sea-scroll/, the desktop entry, the icons, the
+# AppStream metadata, the man page and the licence. `make uninstall` removes exactly that, with
+# the folders the install made. Included by CMakeLists.txt for the native build.
+set(CMAKE_INSTALL_DOCDIR share/doc/sea-scroll)
+include(GNUInstallDirs)
+
+set(SEAGAME_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/sea-scroll)
+# The program finds its installed files from its own place, so that a moved install still works.
+file(RELATIVE_PATH SEAGAME_DATA_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/sea-scroll)
+target_compile_definitions(demo PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
+if(TARGET host_sdl)
+  target_compile_definitions(host_sdl PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
+endif()
+
+# The release date of this version, from its heading in CHANGELOG.md: "## [1.0] - 2026-12-25".
+string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})
+file(STRINGS ${CMAKE_SOURCE_DIR}/CHANGELOG.md release_line REGEX "^## \\[${version_pattern}\\] - ")
+string(REGEX MATCH "[0-9]+-[0-9]+-[0-9]+" SEAGAME_RELEASE_DATE "${release_line}")
+if(NOT SEAGAME_RELEASE_DATE)
+  message(WARNING "CHANGELOG.md has no \"## [${PROJECT_VERSION}] - YYYY-MM-DD\" heading for this version")
+  set(SEAGAME_RELEASE_DATE 1970-01-01)
+endif()
+
+# The metadata, the man page and the licence with the version and the folders filled in.
+set(DIST ${CMAKE_SOURCE_DIR}/dist)
+set(DIST_OUT ${CMAKE_BINARY_DIR}/dist)
+set(RELEASE_DATE ${SEAGAME_RELEASE_DATE})
+configure_file(${DIST}/org.seascroll.SeaScroll.metainfo.xml.in ${DIST_OUT}/org.seascroll.SeaScroll.metainfo.xml @ONLY)
+set(VERSION ${PROJECT_VERSION})
+set(DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/sea-scroll)
+configure_file(${DIST}/sea-scroll.6 ${DIST_OUT}/sea-scroll.6 @ONLY)
+# Man pages are installed compressed, without a time stamp, so that every build makes the same bytes.
+add_custom_command(
+  OUTPUT ${DIST_OUT}/sea-scroll.6.gz
+  COMMAND gzip -9nf -k ${DIST_OUT}/sea-scroll.6
+  DEPENDS ${DIST_OUT}/sea-scroll.6)
+add_custom_target(manpage ALL DEPENDS ${DIST_OUT}/sea-scroll.6.gz)
+
+# The folders the install writes into, and their parents: the ones that do not exist yet are
+# noted beside install_manifest.txt, so that `make uninstall` takes them too. Both lists hold the
+# paths without DESTDIR, which the uninstall is given again.
+set(INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${SEAGAME_DATA_INSTALL_DIR} ${CMAKE_INSTALL_DATADIR}/applications
+    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DOCDIR})
+foreach(size 16 24 32 48 64 128 256)
+  list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+set(INSTALL_FOLDERS_RECORD ${CMAKE_BINARY_DIR}/install_folders.txt)
+install(CODE "
+  set(made)
+  if(EXISTS \"${INSTALL_FOLDERS_RECORD}\")
+    file(STRINGS \"${INSTALL_FOLDERS_RECORD}\" made)
+  endif()
+  foreach(folder ${INSTALL_FOLDERS})
+    set(path \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    while(NOT EXISTS \"\$ENV{DESTDIR}\${path}\")
+      list(APPEND made \"\${path}\")
+      get_filename_component(path \"\${path}\" DIRECTORY)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES made)
+  string(REPLACE \";\" \"\\n\" lines \"\${made}\")
+  file(WRITE \"${INSTALL_FOLDERS_RECORD}\" \"\${lines}\\n\")
+")
+
+install(PROGRAMS $<TARGET_FILE:demo> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME sea-scroll)
+# A renamed program is not a target's install, which `--strip` (and CPack) would strip by itself.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sea-scroll\")
+  endif()
+")
+list(TRANSFORM GAME_FILE_NAMES PREPEND ${GAME_DIR}/ OUTPUT_VARIABLE installed_game_files)
+install(FILES ${installed_game_files} ${GAME_DIR}/icon.bmp DESTINATION ${SEAGAME_DATA_INSTALL_DIR})
+install(FILES ${DIST}/sea-scroll.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${DIST_OUT}/org.seascroll.SeaScroll.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${DIST_OUT}/sea-scroll.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -DFOLDERS=${INSTALL_FOLDERS_RECORD} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing what the last install put in place")
+
+include(${CMAKE_SOURCE_DIR}/cmake/package.cmake)
