@@ -4,8 +4,11 @@
 
 #include <cstring>
 
-// The folder the log goes into; empty for the current folder.
-static char s_logFolder[4096] = "";
+namespace {
+
+char s_logFolder[4096] = "";  // the folder the log goes into; empty for the current folder
+
+}  // namespace
 
 void SetLogFolder(const char* folder) {
     std::snprintf(s_logFolder, sizeof s_logFolder, "%s", folder ? folder : "");
