@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/core/blit.h"
+#include "platform/core/counted.h"
 #include "platform/core/expand.h"
 #include "platform/hosts/faults.h"
 #include "platform/hosts/host.h"
@@ -27,8 +28,7 @@ struct DeviceShared {
 
 struct Palette;
 
-struct Surface final : IDirectDrawSurface {
-    ULONG refs = 1;
+struct Surface final : Counted<IDirectDrawSurface> {
     std::shared_ptr<DeviceShared> device;
     DWORD caps = 0;
     int width = 0;
@@ -58,15 +58,6 @@ struct Surface final : IDirectDrawSurface {
     bool ChainLost() const { return lost || (back && back->lost) || (front && front->lost); }
     bool Allocate();
 
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG Release() override {
-        ULONG left = --refs;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT GetAttachedSurface(LPDDSCAPS caps, LPDIRECTDRAWSURFACE* attached) override;
     HRESULT SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
     HRESULT BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE source, LPRECT sourceRect, DWORD trans) override;
@@ -80,37 +71,21 @@ struct Surface final : IDirectDrawSurface {
     HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
 };
 
-struct Palette final : IDirectDrawPalette {
-    ULONG refs = 1;
+struct Palette final : Counted<IDirectDrawPalette> {
     PALETTEENTRY entries[256];
 
     Palette() { g_live.palettes++; }
     ~Palette() override { g_live.palettes--; }
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG Release() override {
-        ULONG left = --refs;
-        if (left == 0) delete this;
-        return left;
-    }
 };
 
 // One object answers as IDirectDraw and as IDirectDraw2, with one reference count.
-struct Device final : IDirectDraw, IDirectDraw2 {
-    ULONG refs = 1;
+struct Device final : Counted<IDirectDraw, IDirectDraw2> {
     std::shared_ptr<DeviceShared> shared = std::make_shared<DeviceShared>();
     bool exclusive = false;
 
     Device() { g_live.directDraws++; }
     ~Device() override { g_live.directDraws--; }
     HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG Release() override {
-        ULONG left = --refs;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
                            DWORD flags) override;
@@ -186,7 +161,7 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS wanted, LPDIRECTDRAWSURFACE* attac
     *attached = nullptr;
     if (!back || wanted->dwCaps == 0 || (back->caps & wanted->dwCaps) != wanted->dwCaps)
         return DDERR_NOTFOUND;
-    back->refs++;
+    back->AddReference();
     *attached = back;
     return DD_OK;
 }
@@ -335,7 +310,7 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE newPalette) {
     if (newPalette) {
         attach = dynamic_cast<Palette*>(newPalette);
         if (!attach) return DDERR_INVALIDOBJECT;
-        attach->refs++;
+        attach->AddReference();
     }
     if (palette) palette->Release();
     palette = attach;
@@ -364,7 +339,7 @@ HRESULT Device::QueryInterface(REFIID iid, void** object) {
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    refs++;
+    AddReference();
     *object = static_cast<IDirectDraw2*>(this);
     return S_OK;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/core/counted.h"
 #include "platform/hosts/faults.h"
 #include "platform/hosts/host.h"
 #include "platform/core/live.h"
@@ -52,7 +53,7 @@ bool SampleKindOf(const WAVEFORMATEX* format, SampleKind* kind) {
     return format->nBlockAlign == format->nChannels * bits / 8;
 }
 
-class SoundBuffer final : public IDirectSoundBuffer {
+class SoundBuffer final : public Counted<IDirectSoundBuffer> {
 public:
     SoundBuffer(std::unique_ptr<uint8_t[]> data, DWORD size, DWORD caps, const WAVEFORMATEX& format,
                 SampleKind kind)
@@ -69,20 +70,12 @@ public:
         g_live.soundBuffers++;
     }
 
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG Release() override {
-        if (--references_ > 0) return references_;
+    ~SoundBuffer() override {
         {
             AudioLock lock;
             MixerRemove(&voice_);
         }
         g_live.soundBuffers--;
-        delete this;
-        return 0;
     }
 
     HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD length1, LPVOID* part2, LPDWORD length2,
@@ -210,7 +203,6 @@ private:
         return length <= (DWORD)(data_.get() + size_ - p);
     }
 
-    ULONG references_ = 1;
     std::unique_ptr<uint8_t[]> data_;
     DWORD size_;
     DWORD caps_;
@@ -220,22 +212,14 @@ private:
     MixVoice voice_;
 };
 
-class DirectSound final : public IDirectSound {
+class DirectSound final : public Counted<IDirectSound> {
 public:
     DirectSound() { g_live.directSounds++; }
 
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG Release() override {
-        if (--references_ > 0) return references_;
+    ~DirectSound() override {
         g_live.directSounds--;
         // Buffers made from this device stay valid; with no device left they just go unheard.
         if (--s_openDevices == 0) HostCloseAudio();
-        delete this;
-        return 0;
     }
 
     HRESULT SetCooperativeLevel(HWND, DWORD level) override {
@@ -267,9 +251,6 @@ public:
             new (std::nothrow) SoundBuffer(std::move(data), size, desc->dwFlags, *desc->lpwfxFormat, kind);
         return *buffer ? DS_OK : DSERR_OUTOFMEMORY;
     }
-
-private:
-    ULONG references_ = 1;
 };
 
 }  // namespace
