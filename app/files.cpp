@@ -1,5 +1,5 @@
-// files.cpp -- input files and the log, regular files only, checked without blocking: opening a
-// FIFO waits for its other end, so the file is opened non-blocking and looked at before use.
+// files.cpp -- input files and the log, regular files only, checked without blocking
+// (posix/regular_file.h).
 #include "app/files.h"
 
 #include <cstring>
@@ -27,32 +27,13 @@ FILE* OpenLogFile(const char* name) {
 
 #else
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Takes over fd when it is a regular file: blocking again, as a stream in mode. Closes it otherwise.
-FILE* RegularStream(int fd, const char* mode) {
-    struct stat st;
-    int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    FILE* file = fdopen(fd, mode);
-    if (!file) close(fd);
-    return file;
-}
-
-}  // namespace
+#include "posix/regular_file.h"
 
 FILE* OpenInputFile(const char* name, const char* mode) {
     if (!name) return nullptr;
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    return fd < 0 ? nullptr : RegularStream(fd, mode);
+    int fd = OpenNonBlocking(name, O_RDONLY);
+    struct stat status;
+    return fd < 0 ? nullptr : RegularStream(fd, mode, &status);
 }
 
 FILE* OpenLogFile(const char* name) {
@@ -63,9 +44,10 @@ FILE* OpenLogFile(const char* name) {
         name = path;
     }
     // Truncated only once it is known to be a regular file of its own name.
-    int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = OpenNonBlocking(name, O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
     if (fd < 0) return nullptr;
-    FILE* file = RegularStream(fd, "w");
+    struct stat status;
+    FILE* file = RegularStream(fd, "w", &status);
     if (file && ftruncate(fileno(file), 0) != 0) {
         std::fclose(file);
         return nullptr;

@@ -3,10 +3,6 @@
 // or outside the buffer; offsets are worked out in 64 bits.
 #include "platform/mmio.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +10,7 @@
 #include <new>
 
 #include "platform/hosts/faults.h"
+#include "posix/regular_file.h"
 #include "platform/core/live.h"
 
 namespace {
@@ -125,18 +122,13 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
     if (info && info->cchBuffer > 0) size = info->cchBuffer < kMaxBuffer ? info->cchBuffer : kMaxBuffer;
 
     // Opened without blocking (a FIFO would wait for a writer) and taken only as a regular file.
-    int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = OpenNonBlocking(fileName, O_RDONLY);
     if (fd < 0) return fail(MMIOERR_FILENOTFOUND);
     struct stat st;
-    int fdFlags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > LONG_MAX || fdFlags < 0 ||
-        fcntl(fd, F_SETFL, fdFlags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return fail(MMIOERR_CANNOTOPEN);
-    }
-    FILE* file = fdopen(fd, "rb");
-    if (!file) {
-        close(fd);
+    FILE* file = RegularStream(fd, "rb", &st);
+    if (!file) return fail(MMIOERR_CANNOTOPEN);
+    if (st.st_size > LONG_MAX) {
+        fclose(file);
         return fail(MMIOERR_CANNOTOPEN);
     }
     auto* h = new (std::nothrow) HMMIO__;

@@ -13,12 +13,14 @@
 #     bench/, which compares against SDL's own surfaces.
 #   - A host's headers appear only in its own folder and its tests (tests/<name>_*); the test
 #     host's in anything that runs on it: tests/, bench/, fuzz/, tools/.
+#   - posix/, the plain POSIX pieces that the engine and the core share, includes no header of the
+#     project: either side may include it without reaching the other.
 # The probes under tests/checks/probes/ break these rules on purpose and are not looked at.
 set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root" || exit 2
 
-files=$(find app display draw sound platform tests bench fuzz tools \
+files=$(find app display draw sound platform posix tests bench fuzz tools \
     -path tests/checks/probes -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print 2> /dev/null | sort)
 
 status=0
@@ -27,8 +29,8 @@ report() {
     status=1
 }
 
-# The role of a file or header by its folder: engine, api, core, seam, host:<name>, windows or
-# other (tests, benchmarks, fuzz targets, tools).
+# The role of a file or header by its folder: engine, api, core, seam, host:<name>, windows, posix
+# or other (tests, benchmarks, fuzz targets, tools).
 role() {
     case $1 in
         app/* | display/* | draw/* | sound/*) echo engine ;;
@@ -40,6 +42,7 @@ role() {
         platform/hosts/*) echo seam ;;
         platform/windows/*) echo windows ;;
         platform/*) echo api ;;
+        posix/*) echo posix ;;
         *) echo other ;;
     esac
 }
@@ -57,6 +60,11 @@ for file in $files; do
             SDL*.h | SDL2/*) sdl=1 ;;
             *) sdl=0 ;;
         esac
+        if [ "$from" = posix ]; then
+            [[ $text == *'"'* ]] &&
+                report "$file" "$line" "posix/ includes $header: it may include system headers only"
+            continue
+        fi
         # host.h and core.h: standard headers only.
         if [ "$file" = platform/hosts/host.h ] || [ "$file" = platform/hosts/core.h ]; then
             if [[ $text == *'"'* ]] || [ $sdl = 1 ]; then
