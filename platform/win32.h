@@ -142,7 +142,10 @@ DWORD timeGetTime();
 // Gives up the processor for at least this many milliseconds.
 void Sleep(DWORD milliseconds);
 
-// Formats into a buffer of at most 1024 bytes: %d %i %u %x %X %s %c %ld, flags - and 0, a width.
+// Formats into a buffer of at most 1024 bytes, the terminator included, and gives the length
+// written. The subset: the conversions %d %i %u %x %X %c %s and %%; the flags - and 0; a width; a
+// precision (the least digits of a number, the most characters of a string); the size l (a long,
+// of which the low 32 bits count). Any other conversion is copied as it stands.
 int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes);

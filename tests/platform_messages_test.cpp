@@ -395,6 +395,7 @@ TEST(PlatformFormat, ConversionsFlagsAndWidths) {
          "[   42][42   ][00042][42   ][-0042]"},
         {(wsprintfA(buffer, "[%s][%6s][%-6s][%.2s][%c%c]", "ab", "ab", "ab", "abc", 'x', 'y'), buffer),
          "[ab][    ab][ab    ][ab][xy]"},
+        {(wsprintfA(buffer, "[%.3d][%5.3x][%-6.2d]", 42, 255, -7), buffer), "[042][  0ff][-07   ]"},
         {(wsprintfA(buffer, "%ld %lu %lx %%", (long)-5, (unsigned long)7, (unsigned long)255), buffer),
          "-5 7 ff %"},
         {(wsprintfA(buffer, "%s %q end %", (const char*)nullptr), buffer), "(null) %q end %"},

@@ -1,5 +1,5 @@
-// format.cpp -- wsprintfA: %d %i %u %x %X %c %s and %%, with the - and 0 flags, a width and a
-// precision, into at most 1024 bytes.
+// format.cpp -- wsprintfA, the subset that platform/win32.h lists: each conversion is read from
+// the format first (ParseSpec), then written (Convert).
 #include <cstdarg>
 #include <cstdint>
 
@@ -56,6 +56,85 @@ void PutNumber(Output& out, const Field& field, uint32_t magnitude, bool negativ
     PutPadded(out, field, text, length, true);
 }
 
+// One conversion as written after its '%': flags, width, precision, the l size and the letter
+// that ends it ('\0' when the format ends first).
+struct Spec {
+    Field field;
+    bool isLong = false;
+    char conversion = '\0';
+};
+
+// Reads the conversion that starts at p, just after a '%', and leaves p on its letter.
+Spec ParseSpec(const char*& p) {
+    Spec spec;
+    Field& field = spec.field;
+    for (;; p++) {
+        if (*p == '-')
+            field.left = true;
+        else if (*p == '0')
+            field.zero = true;
+        else
+            break;
+    }
+    for (; *p >= '0' && *p <= '9'; p++)
+        field.width = field.width < kFormatLimit ? field.width * 10 + (*p - '0') : field.width;
+    if (*p == '.') {
+        field.precision = 0;
+        for (p++; *p >= '0' && *p <= '9'; p++)
+            field.precision =
+                field.precision < kFormatLimit ? field.precision * 10 + (*p - '0') : field.precision;
+    }
+    if (*p == 'l') spec.isLong = true, p++;
+    spec.conversion = *p;
+    return spec;
+}
+
+// Writes one conversion, taking its argument from args; false for a letter that is not one of
+// the subset, which takes no argument.
+bool Convert(Output& out, const Spec& spec, va_list* args) {
+    const Field& field = spec.field;
+    auto next32 = [&]() -> uint32_t {
+        return spec.isLong ? (uint32_t)va_arg(*args, long) : (uint32_t)va_arg(*args, int);
+    };
+    switch (spec.conversion) {
+        case 'd':
+        case 'i': {
+            int32_t value = (int32_t)next32();
+            uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+            PutNumber(out, field, magnitude, value < 0, 10, false);
+            return true;
+        }
+        case 'u':
+            PutNumber(out, field, next32(), false, 10, false);
+            return true;
+        case 'x':
+            PutNumber(out, field, next32(), false, 16, false);
+            return true;
+        case 'X':
+            PutNumber(out, field, next32(), false, 16, true);
+            return true;
+        case 'c': {
+            char c = (char)va_arg(*args, int);
+            PutPadded(out, field, &c, 1, false);
+            return true;
+        }
+        case 's': {
+            const char* text = va_arg(*args, const char*);
+            if (!text) text = "(null)";
+            int length = 0;
+            while (text[length] && (field.precision < 0 || length < field.precision) && length < kFormatLimit)
+                length++;
+            PutPadded(out, field, text, length, false);
+            return true;
+        }
+        case '%':
+            out.Put('%');
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // Integers are 32-bit as on the platform this mirrors; %ld takes a long and keeps its low 32 bits.
@@ -70,70 +149,12 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
             continue;
         }
         const char* start = p++;
-        Field field;
-        for (;; p++) {
-            if (*p == '-')
-                field.left = true;
-            else if (*p == '0')
-                field.zero = true;
-            else
-                break;
-        }
-        for (; *p >= '0' && *p <= '9'; p++)
-            field.width = field.width < kFormatLimit ? field.width * 10 + (*p - '0') : field.width;
-        if (*p == '.') {
-            field.precision = 0;
-            for (p++; *p >= '0' && *p <= '9'; p++)
-                field.precision =
-                    field.precision < kFormatLimit ? field.precision * 10 + (*p - '0') : field.precision;
-        }
-        bool isLong = false;
-        if (*p == 'l') isLong = true, p++;
-        auto next32 = [&]() -> uint32_t {
-            return isLong ? (uint32_t)va_arg(args, long) : (uint32_t)va_arg(args, int);
-        };
-        switch (*p) {
-            case 'd':
-            case 'i': {
-                int32_t value = (int32_t)next32();
-                uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
-                PutNumber(out, field, magnitude, value < 0, 10, false);
-                break;
-            }
-            case 'u':
-                PutNumber(out, field, next32(), false, 10, false);
-                break;
-            case 'x':
-                PutNumber(out, field, next32(), false, 16, false);
-                break;
-            case 'X':
-                PutNumber(out, field, next32(), false, 16, true);
-                break;
-            case 'c': {
-                char c = (char)va_arg(args, int);
-                PutPadded(out, field, &c, 1, false);
-                break;
-            }
-            case 's': {
-                const char* text = va_arg(args, const char*);
-                if (!text) text = "(null)";
-                int length = 0;
-                while (text[length] && (field.precision < 0 || length < field.precision) &&
-                       length < kFormatLimit)
-                    length++;
-                PutPadded(out, field, text, length, false);
-                break;
-            }
-            case '%':
-                out.Put('%');
-                break;
-            case '\0':  // a lone '%' at the end: copied as it stands
-                for (const char* q = start; q < p; q++) out.Put(*q);
-                p--;
-                break;
-            default:  // an unknown conversion is copied as it stands, and takes no argument
-                for (const char* q = start; q <= p; q++) out.Put(*q);
-                break;
+        Spec spec = ParseSpec(p);
+        if (spec.conversion == '\0') {  // a lone '%' at the end: copied as it stands
+            for (const char* q = start; q < p; q++) out.Put(*q);
+            p--;
+        } else if (!Convert(out, spec, &args)) {  // an unknown conversion: copied as it stands
+            for (const char* q = start; q <= p; q++) out.Put(*q);
         }
     }
     va_end(args);
