@@ -2,7 +2,7 @@
 #include "sound/soundbank.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -18,6 +18,10 @@ namespace {
 constexpr int kMaxSounds = 100;
 constexpr int kLineBytes = 256;
 constexpr int kMinNameLength = 3;
+// The list is read no further than the bytes that kMaxSounds of the longest names (one read of
+// kLineBytes - 1 characters) take with a CR LF each: a list of few names followed by a huge
+// stretch of anything else is not read to its end.
+constexpr long kMaxListBytes = (long)kMaxSounds * (kLineBytes - 1 + 2);
 
 const char* SoundErrorText(int code) {
     switch (code) {
@@ -57,34 +61,52 @@ bool ReadListLine(FILE* file, char* line) {
 
 char* CopyText(const char* text) {
     size_t length = strlen(text);
-    char* copy = static_cast<char*>(malloc(length + 1));
+    char* copy = new (std::nothrow) char[length + 1];
     if (copy) memcpy(copy, text, length + 1);
     return copy;
 }
 
-// The bytes of the open file from offset on: a "data" chunk never gets more than this.
-DWORD BytesLeftFrom(HMMIO file, DWORD offset) {
-    LONG end = mmioSeek(file, 0, SEEK_END);
-    LONG back = mmioSeek(file, (LONG)offset, SEEK_SET);
-    if (end < 0 || back < 0 || (DWORD)end <= offset) return 0;
-    return (DWORD)end - offset;
+// Where a chunk's data ends, which may lie past its parent or the file: 64-bit, so that a size
+// near 4 GiB cannot wrap around.
+int64_t ChunkEnd(const MMCKINFO& chunk) {
+    return (int64_t)chunk.dwDataOffset + chunk.cksize;
 }
 
-// Reads the "fmt " chunk into a new format block from GlobalAlloc, or gives null when the chunk is
-// missing, short, or declares more extra bytes than it holds.
-WAVEFORMATEX* ReadFormatChunk(HMMIO file, MMCKINFO* parent) {
-    MMCKINFO chunk = {};
-    chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
-    if (mmioDescend(file, &chunk, parent, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return nullptr;
-    if (chunk.cksize < 16) return nullptr;
+// Walks the sub-chunks from offset to end (the parent's end, or the file's if that comes first)
+// one at a time, each entered with a plain mmioDescend and left with mmioAscend, until one has the
+// identifier id. The platform's own search (MMIO_FINDCHUNK) is not used: a size that runs
+// backwards makes some platforms' search go round for ever. A chunk that does not end inside its
+// parent ends the walk, as its size cannot lead to the next chunk; only the samples (mayBeCut) are
+// taken from a chunk cut short.
+bool FindSubChunk(HMMIO file, const MMCKINFO& parent, int64_t offset, int64_t end, FOURCC id, bool mayBeCut,
+                  MMCKINFO* found) {
+    if (mmioSeek(file, (LONG)offset, SEEK_SET) != (LONG)offset) return false;
+    while (offset + 8 <= end) {
+        MMCKINFO chunk = {};
+        if (mmioDescend(file, &chunk, &parent, 0) != MMSYSERR_NOERROR) return false;
+        bool inside = ChunkEnd(chunk) <= end;
+        if (chunk.ckid == id && (inside || mayBeCut)) {
+            *found = chunk;
+            return true;
+        }
+        if (!inside || mmioAscend(file, &chunk, 0) != MMSYSERR_NOERROR) return false;
+        offset = ChunkEnd(chunk) + (chunk.cksize & 1);
+    }
+    return false;
+}
+
+// Reads the "fmt " chunk the file stands in into a new format block from GlobalAlloc, or gives
+// null when the chunk is short or declares more extra bytes than it holds.
+WAVEFORMATEX* ReadFormatChunk(HMMIO file, MMCKINFO* chunk) {
+    if (chunk->cksize < 16) return nullptr;
     WAVEFORMATEX head = {};
     if (mmioRead(file, reinterpret_cast<HPSTR>(&head), 16) != 16) return nullptr;
     WORD extra = 0;
     // A non-PCM "fmt " of only 16 bytes has no cbSize field: it counts as 0 rather than reading
     // into the next chunk.
-    if (head.wFormatTag != WAVE_FORMAT_PCM && chunk.cksize >= 18) {
+    if (head.wFormatTag != WAVE_FORMAT_PCM && chunk->cksize >= 18) {
         if (mmioRead(file, reinterpret_cast<HPSTR>(&extra), 2) != 2) return nullptr;
-        if (18u + extra > chunk.cksize) return nullptr;
+        if (18u + extra > chunk->cksize) return nullptr;
     }
     auto* format = static_cast<WAVEFORMATEX*>(GlobalAlloc(GMEM_ZEROINIT, 18u + extra));
     if (!format) return nullptr;
@@ -94,7 +116,7 @@ WAVEFORMATEX* ReadFormatChunk(HMMIO file, MMCKINFO* parent) {
         GlobalFree(format);
         return nullptr;
     }
-    mmioAscend(file, &chunk, 0);
+    mmioAscend(file, chunk, 0);
     return format;
 }
 
@@ -119,18 +141,27 @@ DWORD CopySamples(HMMIO file, BYTE* dest, DWORD size) {
 IDirectSoundBuffer* LoadWaveData(HMMIO file, IDirectSound* device) {
     MMCKINFO parent = {};
     if (mmioDescend(file, &parent, nullptr, 0) != MMSYSERR_NOERROR) return nullptr;
-    WAVEFORMATEX* format = ReadFormatChunk(file, &parent);
-    if (!format) return nullptr;
+    // The sub-chunks start where the descent left off (after a form type); they end with the
+    // parent, or with the file when that is shorter.
+    LONG subChunks = mmioSeek(file, 0, SEEK_CUR);
+    LONG fileEnd = mmioSeek(file, 0, SEEK_END);
+    if (subChunks < 0 || fileEnd < 0) return nullptr;
+    int64_t end = ChunkEnd(parent) < fileEnd ? ChunkEnd(parent) : fileEnd;
 
     MMCKINFO chunk = {};
-    chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
+    if (!FindSubChunk(file, parent, subChunks, end, mmioFOURCC('f', 'm', 't', ' '), false, &chunk))
+        return nullptr;
+    WAVEFORMATEX* format = ReadFormatChunk(file, &chunk);
+    if (!format) return nullptr;
+
+    // "data" is looked for from the first sub-chunk again, so it may stand before "fmt ". A size
+    // beyond what the file holds must not become a buffer of that size.
     DWORD size = 0;
-    if (mmioSeek(file, (LONG)(parent.dwDataOffset + 4), SEEK_SET) >= 0 &&
-        mmioDescend(file, &chunk, &parent, MMIO_FINDCHUNK) == MMSYSERR_NOERROR) {
-        // A size in the file beyond what the file holds must not become a buffer of that size.
+    if (FindSubChunk(file, parent, (int64_t)parent.dwDataOffset + 4, end, mmioFOURCC('d', 'a', 't', 'a'),
+                     true, &chunk)) {
         size = chunk.cksize;
-        DWORD left = BytesLeftFrom(file, chunk.dwDataOffset);
-        if (left < size) size = left;
+        if (ChunkEnd(chunk) > fileEnd) size = (DWORD)(fileEnd - chunk.dwDataOffset);
+        if (mmioSeek(file, (LONG)chunk.dwDataOffset, SEEK_SET) < 0) size = 0;
     }
     if (size == 0) {
         GlobalFree(format);
@@ -204,25 +235,24 @@ void SoundBank::LoadList(const char* listFileName) {
         ReportSoundError(kSoundOpenList);
         return;
     }
+    // A name whose copy cannot be had stays null: its sound is absent and keeps its number.
     char* names[kMaxSounds];
     int kept = 0;
     char line[kLineBytes];
-    // Lines after the hundredth kept name are ignored, so they are not read either: a list that
-    // never ends (or a huge one) is then left unread.
+    // Lines after the hundredth kept name are ignored, so they are not read either; nor is
+    // anything after kMaxListBytes. A list that never ends (or a huge one) is then left unread.
     while (kept < kMaxSounds && !feof(file)) {
-        if (!ReadListLine(file, line)) break;
-        if (strlen(line) >= (size_t)kMinNameLength) {
-            names[kept] = CopyText(line);
-            if (names[kept]) kept++;
-        }
+        long at = ftell(file);
+        if (at < 0 || at >= kMaxListBytes || !ReadListLine(file, line)) break;
+        if (strlen(line) >= (size_t)kMinNameLength) names[kept++] = CopyText(line);
     }
     fclose(file);
 
     buffers = new (std::nothrow) IDirectSoundBuffer*[kept]();
     count = buffers ? (int16_t)kept : 0;
     for (int i = 0; i < kept; i++) {
-        if (i < count) LoadWave(names[i], (int16_t)i);
-        free(names[i]);
+        if (i < count && names[i]) LoadWave(names[i], (int16_t)i);
+        delete[] names[i];
     }
 }
 

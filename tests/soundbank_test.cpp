@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/hosts/testing/testhost.h"
 #include "sound/sounds.h"
+#include "tests/support/allocations.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/fixtures.h"
@@ -194,6 +195,58 @@ TEST_F(Bank, AListIsReadNoFurtherThanItsHundredthName) {
     ExpectNothingLive();
 }
 
+// Reading also stops after the bytes that 100 of the longest names (255 characters, with CR LF)
+// take, 25,700: a list of few names followed by a huge stretch of anything else is not read to its
+// end either. A name that starts before that point is still read; one that starts on it is not.
+TEST_F(Bank, AListIsReadNoFurtherThanAHundredOfTheLongestNamesCanTake) {
+    WriteFile("abc.wav", Pcm16(10));
+    struct Case {
+        const char* name;
+        size_t blankBytes;  // line feeds before the name
+        int16_t kept;
+    } cases[] = {
+        {"a name starting one byte before the bound", 25699, 1},
+        {"a name starting on the bound", 25700, 0},
+    };
+    for (const Case& c : cases) {
+        WriteFile("sounds.txt", std::string(c.blankBytes, '\n') + "abc.wav\n");
+        SoundBank bank("sounds.txt");
+        EXPECT_EQ(bank.count, c.kept) << c.name;
+        EXPECT_TRUE(TestBoxes().empty()) << c.name;
+    }
+    // One name and then 64 GiB of zeros (a sparse file): the name, at once.
+    WriteFile("sounds.txt", "abc.wav\n");
+    ASSERT_EQ(truncate("sounds.txt", (off_t)64 << 30), 0);
+    SoundBank* bank = nullptr;
+    RunBounded([&] { bank = new SoundBank("sounds.txt"); });
+    EXPECT_EQ(bank->count, 1);
+    EXPECT_NE(bank->buffers[0], nullptr);
+    delete bank;
+    ExpectNothingLive();
+}
+
+// A name whose copy cannot be allocated keeps its number, like a missing file: that sound is
+// absent and the sounds after it keep theirs.
+TEST_F(Bank, ANameThatCannotBeCopiedKeepsItsNumber) {
+    const std::string odd = std::string(72, 'n') + ".wav";  // the only allocation of 77 bytes
+    WriteFile("a.wav", Pcm16(10));
+    WriteFile(odd, Pcm16(10));
+    WriteFile("c.wav", Pcm16(30));
+    WriteFile("sounds.txt", "a.wav\n" + odd + "\nc.wav\n");
+    g_failSize = odd.size() + 1;
+    g_failAt = 1;
+    SoundBank* bank = new SoundBank("sounds.txt");
+    g_failSize = 0;
+    g_failAt = 0;
+    ASSERT_EQ(bank->count, 3);
+    EXPECT_NE(bank->buffers[0], nullptr);
+    EXPECT_EQ(bank->buffers[1], nullptr);
+    EXPECT_EQ(Contents(bank->buffers[2]).size(), 60u);
+    EXPECT_TRUE(TestBoxes().empty());
+    delete bank;
+    ExpectNothingLive();
+}
+
 // Each case: the list's text, the names that must be kept (all of which exist as WAV files),
 // and whether each kept name loads. Any name read wrongly would fail to open and show a box.
 TEST_F(Bank, ListLines) {
@@ -334,6 +387,25 @@ TEST_F(Bank, DamagedWavFiles) {
          100},
         {"a declared size beyond any buffer", Riff(Cat({fmt, RiffChunk("data", Samples(50), 0xFFFFFFF0u)})),
          100},
+        // Sizes that run backwards: stepping over such a chunk would lead back to the start of
+        // the form, so the walk over the chunks ends there and the sound is refused.
+        {"fmt claiming 0xFFFFFFF7 bytes",
+         Riff(Cat(
+             {RiffChunk("fmt ", FmtFields(1, 1, kRate, 16), 0xFFFFFFF7u), RiffChunk("data", Samples(10))})),
+         0},
+        {"a chunk of -8 bytes before fmt", Riff(Cat({RiffChunk("JUNK", Bytes{}, 0xFFFFFFF8u), fmt})), 0},
+        {"a chunk of -9 bytes before data",
+         Riff(Cat({fmt, RiffChunk("JUNK", Bytes{}, 0xFFFFFFF7u), RiffChunk("data", Samples(10))})), 0},
+        {"a chunk of -32 bytes before data",
+         Riff(Cat({fmt, RiffChunk("JUNK", Bytes{}, 0xFFFFFFE0u), RiffChunk("data", Samples(10))})), 0},
+        // Only the samples may be cut short: a "fmt " that does not end inside its form is refused
+        // even when its fields are there.
+        {"fmt after data, running past the form",
+         Riff(Cat(
+             {RiffChunk("data", Samples(10)), RiffChunk("fmt ", FmtFields(1, 1, kRate, 16), 0xFFFFFFF7u)})),
+         0},
+        {"fmt after data, 2 bytes longer than the form",
+         Riff(Cat({RiffChunk("data", Samples(10)), RiffChunk("fmt ", FmtFields(1, 1, kRate, 16), 18)})), 0},
     };
     for (const Case& c : cases) {
         TestDir inner;

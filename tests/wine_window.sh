@@ -75,6 +75,18 @@ pcm.!default {
 EOF
 
 cp "$build"/game/* "$work/game/"
+# Sounds whose chunk sizes run backwards, named after the game's own: the real platform's search
+# for a chunk (mmioDescend with MMIO_FINDCHUNK) goes round for ever on them, so the title comes
+# only if the sound bank walks the chunks itself and refuses these.
+fmt='fmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0'
+long_fmt='fmt \xf7\xff\xff\xff\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0'
+data='data\x04\0\0\0\0\0\0\0'
+# backwards NAME RIFF_SIZE CHUNKS: writes the file (printf's escapes) and names it in the list.
+backwards() { printf "RIFF$2WAVE$3" >"$work/game/$1" && echo "$1" >>"$work/game/sounds.txt"; }
+backwards fmt-7.wav '\x28\0\0\0' "$long_fmt$data"
+backwards junk-8.wav '\x30\0\0\0' 'JUNK\xf8\xff\xff\xff'"$fmt$data"
+backwards junk-9.wav '\x30\0\0\0' "$fmt"'JUNK\xf7\xff\xff\xff'"$data"
+backwards junk-32.wav '\x30\0\0\0' "$fmt"'JUNK\xe0\xff\xff\xff'"$data"
 (cd "$work/game" && HOME="$work/home" exec wine "$windows/demo.exe" >"$work/stdout.txt" 2>"$work/stderr.txt") &
 demo_pid=$!
 
