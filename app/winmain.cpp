@@ -25,6 +25,11 @@ namespace {
 bool s_startedUp = false;
 bool s_inGameTick = false;
 bool s_shutdownStarted = false;
+// The display never came up: the run ends with status 1 once its box is closed, so that whoever
+// started the program can tell that it failed.
+bool s_displayFailed = false;
+// The status of a run that could not start: no window, or no display.
+constexpr int kStartFailed = 1;
 }  // namespace
 
 static void RunShutdownSequence();
@@ -60,6 +65,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand) {
     if (!g_debugLog) MessageBoxA(GetFocus(), "Game Failed.", "Couldn't Open Debug File", MB_OK);
 
     if (!InitDisplay()) {
+        s_displayFailed = true;
         PostMessageA(g_mainWindow, WM_CLOSE, 0, 0);
         s_startedUp = true;
         return 1;
@@ -93,9 +99,9 @@ static void IdlePass() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
     (void)commandLine;
     if (!previousInstance) {
-        if (!RegisterMainWindowClass(instance)) return 0;
+        if (!RegisterMainWindowClass(instance)) return kStartFailed;
     }
-    if (!CreateMainWindow(instance, showCommand)) return 0;
+    if (!CreateMainWindow(instance, showCommand)) return kStartFailed;
 
     MSG msg;
     for (;;) {
@@ -112,7 +118,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
-            PostQuitMessage(0);
+            PostQuitMessage(s_displayFailed ? kStartFailed : 0);
             return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:

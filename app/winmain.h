@@ -16,7 +16,8 @@ extern uint32_t g_startTime;
 extern uint32_t g_endTime;
 
 // Registers the class (unless previousInstance), creates the window and runs the message loop,
-// with a game pass whenever no message waits. Returns WM_QUIT's code, or 0 when no window was made.
+// with a game pass whenever no message waits. Returns WM_QUIT's code: 0, or 1 when the display
+// never came up (after its box); 1 when no window was made.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 // Registers "BasicWClass" with MainWindowProc; 0 on failure.
 ATOM RegisterMainWindowClass(HINSTANCE instance);

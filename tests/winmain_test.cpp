@@ -30,11 +30,12 @@ void PrintTo(const InitFailure& c, std::ostream* os) {
 
 class InitDisplayFailureTest : public testing::TestWithParam<InitFailure> {};
 
-TEST_P(InitDisplayFailureTest, ShowsItsBoxReleasesEverythingAndEndsWithZero) {
+// A run whose display never came up fails: status 1, after the box.
+TEST_P(InitDisplayFailureTest, ShowsItsBoxReleasesEverythingAndEndsWithOne) {
     TestDir dir;
     TestFailCall(GetParam().call, DDERR_GENERIC, 1);
 
-    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_EQ(RunWinMain(), 1);
 
     ASSERT_EQ(TestBoxes().size(), 1u);
     EXPECT_EQ(TestBoxes()[0].text, "Game Failed.");
@@ -102,11 +103,12 @@ TEST(StartupTest, NoMemoryForTheFrameImageShowsTheSurfaceBox) {
     EXPECT_EQ(PlatformLiveObjects().total(), 0);
 }
 
+// Nor did it without a window: status 1.
 TEST(StartupTest, NoWindowMeansNoRunAndNoBox) {
     for (const char* call : {"RegisterClassA", "CreateWindowExA"}) {
         TestDir dir;
         TestFailCall(call, 1, 1);
-        EXPECT_EQ(RunWinMain(), 0) << call;
+        EXPECT_EQ(RunWinMain(), 1) << call;
         EXPECT_TRUE(TestBoxes().empty()) << call;
         EXPECT_FALSE(FileExists("debug.txt")) << call;
     }
