@@ -72,6 +72,8 @@ void PausedTick() {
 }
 
 void RunningTick() {
+    // While the display's surfaces stay lost no flip waits for the display: rest instead.
+    RestWhileDisplayLost();
     DrawWrapped(g_backImage, g_seaImage, 0, nullptr, 1, &g_seaOffset, &g_screenClip, kDrawOpaque, 0);
     // The test is on the old value, so 480 is drawn too: it looks the same as 0, and the sea stands
     // still for one frame in each cycle of 481. The band's cycle below does the same at -1.

@@ -19,6 +19,13 @@ namespace {
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr int kScreenBits = 8;
+// A frame time of the 60 Hz display the program was made for, in milliseconds.
+constexpr DWORD kFrameMs = 1000 / 60;
+
+bool s_lossLogged = false;   // "Surface Lost." is in the log for the loss that lasts
+bool s_frameLost = false;    // the last frame could not be shown: its surfaces stayed lost
+bool s_restPending = false;  // and the pass after it has not rested yet
+DWORD s_frameLostAt = 0;     // when that was found, on the millisecond clock
 
 struct ResultLine {
     HRESULT result;
@@ -160,8 +167,8 @@ HRESULT CopyAndFlip() {
 // screen): the primary surface, which restores its back buffer with it, and the frame image.
 bool RestoreLostDisplay() {
     if (g_primarySurface->IsLost() == DDERR_SURFACELOST) {
-        if (g_debugLog) std::fputs("Surface Lost.\n", g_debugLog);
-        if (g_primarySurface->Restore() != DD_OK) return false;
+        LogSurfaceLost();
+        if (RestoreSurface(g_primarySurface) != DD_OK) return false;
     }
     return RestoreLostImage(g_backImage);
 }
@@ -173,7 +180,33 @@ HRESULT PresentFrame() {
     if (!g_backBuffer || !g_primarySurface || !g_backImage || !g_backImage->surface) return DDERR_GENERIC;
     HRESULT result = CopyAndFlip();
     if (result == DDERR_SURFACELOST && RestoreLostDisplay()) result = CopyAndFlip();
+    // No flip waited for the display: the next pass rests instead (RestWhileDisplayLost).
+    s_frameLost = result == DDERR_SURFACELOST;
+    s_restPending = s_frameLost;
+    if (s_frameLost) s_frameLostAt = timeGetTime();
+    // A frame shown again ends the loss: the next one is logged again.
+    if (result == DD_OK) s_lossLogged = false;
     return result;
+}
+
+void LogSurfaceLost() {
+    if (s_lossLogged) return;
+    s_lossLogged = true;
+    if (g_debugLog) std::fputs("Surface Lost.\n", g_debugLog);
+}
+
+HRESULT RestoreSurface(IDirectDrawSurface* surface) {
+    HRESULT result = surface->Restore();
+    // Restored outside the frames (a picture loaded or cleared): that loss is over too.
+    if (result == DD_OK && !s_frameLost) s_lossLogged = false;
+    return result;
+}
+
+void RestWhileDisplayLost() {
+    if (!s_restPending) return;
+    s_restPending = false;
+    DWORD since = timeGetTime() - s_frameLostAt;  // wraps with the clock
+    if (since < kFrameMs) Sleep(kFrameMs - since);
 }
 
 void PresentIfReady() {

@@ -23,8 +23,8 @@ void FillSurface(IDirectDrawSurface* surface, RECT* rect, int colour) {
         HRESULT result = surface->Blt(rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
         if (result == DDERR_WASSTILLDRAWING) continue;
         if (result != DDERR_SURFACELOST) return;
-        if (g_debugLog) std::fputs("Surface Lost.\n", g_debugLog);
-        if (surface->Restore() != DD_OK) return;
+        LogSurfaceLost();
+        if (RestoreSurface(surface) != DD_OK) return;
     }
 }
 
@@ -112,7 +112,7 @@ bool WritePixelBlockToSurface(Image* image, int rowCount) {
         if (result == DD_OK) break;
         LogDisplayError(result);
         if (result != DDERR_SURFACELOST) return false;
-        if (image->surface->Restore() != DD_OK) return false;
+        if (RestoreSurface(image->surface) != DD_OK) return false;
     }
     unsigned char* surfaceRow = static_cast<unsigned char*>(desc.lpSurface);
     for (int r = 0; r < rowCount; ++r) {
@@ -126,8 +126,8 @@ bool WritePixelBlockToSurface(Image* image, int rowCount) {
 
 bool RestoreLostImage(Image* image) {
     if (!image || !image->surface || image->surface->IsLost() != DDERR_SURFACELOST) return true;
-    if (g_debugLog) std::fputs("Surface Lost.\n", g_debugLog);
-    if (image->surface->Restore() != DD_OK) return false;
+    LogSurfaceLost();
+    if (RestoreSurface(image->surface) != DD_OK) return false;
     return WritePixelBlockToSurface(image, image->height);
 }
 

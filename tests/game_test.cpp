@@ -378,6 +378,69 @@ INSTANTIATE_TEST_SUITE_P(
                     LostCase{"SeaWhilePaused", kPaused, [] { return g_seaImage->surface; }}),
     [](const testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
 
+size_t CountOf(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) count++;
+    return count;
+}
+
+// Surfaces that stay lost (their Restore refused, as while the program is switched away): the
+// loss is logged once, not by every pass; each Running pass after a frame that could not be shown
+// rests until the next frame time (16 ms on the clock) before it tries again, instead of spinning.
+// Once a restore succeeds the scene is shown again, and a later loss is logged again.
+TEST(LostSurfaceTest, SurfacesThatStayLostAreLoggedOnceAndThePassesRest) {
+    TestDir dir;
+    WriteSceneFiles();
+    ASSERT_NE(RegisterMainWindowClass(nullptr), 0);
+    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOWNORMAL), 1);
+    GameTick();  // loading
+    PressKey(VK_F1);
+    GameTick();
+    ReleaseKey(VK_F1);
+    ASSERT_EQ(g_gameState, kRunning);
+    TestFailCall("Sleep", 1, -1);  // the rests are counted, not waited for
+    auto lostPasses = [](int passes, uint32_t msApart = 1) {
+        size_t frames = TestFrames().size();
+        int sleeps = TestCallCount("Sleep");
+        for (int i = 0; i < passes; i++) {
+            GameTick();
+            TestAdvanceClock(msApart);
+        }
+        EXPECT_EQ(TestFrames().size(), frames) << "a frame was shown from lost surfaces";
+        return TestCallCount("Sleep") - sleeps;
+    };
+    auto logged = [] {
+        std::fflush(g_debugLog);
+        return CountOf(ReadFile("debug.txt"), "Surface Lost.\n");
+    };
+
+    PlatformSetSurfaceLost(g_primarySurface);
+    PlatformSetSurfaceLost(g_seaImage->surface);
+    TestFailCall("IDirectDrawSurface::Restore", DDERR_GENERIC, -1);
+    // A millisecond a pass: every pass but the first rests.
+    EXPECT_EQ(lostPasses(100), 99);
+    EXPECT_EQ(logged(), 1u);
+    // Passes that are a frame time apart already have nothing to rest for.
+    EXPECT_EQ(lostPasses(10, 16), 1);  // the pass after the last short one
+
+    TestFailCall("IDirectDrawSurface::Restore", DDERR_GENERIC, 0);
+    size_t frames = TestFrames().size();
+    GameTick();
+    EXPECT_EQ(TestFrames().size(), frames + 1) << "the restored scene is not shown";
+    EXPECT_EQ(logged(), 1u);
+    int sleeps = TestCallCount("Sleep");
+    GameTick();
+    EXPECT_EQ(TestCallCount("Sleep"), sleeps) << "a pass rests after a frame was shown";
+    PlatformSetSurfaceLost(g_backImage->surface);
+    TestFailCall("IDirectDrawSurface::Restore", DDERR_GENERIC, -1);
+    lostPasses(5);
+    EXPECT_EQ(logged(), 2u) << "the next loss after a restore is logged again";
+    TestFailCall("IDirectDrawSurface::Restore", DDERR_GENERIC, 0);
+    TestFailCall("Sleep", 1, 0);
+    ReleaseGame();
+    ShutdownDisplay(kShutdownQuietly);
+}
+
 TEST(SpeedTest, ARunningFrameAllocatesNothing) {
     TestDir dir;
     WriteSceneFiles();
