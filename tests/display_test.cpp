@@ -16,6 +16,7 @@
 #include "tests/support/display_setup.h"
 #include "tests/support/files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/names.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ struct StartFailure {
     const char* nextCall;  // the step after it, which must not run
 };
 
+void PrintTo(const StartFailure& step, std::ostream* os) {
+    *os << step.call;
+}
+
 class DisplayStartFailure : public DisplayTest, public ::testing::WithParamInterface<StartFailure> {};
 
 TEST_P(DisplayStartFailure, ShowsOneBoxAndLeavesNothingBehind) {
@@ -103,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartFailure{"IDirectDraw2::CreateSurface", "Couldn't Create Front Buffer!",
                                    "IDirectDrawSurface::GetAttachedSurface"},
                       StartFailure{"IDirectDrawSurface::GetAttachedSurface", "Couldn't Attach Back Buffer!",
-                                   "IDirectDrawSurface::SetColorKey"}));
+                                   "IDirectDrawSurface::SetColorKey"}),
+    NamedBy(&StartFailure::call));
 
 TEST_F(DisplayTest, QuietShutdownReleasesEverythingTheSoundBankToo) {
     WriteFile("tone.wav", MakeToneWav(22050, 100));
@@ -381,7 +387,10 @@ TEST_P(ImageFill, ChangesExactlyTheClippedPixelsInBothCopies) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pitch, ImageFill, ::testing::Values(0, 13));
+INSTANTIATE_TEST_SUITE_P(Pitch, ImageFill, ::testing::Values(0, 13),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Padding" + std::to_string(info.param) + "Bytes";
+                         });
 
 TEST_F(ImageTest, ClearOnALostSurfaceWhoseRestoreFailsClearsTheBlockAndLogsOnce) {
     image_ = CreateImage(16, 4);

@@ -588,7 +588,7 @@ TEST_F(PlatformChain, ALostChainFlipsAgainOnlyAfterThePrimaryIsRestored) {
 }
 
 // Flip swaps the buffers' memory: the back buffer then holds the frame shown before.
-TEST_F(PlatformDisplay, FlipShowsTheBackBufferWithThePrimaryPalette) {
+TEST_F(PlatformDisplay, FlipShowsTheBackBufferInTheDisplaysOwnPaletteAndSwapsTheBuffers) {
     TestSetPitchPadding(7);
     DDSURFACEDESC desc = PrimaryDesc();
     IDirectDrawSurface* primary = nullptr;
@@ -621,24 +621,8 @@ TEST_F(PlatformDisplay, FlipShowsTheBackBufferWithThePrimaryPalette) {
     }
     EXPECT_EQ(ReadSurfacePixels(back), std::vector<uint8_t>(640 * 480, 0));  // the old front
 
-    PALETTEENTRY entries[256];
-    for (int i = 0; i < 256; i++) entries[i] = {(BYTE)i, (BYTE)(255 - i), (BYTE)(i / 2), 0};
-    IDirectDrawPalette* palette = nullptr;
-    EXPECT_EQ(device->CreatePalette(DDPCAPS_ALLOW256, entries, &palette, nullptr), DDERR_INVALIDPARAMS);
-    EXPECT_EQ(palette, nullptr);
-    EXPECT_EQ(device->CreatePalette(DDPCAPS_8BIT, entries, &palette, reinterpret_cast<IUnknown*>(device)),
-              CLASS_E_NOAGGREGATION);
-    ASSERT_EQ(device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr), DD_OK);
-    entries[5].peRed = 99;  // the palette holds its own copy
-    ASSERT_EQ(primary->SetPalette(palette), DD_OK);
-    EXPECT_EQ(palette->Release(), 1u);  // the primary keeps a reference
-    EXPECT_EQ(PlatformLiveObjects().palettes, 1);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    const TestFrame& second = TestFrames()[1];
-    EXPECT_EQ(second.at(0, 0), 0);
-    EXPECT_EQ(second.palette[5].peRed, 5);
-    EXPECT_EQ(second.palette[5].peGreen, 250);
-    EXPECT_EQ(second.palette[255].peBlue, 127);
+    EXPECT_EQ(TestFrames()[1].at(0, 0), 0);
     EXPECT_EQ(ReadSurfacePixels(back)[0], 5);  // the first frame is back
     EXPECT_EQ(primary->Flip(back, DDFLIP_WAIT), DD_OK);
     EXPECT_EQ(TestFrames()[2].at(639, 479), 6);
@@ -647,6 +631,38 @@ TEST_F(PlatformDisplay, FlipShowsTheBackBufferWithThePrimaryPalette) {
 
     back->Release();
     primary->Release();
+    EXPECT_EQ(PlatformLiveObjects().surfaces, 0);
+}
+
+TEST_F(PlatformChain, APaletteIsRefusedWithoutItsFlagsOrWithAnOuterObject) {
+    PALETTEENTRY entries[256] = {};
+    IDirectDrawPalette* palette = nullptr;
+    EXPECT_EQ(device->CreatePalette(DDPCAPS_ALLOW256, entries, &palette, nullptr), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(palette, nullptr);
+    EXPECT_EQ(device->CreatePalette(DDPCAPS_8BIT, entries, &palette, reinterpret_cast<IUnknown*>(device)),
+              CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(PlatformLiveObjects().palettes, 0);
+}
+
+TEST_F(PlatformChain, APaletteIsItsOwnCopyHeldByThePrimaryAndShownWithTheNextFlip) {
+    PALETTEENTRY entries[256];
+    for (int i = 0; i < 256; i++) entries[i] = {(BYTE)i, (BYTE)(255 - i), (BYTE)(i / 2), 0};
+    IDirectDrawPalette* palette = nullptr;
+    ASSERT_EQ(device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr), DD_OK);
+    entries[5].peRed = 99;  // the palette holds its own copy
+    ASSERT_EQ(primary->SetPalette(palette), DD_OK);
+    EXPECT_EQ(palette->Release(), 1u);  // the primary keeps a reference
+    EXPECT_EQ(PlatformLiveObjects().palettes, 1);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_EQ(TestFrames().size(), 1u);
+    const TestFrame& shown = TestFrames()[0];
+    EXPECT_EQ(shown.palette[5].peRed, 5);
+    EXPECT_EQ(shown.palette[5].peGreen, 250);
+    EXPECT_EQ(shown.palette[255].peBlue, 127);
+
+    back->Release();
+    primary->Release();
+    back = primary = nullptr;
     EXPECT_EQ(PlatformLiveObjects().palettes, 0);
     EXPECT_EQ(PlatformLiveObjects().surfaces, 0);
 }

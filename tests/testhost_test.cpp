@@ -16,28 +16,33 @@ HWND MakeWindow() {
     return MakeTestWindow(Proc);
 }
 
-// A device with its flipping chain, released at the end of the test.
+// A device with its flipping chain, released at the end of the test. Every call is checked: a
+// platform fault fails the test with the call's name instead of crashing it.
 struct Chain {
     IDirectDraw2* device = nullptr;
     IDirectDrawSurface* primary = nullptr;
     IDirectDrawSurface* back = nullptr;
 
-    explicit Chain(HWND window) {
+    // Under ASSERT_NO_FATAL_FAILURE: the test stops at the first call that fails.
+    void Open(HWND window) {
         device = MakeExclusiveDevice(window);
+        ASSERT_NE(device, nullptr) << "DirectDrawCreate, SetCooperativeLevel or SetDisplayMode failed";
         DDSURFACEDESC desc = PrimaryDesc();
-        device->CreateSurface(&desc, &primary, nullptr);
+        ASSERT_EQ(device->CreateSurface(&desc, &primary, nullptr), DD_OK) << "IDirectDraw2::CreateSurface";
         DDSCAPS caps = {DDSCAPS_BACKBUFFER};
-        primary->GetAttachedSurface(&caps, &back);
+        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK)
+            << "IDirectDrawSurface::GetAttachedSurface";
     }
     ~Chain() {
-        back->Release();
-        primary->Release();
-        device->Release();
+        if (back) back->Release();
+        if (primary) primary->Release();
+        if (device) device->Release();
     }
     void Present(uint8_t colour) {
         DDBLTFX fx = FillFx(colour);
-        back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
-        primary->Flip(nullptr, DDFLIP_WAIT);
+        EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK)
+            << "IDirectDrawSurface::Blt";
+        EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK) << "IDirectDrawSurface::Flip";
     }
 };
 
@@ -53,12 +58,14 @@ int RunLoop(Pass pass) {
 TEST(TestHost, FramesAreCapturedWithoutPaddingAndWithTheirPass) {
     TestSetPitchPadding(9);
     HWND window = MakeWindow();
-    Chain chain(window);
+    Chain chain;
+    ASSERT_NO_FATAL_FAILURE(chain.Open(window));
     PALETTEENTRY entries[256] = {};
     entries[3] = {10, 20, 30, 0};
     IDirectDrawPalette* palette = nullptr;
-    chain.device->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr);
-    chain.primary->SetPalette(palette);
+    ASSERT_EQ(chain.device->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr), DD_OK)
+        << "IDirectDraw2::CreatePalette";
+    EXPECT_EQ(chain.primary->SetPalette(palette), DD_OK) << "IDirectDrawSurface::SetPalette";
     palette->Release();
     chain.Present(1);  // before the first idle pass
     TestCloseBeforePass(4);

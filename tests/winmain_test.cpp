@@ -17,6 +17,7 @@
 #include "tests/support/allocations.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"
+#include "tests/support/names.h"
 #include "tests/support/run.h"
 
 struct InitFailure {
@@ -60,12 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InitFailure{"IDirectDraw2::SetDisplayMode", "Couldn't Set Display Mode!"},
                     InitFailure{"IDirectDraw2::CreateSurface", "Couldn't Create Front Buffer!"},
                     InitFailure{"IDirectDrawSurface::GetAttachedSurface", "Couldn't Attach Back Buffer!"}),
-    [](const testing::TestParamInfo<InitFailure>& info) {
-        std::string name = info.param.call;
-        for (char& ch : name)
-            if (!isalnum((unsigned char)ch)) ch = '_';
-        return name;
-    });
+    NamedBy(&InitFailure::call));
 
 TEST(StartupTest, NoFrameImageEndsTheRunCleanlyWithTheSurfaceBox) {
     TestDir dir;
@@ -323,12 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "30 Frames for 0 Seconds = 0 FPS."},
                     ReportCase{"clock wrap", 0xFFFFFC18u, 4000, 10, 0, "10 Frames for 5 Seconds = 2 FPS."},
                     ReportCase{"paused time counts", 0, 20000, 40, 6, "40 Frames for 20 Seconds = 2 FPS."}),
-    [](const testing::TestParamInfo<ReportCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!isalnum((unsigned char)ch)) ch = '_';
-        return name;
-    });
+    NamedBy(&ReportCase::name));
 
 TEST(KeyTableTest, OnlyCodesUpTo255CountAndOnlyTheLow16Bits) {
     struct Case {
