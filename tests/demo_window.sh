@@ -7,6 +7,9 @@
 #     back, minimised and restored (keyboard and whole picture back), then Escape still gives the
 #     report box, exit 0.
 #  4. SIGTERM while a box is up with more to come: that one box, then the program ends.
+#  5. Under a window manager (openbox): Alt+Enter from full screen opens the largest whole multiple
+#     of 640 by 480 that fits, the window cannot be made smaller than 640 by 480, and minimised the
+#     running scene rests as the title does while it goes on (its frame rate over the whole run).
 # Screenshots are left in BUILD_DIR/window-test/.
 set -u
 build=$(cd "${1:?usage: demo_window.sh BUILD_DIR}" && pwd)
@@ -15,6 +18,7 @@ rm -rf "$out" && mkdir -p "$out"
 work=$(mktemp -d)
 xvfb_pid=""
 demo_pid=""
+wm_pid=""
 hz=$(getconf CLK_TCK)
 
 fail() {
@@ -26,13 +30,14 @@ fail() {
 }
 cleanup() {
   [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 . "$(dirname "$0")/support/xtest.sh"
 
-for tool in Xvfb xdotool xwininfo xlsfonts import convert compare sox; do
+for tool in Xvfb openbox xdotool xwininfo xlsfonts import convert compare sox; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
 done
 [ -x "$build/demo" ] || fail "no demo in $build"
@@ -89,6 +94,7 @@ demo_window() {
   echo "$id"
 }
 width() { xwininfo -id "$1" | awk '/Width:/ { print $2 }'; }
+height() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
 # Waits up to 5 s for the window's width to become $2.
 wait_width() {
   for _ in $(seq 50); do
@@ -276,4 +282,51 @@ demo_pid=""
 lines=$(grep -c ': Game Failed\.$' "$work/term/stderr.txt")
 [ "$lines" -ge 2 ] || fail "the boxes not shown after SIGTERM left no lines on standard error"
 echo "SIGTERM: one box ('$first'), then exit $status; $lines box lines on standard error"
+
+# ---- 5. under a window manager, on a desktop with room for a window twice 640 by 480
+
+kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+start_xvfb 1400x1050x24
+openbox >"$work/openbox.txt" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.txt")"
+
+start_demo wm
+demo_window >/dev/null
+sleep 1.5
+win=$(demo_window)
+xdotool key alt+Return
+wait_width "$win" 1280 || fail "Alt+Enter from full screen opened a window $(width "$win") wide, not 1280 (twice 640)"
+[ "$(height "$win")" = 960 ] || fail "Alt+Enter from full screen opened a window $(height "$win") high, not 960"
+echo "window from full screen: $(width "$win") by $(height "$win")"
+xdotool windowsize "$win" 300 200
+sleep 0.5
+[ "$(width "$win")" -ge 640 ] && [ "$(height "$win")" -ge 480 ] ||
+  fail "the window was shrunk to $(width "$win") by $(height "$win")"
+echo "asked to shrink to 300 by 200: $(width "$win") by $(height "$win")"
+
+xdotool key F1
+wm_start=$(now)
+sleep 1
+xdotool windowminimize --sync "$win"
+sleep 0.5
+minimised_cpu=$(cpu "$demo_pid" 3)
+echo "minimised while running: $minimised_cpu % of a core over 3 s (the title: $title_cpu %)"
+below "$minimised_cpu" 2 || fail "minimised, the running scene uses $minimised_cpu % of a core"
+xdotool windowactivate --sync "$win" 2>/dev/null
+sleep 1
+xdotool key Escape
+wm_end=$(now)
+box=$(wait_box "Frame Rate")
+[ -n "$box" ] || fail "under openbox, no report box after Escape$(why_no_box "$work/wm")"
+dismiss "$box"
+wait_exit 10
+demo_pid=""
+[ "$status" = 0 ] || fail "under openbox the demo ended with status '$status'"
+report=$(cat "$work/wm/stdout.txt")
+rate=$(awk -v f="${report%% *}" -v a="$wm_start" -v b="$wm_end" 'BEGIN { printf "%.1f", f / (b - a) }')
+echo "under openbox: $report, $rate frames a second with the time minimised"
+awk -v r="$rate" 'BEGIN { exit !(r >= 55 && r <= 65) }' || fail "minimised, the scene did not go on ($rate frames a second)"
 echo "PASS"

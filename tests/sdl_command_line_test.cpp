@@ -75,9 +75,9 @@ TEST(SdlCommandLine, AnAnswerThatCannotBeWrittenFails) {
 
 TEST(SdlCommandLine, HelpNamesTheKeysFilesAndEnvironment) {
     Outcome got = RunDemo("--help");
-    for (const char* needed :
-         {"F1", "F5", "F4", "Escape", "F12", "arrow keys", "Alt+Enter", "ship.bmp", "sea.bmp", "sounds.txt",
-          "debug.txt", "SEAGAME_WINDOWED", "SEAGAME_REFRESH", "SDL_VIDEODRIVER"}) {
+    for (const char* needed : {"F1", "F5", "F4", "Escape", "F12", "arrow keys", "Alt+Enter", "ship.bmp",
+                               "sea.bmp", "sounds.txt", "debug.txt", "SEAGAME_WINDOWED", "SEAGAME_REFRESH",
+                               "SEAGAME_SCALE", "SDL_VIDEODRIVER", "D-pad", "left stick", "Start", "Back"}) {
         EXPECT_NE(got.out.find(needed), std::string::npos) << "--help does not mention " << needed;
     }
 }

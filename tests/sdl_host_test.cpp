@@ -19,6 +19,7 @@
 #include "platform/hosts/host.h"
 #include "platform/platform.h"
 #include "platform/hosts/sdl/sdl_host.h"
+#include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/sdl/sdl_keys.h"
 #include "tests/support/files.h"
 #include "tests/support/platform_setup.h"
@@ -245,6 +246,140 @@ TEST_F(SdlEvents, FocusFollowsTheWindowEvents) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     TakeMessages();
     EXPECT_EQ(GetFocus(), window_);
+}
+
+// ---- game controllers, through SDL's virtual joysticks ----
+
+class SdlGamepad : public SdlEvents {
+protected:
+    // A controller plugged in: the host opens it when it hears it was added.
+    SDL_Joystick* Plug() {
+        // The dummy driver's window never has the focus; a controller is heard without it only so.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_VirtualJoystickDesc desc = {};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+        EXPECT_NE(joystick, nullptr) << SDL_GetError();
+        EXPECT_TRUE(TakeMessages().empty());
+        return joystick;
+    }
+    static void Unplug(SDL_Joystick* joystick) {
+        SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+        SDL_JoystickClose(joystick);
+        for (int i = 0; i < SDL_NumJoysticks(); i++)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
+    // The key messages since the last look, as "+KEY" for down and "-KEY" for up.
+    static std::vector<std::string> Keys() {
+        std::vector<std::string> out;
+        for (const Posted& p : TakeMessages()) {
+            const char* name = p.key == VK_LEFT     ? "LEFT"
+                               : p.key == VK_RIGHT  ? "RIGHT"
+                               : p.key == VK_UP     ? "UP"
+                               : p.key == VK_DOWN   ? "DOWN"
+                               : p.key == VK_F1     ? "F1"
+                               : p.key == VK_F4     ? "F4"
+                               : p.key == VK_F5     ? "F5"
+                               : p.key == VK_ESCAPE ? "ESCAPE"
+                                                    : "?";
+            bool down = p.message == WM_KEYDOWN || p.message == WM_SYSKEYDOWN;
+            out.push_back(std::string(down ? "+" : "-") + name);
+        }
+        return out;
+    }
+};
+
+using KeyList = std::vector<std::string>;
+
+TEST_F(SdlGamepad, ButtonsAndTheLeftStickBecomeKeys) {
+    SDL_Joystick* pad = Plug();
+    ASSERT_NE(pad, nullptr);
+    struct Step {
+        const char* name;
+        int button;  // or -1
+        int axis;    // or -1
+        int value;   // the button's state or the axis's position
+        KeyList want;
+    } steps[] = {
+        {"D-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1, 1, {"+LEFT"}},
+        {"D-pad left let go", SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1, 0, {"-LEFT"}},
+        {"D-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, -1, 1, {"+RIGHT"}},
+        {"D-pad up as well", SDL_CONTROLLER_BUTTON_DPAD_UP, -1, 1, {"+UP"}},
+        {"D-pad right let go", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, -1, 0, {"-RIGHT"}},
+        {"D-pad up let go", SDL_CONTROLLER_BUTTON_DPAD_UP, -1, 0, {"-UP"}},
+        {"D-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, -1, 1, {"+DOWN"}},
+        {"D-pad down let go", SDL_CONTROLLER_BUTTON_DPAD_DOWN, -1, 0, {"-DOWN"}},
+        {"stick a little left: the dead zone", -1, SDL_CONTROLLER_AXIS_LEFTX, -12000, {}},
+        {"stick right inside the dead zone", -1, SDL_CONTROLLER_AXIS_LEFTX, 16000, {}},
+        {"stick hard left", -1, SDL_CONTROLLER_AXIS_LEFTX, -32768, {"+LEFT"}},
+        {"stick across to the right", -1, SDL_CONTROLLER_AXIS_LEFTX, 32767, {"-LEFT", "+RIGHT"}},
+        {"stick back to the middle", -1, SDL_CONTROLLER_AXIS_LEFTX, 0, {"-RIGHT"}},
+        {"stick up", -1, SDL_CONTROLLER_AXIS_LEFTY, -20000, {"+UP"}},
+        {"stick down", -1, SDL_CONTROLLER_AXIS_LEFTY, 20000, {"-UP", "+DOWN"}},
+        {"D-pad down with the stick down: no second press", SDL_CONTROLLER_BUTTON_DPAD_DOWN, -1, 1, {}},
+        {"stick at rest, D-pad still down", -1, SDL_CONTROLLER_AXIS_LEFTY, 0, {}},
+        {"D-pad down let go at last", SDL_CONTROLLER_BUTTON_DPAD_DOWN, -1, 0, {"-DOWN"}},
+        {"the right stick is nothing", -1, SDL_CONTROLLER_AXIS_RIGHTX, 32767, {}},
+        {"A", SDL_CONTROLLER_BUTTON_A, -1, 1, {"+F1"}},
+        {"A let go", SDL_CONTROLLER_BUTTON_A, -1, 0, {"-F1"}},
+        {"Start on the title or a pause", SDL_CONTROLLER_BUTTON_START, -1, 1, {"+F1", "+F4"}},
+        {"Start let go", SDL_CONTROLLER_BUTTON_START, -1, 0, {"-F1", "-F4"}},
+        {"Back", SDL_CONTROLLER_BUTTON_BACK, -1, 1, {"+ESCAPE"}},
+        {"Back let go", SDL_CONTROLLER_BUTTON_BACK, -1, 0, {"-ESCAPE"}},
+        {"B is nothing", SDL_CONTROLLER_BUTTON_B, -1, 1, {}},
+        {"Y is nothing", SDL_CONTROLLER_BUTTON_Y, -1, 1, {}},
+    };
+    for (const Step& step : steps) {
+        if (step.button >= 0) SDL_JoystickSetVirtualButton(pad, step.button, (Uint8)step.value);
+        if (step.axis >= 0) SDL_JoystickSetVirtualAxis(pad, step.axis, (Sint16)step.value);
+        EXPECT_EQ(Keys(), step.want) << step.name;
+    }
+    Unplug(pad);
+}
+
+// While frames keep coming the scene runs, and Start pauses it.
+TEST_F(SdlGamepad, StartPausesARunningScene) {
+    SDL_Joystick* pad = Plug();
+    ASSERT_NE(pad, nullptr);
+    g_sdl.presents++;
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    EXPECT_EQ(Keys(), (KeyList{"+F5"}));
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+    EXPECT_EQ(Keys(), (KeyList{"-F5"}));
+    Unplug(pad);
+}
+
+// Controllers plugged in and out while the program runs: one unplugged lets go of its keys, and
+// two holding the same key let it go only when both have.
+TEST_F(SdlGamepad, ControllersComeAndGoMidRun) {
+    SDL_Joystick* first = Plug();
+    ASSERT_NE(first, nullptr);
+    SDL_JoystickSetVirtualButton(first, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickSetVirtualButton(first, SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_EQ(Keys(), (KeyList{"+F1", "+LEFT"}));  // SDL reports buttons in their order
+    Unplug(first);
+    EXPECT_EQ(Keys(), (KeyList{"-F1", "-LEFT"}));
+
+    SDL_Joystick* second = Plug();
+    SDL_Joystick* third = Plug();
+    ASSERT_TRUE(second && third);
+    SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+    EXPECT_EQ(Keys(), (KeyList{"+UP"}));
+    SDL_JoystickSetVirtualAxis(third, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    EXPECT_EQ(Keys(), KeyList{});
+    SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+    EXPECT_EQ(Keys(), KeyList{});
+    Unplug(third);
+    EXPECT_EQ(Keys(), (KeyList{"-UP"}));
+    SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    EXPECT_EQ(Keys(), (KeyList{"+RIGHT"}));
+    Unplug(second);
+    EXPECT_EQ(Keys(), (KeyList{"-RIGHT"}));
 }
 
 // ---- frames ----

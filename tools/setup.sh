@@ -12,7 +12,7 @@ for what in "$@"; do
   case "$what" in
     run) wanted+=("${build[@]}") ;;
     # The window test's X server needs the core fonts: without them SDL can show no message box.
-    test) wanted+=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base xdotool x11-utils imagemagick sox clang-format) ;;
+    test) wanted+=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base openbox xdotool x11-utils imagemagick sox clang-format) ;;
     bench) wanted+=("${build[@]}" libbenchmark-dev) ;;
     fuzz) wanted+=("${build[@]}" clang libclang-rt-14-dev libgtest-dev) ;;
     windows) wanted+=("${build[@]}" mingw-w64) ;;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -17,11 +18,15 @@ FitRect Centred(int windowWidth, int windowHeight, int64_t width, int64_t height
 
 }  // namespace
 
+FitMode FitModeNamed(const char* value) {
+    return value && std::strcmp(value, "integer") == 0 ? FitMode::Integer : FitMode::Auto;
+}
+
 FitRect FitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight, FitMode mode) {
     if (windowWidth <= 0 || windowHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return FitRect{};
     int64_t w = windowWidth, h = windowHeight, fw = frameWidth, fh = frameHeight;
     int64_t whole = std::min(w / fw, h / fh);
-    if (mode == FitMode::Auto && whole >= 2)
+    if ((mode == FitMode::Auto && whole >= 2) || (mode == FitMode::Integer && whole >= 1))
         return Centred(windowWidth, windowHeight, fw * whole, fh * whole);
     // The largest size of the frame's shape: full width with bars above and below, or full height
     // with bars at the sides, whichever the window's shape allows. Rounded down, never past it.

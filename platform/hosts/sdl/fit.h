@@ -7,6 +7,9 @@ enum class FitMode {
     // Whole multiples once the window holds twice the frame (every pixel the same size); below
     // that the largest size that fits, since a whole multiple would leave the frame at its own size.
     Auto,
+    // Whole multiples only, bars around them, however much room that leaves (SEAGAME_SCALE=integer);
+    // a window smaller than the frame still gets the largest size that fits.
+    Integer,
 };
 
 // A rectangle of the window, in its pixels. Empty (width or height 0) when nothing can be shown.
@@ -23,6 +26,9 @@ inline bool operator==(const FitRect& a, const FitRect& b) {
 inline bool operator!=(const FitRect& a, const FitRect& b) {
     return !(a == b);
 }
+
+// The way SEAGAME_SCALE names: "integer" is Integer; anything else (unset too) is Auto.
+FitMode FitModeNamed(const char* value);
 
 // The frame's rectangle in the window, centred, keeping the frame's shape; the rest of the window
 // is the letterbox.

@@ -1,6 +1,6 @@
 // sdl_events.cpp -- SDL's events turned into the program's messages: keys as virtual-key codes
-// (Alt+Enter kept for the host), close requests, window changes; and the idle pass's rest until
-// input or the next frame time.
+// (Alt+Enter kept for the host), game controllers' buttons and sticks (sdl_gamepad.cpp), close
+// requests, window changes; and the idle pass's rest until input or the next frame time.
 #include <SDL.h>
 
 #include <cstdint>
@@ -84,6 +84,12 @@ bool HandleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             RequestClose();
             return true;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return HandleGamepadEvent(event);
         case SDL_WINDOWEVENT:
             if (!g_sdl.window || event.window.windowID != SDL_GetWindowID(g_sdl.window)) return false;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -113,6 +119,7 @@ bool CloseRequested() {
 
 void HostPollEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    WatchPresents();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (HandleEvent(event)) g_sdl.runNextPassAtOnce = true;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/hosts/core.h"
 #include "platform/hosts/host.h"
@@ -21,12 +22,13 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return nullptr;
 }
 
-// Letterboxes the frame in the window's present size.
+// Letterboxes the frame in the window's present size, as SEAGAME_SCALE asks.
 void FitPicture() {
     if (!g_sdl.renderer || !g_sdl.textureWidth) return;
     int outWidth = 0, outHeight = 0;
     SDL_GetRendererOutputSize(g_sdl.renderer, &outWidth, &outHeight);
-    g_sdl.fit = FitFrame(outWidth, outHeight, g_sdl.textureWidth, g_sdl.textureHeight, FitMode::Auto);
+    static const FitMode mode = FitModeNamed(std::getenv("SEAGAME_SCALE"));
+    g_sdl.fit = FitFrame(outWidth, outHeight, g_sdl.textureWidth, g_sdl.textureHeight, mode);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // sdl_window.cpp -- the SDL host's one window: opened full screen or in a window, switched by
 // Alt+Enter, closed; the desktop's size, the focus and the cursor.
 //
-// SEAGAME_WINDOWED=1 starts in a window instead of full screen; Alt+Enter switches at any time.
+// SEAGAME_WINDOWED=N starts in a window N times the frame's size instead of full screen; Alt+Enter
+// switches at any time. The window is never smaller than the frame.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,14 +12,35 @@
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
+#include "platform/hosts/sdl/window_size.h"
 
 SdlHost g_sdl;
 
 namespace {
 
-bool Windowed() {
-    const char* value = std::getenv("SEAGAME_WINDOWED");
-    return value && std::strcmp(value, "1") == 0;
+// Room for a window manager's frame around the picture, until the frame is known: a title bar
+// and thin borders.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 48;
+
+int s_frameWidth = 0;  // the frame's size: the smallest the window may be
+int s_frameHeight = 0;
+
+// The first window made from full screen: the largest whole multiple of the frame that fits the
+// desktop's work area with its frame around it.
+void ChooseWindowedSize(SDL_Window* window) {
+    int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) != 0) area = {0, 0, 0, 0};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int borderWidth = kFrameAllowanceWidth, borderHeight = kFrameAllowanceHeight;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top > 0) {
+        borderWidth = left + right;
+        borderHeight = top + bottom;
+    }
+    int scale = LargestWholeScale(area.w, area.h, s_frameWidth, s_frameHeight, borderWidth, borderHeight);
+    g_sdl.windowedWidth = scale * s_frameWidth;
+    g_sdl.windowedHeight = scale * s_frameHeight;
 }
 
 // Full screen covers the desktop without a border. Where no window manager grants full screen (a
@@ -40,7 +62,10 @@ void LeaveFullscreen() {
     SDL_Window* window = g_sdl.window;
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowBordered(window, SDL_TRUE);
+    if (g_sdl.windowedWidth <= 0 || g_sdl.windowedHeight <= 0) ChooseWindowedSize(window);
     SDL_SetWindowSize(window, g_sdl.windowedWidth, g_sdl.windowedHeight);
+    // Leaving full screen rewrites the window's size hints without their minimum: set it again.
+    SDL_SetWindowMinimumSize(window, s_frameWidth, s_frameHeight);
     SDL_SetWindowPosition(window, (int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED);
     g_sdl.fullscreen = false;
 }
@@ -67,11 +92,16 @@ bool HostOpenWindow(int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Only the close button and signals count as close requests, each once.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    g_sdl.windowedWidth = width;
-    g_sdl.windowedHeight = height;
-    SDL_Rect place = {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, width, height};
+    s_frameWidth = width;
+    s_frameHeight = height;
+    int scale = WindowedScale(std::getenv("SEAGAME_WINDOWED"));
+    // Started full screen, the window's size is chosen when Alt+Enter first leaves it.
+    g_sdl.windowedWidth = scale * width;
+    g_sdl.windowedHeight = scale * height;
+    SDL_Rect place = {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, g_sdl.windowedWidth,
+                      g_sdl.windowedHeight};
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    g_sdl.fullscreen = !Windowed();
+    g_sdl.fullscreen = scale == 0;
     if (g_sdl.fullscreen) {
         // Covering the desktop by hand as well, for X servers without a window manager.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
@@ -85,14 +115,18 @@ bool HostOpenWindow(int width, int height) {
         HostCloseWindow();
         return false;
     }
+    // After the renderer, which may make the window anew without it.
+    SDL_SetWindowMinimumSize(g_sdl.window, width, height);
     FitPicture();
     g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    StartGamepads();
     // Show black at once rather than whatever the window held before the first frame.
     ShowAgain();
     return true;
 }
 
 void HostCloseWindow() {
+    StopGamepads();
     if (g_sdl.texture) SDL_DestroyTexture(g_sdl.texture);
     if (g_sdl.renderer) SDL_DestroyRenderer(g_sdl.renderer);
     if (g_sdl.window) SDL_DestroyWindow(g_sdl.window);
