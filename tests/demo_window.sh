@@ -10,6 +10,8 @@
 #  5. Under a window manager (openbox): Alt+Enter from full screen opens the largest whole multiple
 #     of 640 by 480 that fits, the window cannot be made smaller than 640 by 480, and minimised the
 #     running scene rests as the title does while it goes on (its frame rate over the whole run).
+#  6. The X server killed while a box is up, again and again: each time the program ends at once
+#     with status 1 and one line for it, and the process that showed the box ends too.
 # Screenshots are left in BUILD_DIR/window-test/.
 set -u
 build=$(cd "${1:?usage: demo_window.sh BUILD_DIR}" && pwd)
@@ -329,4 +331,37 @@ report=$(cat "$work/wm/stdout.txt")
 rate=$(awk -v f="${report%% *}" -v a="$wm_start" -v b="$wm_end" 'BEGIN { printf "%.1f", f / (b - a) }')
 echo "under openbox: $report, $rate frames a second with the time minimised"
 awk -v r="$rate" 'BEGIN { exit !(r >= 55 && r <= 65) }' || fail "minimised, the scene did not go on ($rate frames a second)"
+
+# ---- 6. the X server killed while a box is up, in a loop
+
+kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+wm_pid=""
+kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+mkdir -p "$work/lost" && cp "$build"/game/* "$work/lost"/ && rm "$work/lost/ship.bmp"
+for run in $(seq 10); do
+  start_xvfb 640x480x24
+  (cd "$work/lost" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/demo" >stdout.txt 2>stderr.txt) &
+  demo_pid=$!
+  box=$(wait_box "Couldn't LoadBitmap")
+  [ -n "$box" ] || fail "run $run: no box for the missing ship.bmp$(why_no_box "$work/lost")"
+  # The processes of the demo's own: the one that shows the box.
+  shown_by=$(ps -o pid= --ppid "$demo_pid")
+  kill -9 "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  wait_exit 10
+  if [ -z "$status" ]; then
+    for pid in $shown_by; do kill -9 "$pid" 2>/dev/null; done
+    fail "run $run: the demo went on for 10 s after its X server was killed with a box up"
+  fi
+  demo_pid=""
+  for pid in $shown_by; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "run $run: the box's process $pid outlived the demo"; }
+  done
+  [ "$status" -eq 1 ] || fail "run $run: exit status $status after the X server went away"
+  lost=$(grep -c 'lost the connection to the display' "$work/lost/stderr.txt")
+  [ "$lost" -eq 1 ] || fail "run $run: $lost lines for the lost display: $(cat "$work/lost/stderr.txt")"
+done
+echo "X server killed with a box up: 10 runs, each ended with status 1 and one line"
 echo "PASS"

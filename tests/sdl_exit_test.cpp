@@ -1,17 +1,24 @@
 // sdl_exit_test.cpp -- the way out of the SDL host when the display goes away: a child process with
-// its window on an X server of its own and a looping sound in the mixer loses the server, and must
-// end with one line on standard error and status 1 (never a crash, nor the audio thread mixing
-// voices that exit has already torn down, which the sanitizer build would catch).
+// its window on an X server of its own and a looping sound in the mixer loses the server, with or
+// without a box up, and must end with one line on standard error and status 1 (never a crash, a
+// hang, nor the audio thread mixing voices that exit has already torn down, which the sanitizer
+// build would catch).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/hosts/host.h"
 #include "platform/platform.h"
@@ -72,7 +79,7 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The child: a window on the display, a sound looping through the mixer, and events polled until
 // the display goes. Writes one byte to ready once all of that runs.
-[[noreturn]] void RunUntilTheDisplayGoes(const std::string& display, int ready) {
+[[noreturn]] void RunUntilTheDisplayGoes(const std::string& display, int ready, bool withBox = false) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -98,10 +105,58 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     char byte = 1;
     if (write(ready, &byte, 1) != 1) _exit(16);
+    // Shown until the display goes: nobody answers it.
+    if (withBox) HostMessageBox("Game Failed.", "Couldn't LoadBitmap", 0);
     for (;;) {
         HostPollEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// The processes whose parent is parent, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    DIR* proc = opendir("/proc");
+    if (!proc) return children;
+    while (dirent* entry = readdir(proc)) {
+        pid_t pid = (pid_t)std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent &&
+            state != 'Z')
+            children.push_back(pid);
+    }
+    closedir(proc);
+    return children;
+}
+
+// Waits up to seconds for pid to end; its status when it was this process's child to wait for
+// (0 when another waited for it), or -1 if it went on.
+int WaitFor(pid_t pid, int seconds) {
+    int status = 0;
+    for (int i = 0; i < seconds * 100; i++) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        if (kill(pid, 0) != 0 && errno == ESRCH) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+// The program's lines on standard error: SDL's disk driver announces itself, the rest is ours.
+std::string ProgramLines(const std::string& err) {
+    std::string lines;
+    for (size_t at = 0, end; at < err.size(); at = end + 1) {
+        end = err.find('\n', at);
+        if (end == std::string::npos) end = err.size();
+        std::string line = err.substr(at, end - at);
+        if (line.rfind("CRITICAL: ", 0) != 0) lines += line + "\n";
+    }
+    return lines;
 }
 
 TEST(SdlExit, ALostDisplayEndsTheProgramWithOneLineAndStatusOne) {
@@ -147,16 +202,77 @@ TEST(SdlExit, ALostDisplayEndsTheProgramWithOneLineAndStatusOne) {
             << "round " << round << ": ended by signal " << WTERMSIG(status) << "\n"
             << err;
         EXPECT_EQ(WEXITSTATUS(status), 1) << "round " << round << "\n" << err;
-        // SDL's disk driver announces itself; every other line is the program's.
-        std::string lines;
-        for (size_t at = 0, end; at < err.size(); at = end + 1) {
-            end = err.find('\n', at);
-            if (end == std::string::npos) end = err.size();
-            std::string line = err.substr(at, end - at);
-            if (line.rfind("CRITICAL: ", 0) != 0) lines += line + "\n";
+        EXPECT_EQ(ProgramLines(err), "sea-scroll: lost the connection to the display\n")
+            << "round " << round << "\n"
+            << err;
+    }
+}
+
+// The same with a box up when the display goes. SDL shows the box from a process of its own,
+// forked from the program, which has its own connection to the same display: that process must
+// end quietly and at once (nothing of the program's own exit runs there: the audio device it
+// would close belongs to the program), and the program, whose box is then gone, ends with its
+// one line and status 1. Again and again, since what the forked process inherits varies from run
+// to run.
+TEST(SdlExit, ALostDisplayWhileABoxIsUpEndsTheProgramAndItsBox) {
+    TestDir dir;
+    // The box's process outlives the program if it hangs: it is then this test's to wait for.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (int round = 0; round < 8; round++) {
+        OwnXServer server;
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (make test installs it)";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            if (!std::freopen("stderr.txt", "w", stderr)) _exit(9);
+            RunUntilTheDisplayGoes(server.display(), fds[1], true);
         }
-        EXPECT_EQ(lines, "sea-scroll: lost the connection to the display\n") << "round " << round << "\n"
-                                                                             << err;
+        close(fds[1]);
+        char byte = 0;
+        ssize_t got = read(fds[0], &byte, 1);
+        close(fds[0]);
+        if (got != 1) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            FAIL() << "the child did not get going: status " << status << "\n" << ReadFile("stderr.txt");
+        }
+        std::vector<pid_t> boxes;
+        for (int i = 0; i < 500 && boxes.empty(); i++) {
+            boxes = ChildrenOf(child);
+            if (boxes.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the box is drawn
+        server.Kill();
+
+        int status = WaitFor(child, 10);
+        std::string err = ReadFile("stderr.txt");
+        bool hung = status == -1;
+        if (hung) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        for (pid_t box : boxes) {
+            if (WaitFor(box, 5) != -1) continue;
+            kill(box, SIGKILL);
+            waitpid(box, nullptr, 0);
+            ADD_FAILURE() << "round " << round << ": the box's process went on without its display";
+        }
+        ASSERT_FALSE(hung) << "round " << round << ": the program went on for 10 s without its display\n"
+                           << err;
+        ASSERT_FALSE(boxes.empty()) << "no process of its own showed the box\n" << err;
+        ASSERT_TRUE(WIFEXITED(status))
+            << "round " << round << ": ended by signal " << WTERMSIG(status) << "\n"
+            << err;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "round " << round << "\n" << err;
+        std::string lines = ProgramLines(err);
+        // The box's own line, written before it was shown, then the one line for the display.
+        EXPECT_EQ(lines.substr(lines.find('\n') + 1), "sea-scroll: lost the connection to the display\n")
+            << "round " << round << "\n"
+            << err;
     }
 }
 

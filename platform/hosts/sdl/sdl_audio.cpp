@@ -5,6 +5,7 @@
 // device is closed before anything the callback reads is torn down: an exit handler registered
 // when the device opens runs before the destructors of everything that existed by then.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ struct SdlAudio {
     SDL_AudioDeviceID device = 0;  // 0 while no device is open
     int rate = 0;
     bool exitHandlerSet = false;
+    pid_t owner = 0;  // the process that opened the device: the program's own
 };
 
 SdlAudio s_audio;
@@ -31,9 +33,11 @@ void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
     if (used < len) std::memset(stream + used, 0, (size_t)(len - used));
 }
 
-// Closing the device waits for the audio thread to finish its current pull and stop.
+// Closing the device waits for the audio thread to finish its current pull and stop. A process
+// forked from the program (SDL shows its boxes from one) has no audio thread, and the device's
+// locks were copied in whatever state they had: there the device is left alone.
 void CloseAtExit() {
-    HostCloseAudio();
+    if (getpid() == s_audio.owner) HostCloseAudio();
 }
 
 }  // namespace
@@ -60,6 +64,7 @@ bool HostOpenAudio(int* rate) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    s_audio.owner = getpid();
     if (!s_audio.exitHandlerSet) s_audio.exitHandlerSet = std::atexit(CloseAtExit) == 0;
     s_audio.rate = have.freq;
     *rate = have.freq;

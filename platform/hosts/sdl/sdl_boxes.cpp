@@ -30,6 +30,9 @@ int HostMessageBox(const char* text, const char* title, unsigned type) {
     if (CloseRequested()) return IDOK;
     // SDL's box blocks until it is dismissed; keys pressed meanwhile wait in SDL's queue.
     if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), title, text, g_sdl.window) != 0) {
+        // The box's process ends when the display goes: then the program's own connection is gone
+        // too, and looking at it ends the program with its one line for that.
+        SDL_PumpEvents();
         std::fprintf(stderr, "sea-scroll: the box could not be shown: %s\n", SDL_GetError());
         std::fflush(stderr);
     }

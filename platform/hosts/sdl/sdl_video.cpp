@@ -14,8 +14,16 @@
 
 namespace {
 
+// The process that set the handler below: the program's own.
+pid_t s_displayOwner = 0;
+
 // Xlib's own handler for a lost display prints two lines and exits; one line says it as well.
+// SDL shows each box from a process forked from the program, which inherits the handler and has a
+// connection of its own to the same display: there it ends at once and says nothing, running none
+// of the program's exit handlers (the audio device they close is the program's, and its locks were
+// copied in whatever state they had). The program, whose box is then gone, says it and exits.
 int LostDisplay(void*) {
+    if (getpid() != s_displayOwner) _exit(1);
     static const char line[] = "sea-scroll: lost the connection to the display\n";
     ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
     (void)written;
@@ -30,7 +38,10 @@ void CatchLostDisplay() {
     if (!xlib) return;
     using Handler = int (*)(void*);
     using SetHandler = Handler (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(LostDisplay);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
+        s_displayOwner = getpid();
+        set(LostDisplay);
+    }
     dlclose(xlib);
 }
 
