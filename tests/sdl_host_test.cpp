@@ -645,6 +645,31 @@ TEST(SdlAudio, DiskDriverReceivesWholeSilentFramesAndTheLockHoldsThePulls) {
     SDL_Quit();
 }
 
+// The output failing in the middle of a run (here the disk driver's file on a full disk) is said
+// in one line on standard error, once; the game goes on without sound, its calls doing nothing.
+TEST(SdlAudio, AnOutputThatFailsMidRunIsSaidOnceAndTheGameGoesOnSilent) {
+    TestDir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    int rate = 0;
+    if (!HostOpenAudio(&rate)) GTEST_SKIP() << "SDL refuses the disk audio driver: " << SDL_GetError();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 100; i++) {
+        HostPollEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    HostLockAudio();
+    HostUnlockAudio();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("sea-scroll: ", 0), 0u) << err;
+    EXPECT_NE(err.find("sound"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    HostCloseAudio();
+    unsetenv("SDL_DISKAUDIODELAY");
+    SDL_Quit();
+}
+
 TEST(SdlAudio, ASoundPlayedThroughTheSoundDeviceComesOutOfTheDiskDriver) {
     TestDir dir;
     setenv("SDL_AUDIODRIVER", "disk", 1);

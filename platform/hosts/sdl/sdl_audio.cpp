@@ -13,6 +13,7 @@
 
 #include "platform/hosts/core.h"
 #include "platform/hosts/host.h"
+#include "platform/hosts/sdl/sdl_internal.h"
 
 namespace {
 
@@ -78,6 +79,15 @@ void HostCloseAudio() {
     s_audio.device = 0;
     s_audio.rate = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// SDL marks a device that failed while open (unplugged, a disk audio file on a full disk) as gone
+// and only fills silence after that: it is closed, and the game goes on without sound.
+void AudioDeviceRemoved(uint32_t which) {
+    if (!s_audio.device || which != s_audio.device) return;
+    std::fprintf(stderr, "sea-scroll: the sound output stopped working; the game goes on without sound\n");
+    std::fflush(stderr);
+    HostCloseAudio();
 }
 
 void HostLockAudio() {

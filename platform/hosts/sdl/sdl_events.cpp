@@ -90,6 +90,9 @@ bool HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
             return HandleGamepadEvent(event);
+        case SDL_AUDIODEVICEREMOVED:
+            if (!event.adevice.iscapture) AudioDeviceRemoved(event.adevice.which);
+            return false;
         case SDL_WINDOWEVENT:
             if (!g_sdl.window || event.window.windowID != SDL_GetWindowID(g_sdl.window)) return false;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {

@@ -60,6 +60,9 @@ bool GamepadAnswersBox(const SDL_Event& event);
 // sdl_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
 bool CloseRequested();
 
+// sdl_audio.cpp: an audio device SDL reports as removed; the game's own goes silent.
+void AudioDeviceRemoved(uint32_t which);
+
 // sdl_clock.cpp: the clock the frames are paced by, sleeping until a time on it, and the pacer
 // set from SEAGAME_REFRESH.
 uint64_t NowMicroseconds();
