@@ -16,8 +16,8 @@ help:
 	@echo "make fuzz       every fuzz target for FUZZ_SECONDS seconds each (default 60)"
 	@echo "make windows    the demo for 64-bit Windows (mingw-w64) in build-windows/, its assets beside it"
 	@echo "make windows32  the same for 32-bit Windows in build-windows32/"
-	@echo "make web        the demo for the browser (emscripten) in build-web/: page, js, wasm, assets preloaded"
-	@echo "make serve      make web, then serve build-web/ on 127.0.0.1 (WEB_PORT) and print the address"
+	@echo "make web        the demo for the browser (emscripten): build-web/site/ holds only the page, js, wasm, assets"
+	@echo "make serve      make web, then serve build-web/site/ on 127.0.0.1 (WEB_PORT) and print the address"
 	@echo "make build      configure and build into build/ without running anything"
 	@echo "make install    build, then install under PREFIX (default /usr/local; DESTDIR honoured)"
 	@echo "make uninstall  remove exactly what the last make install put in place"
@@ -102,7 +102,7 @@ windows windows32 web:
 
 serve: web
 	@echo "Sea Scroll in a browser: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
 
 clean:
 	rm -rf build build-*/

@@ -25,5 +25,8 @@ set_target_properties(demo PROPERTIES LINK_DEPENDS "${WEB_LIBRARY};${WEB_ASSETS}
 if(EXISTS /usr/share/nodejs/acorn)
   set_property(TARGET demo PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 endif()
-# The page beside them; copied again whenever it changes.
-configure_file(${CMAKE_SOURCE_DIR}/platform/hosts/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+# What a web server needs, and nothing else of the build, goes into site/: the page, demo.js,
+# demo.wasm and demo.data (the preloaded assets). The page is copied again whenever it changes.
+set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set_target_properties(demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
+configure_file(${CMAKE_SOURCE_DIR}/platform/hosts/web/index.html ${WEB_SITE}/index.html COPYONLY)

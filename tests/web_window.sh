@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # web_window.sh BUILD_DIR WEB_DIR -- plays the browser version that `make web` built into WEB_DIR
-# (build-web/, from the native build's assets) in headless Chromium (tests/web/web_window.mjs): the
-# first frame against the test host's title frame (BUILD_DIR/titleframe), F1, the arrows, sound,
-# the "Frame Rate" box after Escape and a clean end after Enter. Skipped (77) where emcc, Chromium or
-# the driver's npm packages are missing: `bash tools/setup.sh web chromium` and
-# `(cd tests/web && npm ci)` install them, as .ci/run does. Screenshots are left in
-# BUILD_DIR/web-test/.
+# (build-web/site/, from the native build's assets) in headless Chromium (tests/web/web_window.mjs):
+# the first frame against the test host's title frame (BUILD_DIR/titleframe), F1, the arrows, sound,
+# the "Frame Rate" box after Escape, a clean end after Enter and "Play again"; 0 ms taps, full
+# screen, the buttons of a touch screen, the page opened as a file, and nothing served but the page.
+# Skipped (77) where emcc, Chromium or the driver's npm packages are missing: `bash tools/setup.sh
+# web chromium` and `(cd tests/web && npm ci)` install them, as .ci/run does. Screenshots are left
+# in BUILD_DIR/web-test/.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage="usage: web_window.sh BUILD_DIR WEB_DIR"

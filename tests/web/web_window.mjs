@@ -2,11 +2,15 @@
 // user would: serves WEB_DIR on 127.0.0.1, checks that the first frame on the canvas is exactly
 // the test host's title frame (EXPECTED.ppm, from tools/titleframe), presses F1, steers the ship
 // with the arrow keys, waits for sound, presses Escape for the frame-rate box and Enter to answer
-// it, and checks that the program ended with 0. Figures are printed, not asserted: the download
-// sizes gzipped, the time to the first title frame, and the frame rate of the running scene.
+// it, and checks that the program ended with 0 and the page offers "Play again", which starts a new
+// run. Then: WEB_DIR holds only the page's files; a 0 ms tap of F1 starts the scene in 10 of 10
+// loads; the full-screen button and Alt+Enter ask for full screen; on an emulated phone the
+// on-screen buttons start, steer, pause and end; opened as a file the page says it needs a web
+// server. Figures are printed, not asserted: the download sizes gzipped, the time to the first
+// title frame, and the frame rate of the running scene.
 // Screenshots go to OUT_DIR; the one of the running scene is also written to SCREENSHOT if set.
 import {createServer} from 'node:http';
-import {readFileSync, writeFileSync, copyFileSync, existsSync} from 'node:fs';
+import {readFileSync, writeFileSync, copyFileSync, existsSync, readdirSync} from 'node:fs';
 import {join, extname, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
@@ -117,12 +121,56 @@ async function waitFor(what, predicate, timeoutMs) {
   }
 }
 
-// Keys are held as a person holds them: the program reads which keys are down once per pass, so a
-// press and release that arrive together would go unseen, as they would on any host.
+// Keys are held as a person holds them (a tap that is released at once is tried on its own below).
 async function holdKey(page, key, ms = 100) {
   await page.keyboard.down(key);
   await sleep(ms);
   await page.keyboard.up(key);
+}
+
+// A new page to play in, whose errors go into problems; inPage and the figures then read it. The
+// page counts its requests for full screen (window.fullscreenAsks).
+async function openPage(problems, viewport = null) {
+  const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(() => {
+    window.fullscreenAsks = 0;
+    const ask = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function(...args) {
+      window.fullscreenAsks++;
+      return ask.apply(this, args);
+    };
+  });
+  session = await page.createCDPSession();
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('requestfailed', (request) => problems.push('failed: ' + request.url()));
+  page.on('response', (response) => {
+    // The browser asks for an icon by itself; the page has none to give.
+    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico'))
+      problems.push(`${response.status()} ${response.url()}`);
+  });
+  page.on('console', (message) => {
+    // A failed load is reported above, with its address.
+    if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+      problems.push(message.text());
+  });
+  return page;
+}
+
+const visible = (id) => inPage(`(e => !!e && !e.hidden && e.offsetParent !== null)(document.getElementById('${id}'))`);
+
+// Waits until the scene runs: frames keep coming after the title's one.
+async function sceneStarts(what, timeoutMs = 3000) {
+  await waitFor(what, (s) => s.frames >= 10, timeoutMs);
+}
+
+// Holds a touch on the page's button for the key, for ms.
+async function touchButton(page, key, ms = 0) {
+  const box = await (await page.$(`#touch button[data-key="${key}"]`)).boundingBox();
+  if (!box) fail(`no on-screen button for ${key}`);
+  await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+  await sleep(ms);
+  await page.touchscreen.touchEnd();
 }
 
 async function main() {
@@ -143,21 +191,8 @@ async function main() {
            '--autoplay-policy=document-user-activation-required'],
     defaultViewport: {width: 800, height: 640},
   });
-  const page = await browser.newPage();
-  session = await page.createCDPSession();
   const problems = [];
-  page.on('pageerror', (error) => problems.push(String(error)));
-  page.on('requestfailed', (request) => problems.push('failed: ' + request.url()));
-  page.on('response', (response) => {
-    // The browser asks for an icon by itself; the page has none to give.
-    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico'))
-      problems.push(`${response.status()} ${response.url()}`);
-  });
-  page.on('console', (message) => {
-    // A failed load is reported above, with its address.
-    if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
-      problems.push(message.text());
-  });
+  const page = await openPage(problems);
 
   // ---- the title: the first frame, exactly as the test host presents it
   await page.goto(url);
@@ -232,9 +267,93 @@ async function main() {
   if (ended.exitCode !== 0) fail(`the program ended with ${ended.exitCode}`);
   if (await inPage(`document.getElementById('box').open`)) fail('the box is still open after Enter');
   const line = await inPage(`(e => (e.hidden ? '' : e.textContent))(document.getElementById('ended'))`);
-  if (!line.includes('ended')) fail('the page does not say that the program has ended');
+  if (!line.includes('The game has ended')) fail(`the page does not say "The game has ended": "${line}"`);
+  if (await visible('keys')) fail('the key list is still shown after the end');
+  if (!(await visible('again'))) fail('no "Play again" button after the end');
   if (ended.boxes.length !== 1) fail(`${ended.boxes.length} boxes shown in all`);
+  await page.screenshot({path: join(outDir, 'ended.png')});
+  // ---- "Play again": a new run, from the title
+  await page.click('#again');
+  await sleep(200);
+  await waitFor('"Play again" brought no title', (s) => s.frames >= 1 && s.exitCode === null, 20000);
+  await sleep(200);
+  await page.keyboard.press('F1');
+  await sceneStarts('F1 did not start the scene after "Play again"');
+  console.log('play again: a new run, started with F1');
+
+  // ---- only the page's files are served
+  const files = readdirSync(webDir).sort();
+  const wanted = ['demo.data', 'demo.js', 'demo.wasm', 'index.html'];
+  if (JSON.stringify(files) !== JSON.stringify(wanted)) fail(`the web folder holds ${files.join(', ')}, not only ${wanted.join(', ')}`);
+
+  // ---- a 0 ms tap of F1, ten times: the press and release come together, and still start the scene
+  let started = 0;
+  for (let run = 0; run < 10; run++) {
+    await page.goto(url);
+    await waitFor('no title to tap F1 on', (s) => s.frames >= 1, 20000);
+    await sleep(100 + 37 * run);  // taps at different points of the title's rest
+    await page.keyboard.press('F1');
+    await sleep(600);
+    if ((await stats()).frames >= 10) started++;
+  }
+  console.log(`0 ms taps of F1: the scene started ${started} times of 10`);
+  if (started !== 10) fail(`a 0 ms tap of F1 started the scene only ${started} times of 10`);
+
+  // ---- full screen: the button and Alt+Enter ask for it, and the Return stays the page's
+  const fullscreen = () => inPage('!!document.fullscreenElement');
+  const asks = () => inPage('window.fullscreenAsks');
+  await page.click('#fullscreen');
+  await sleep(300);
+  if ((await asks()) !== 1) fail('the full-screen button did not ask for full screen');
+  const byButton = await fullscreen();
+  await page.click('#fullscreen');
+  await sleep(300);
+  if (await fullscreen()) fail('the full-screen button did not leave full screen');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await sleep(300);
+  if ((await asks()) !== 2) fail('Alt+Enter did not ask for full screen');
+  const byKeys = await fullscreen();
+  console.log(`full screen: the button ${byButton ? 'went' : 'asked'}, Alt+Enter ${byKeys ? 'went' : 'asked'}`);
   if (problems.length) fail('errors on the page: ' + problems.join('; '));
+  await page.close();
+
+  // ---- a phone: the on-screen buttons start, steer, pause, resume and end
+  const phoneProblems = [];
+  const phone = await openPage(phoneProblems, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
+  await phone.goto(url);
+  await waitFor('no title on the phone', (s) => s.frames >= 1, 20000);
+  if (!(await visible('touch'))) fail('no on-screen buttons on a touch screen');
+  await touchButton(phone, '112');
+  await sceneStarts('the on-screen F1 did not start the scene');
+  const from = shipCentre(await canvasPixels());
+  await touchButton(phone, '39', 500);
+  await sleep(100);
+  const to = shipCentre(await canvasPixels());
+  if (!from || !to || to.x - from.x < 20) fail('the on-screen right arrow did not move the ship right');
+  await touchButton(phone, 'pause');
+  await sleep(300);
+  const pausedAt = (await stats()).frames;
+  await sleep(300);
+  if ((await stats()).frames !== pausedAt) fail('the on-screen F5/F4 did not pause the scene');
+  await touchButton(phone, 'pause');
+  await waitFor('the on-screen F5/F4 did not resume the scene', (s) => s.frames > pausedAt + 5, 3000);
+  await phone.screenshot({path: join(outDir, 'phone.png')});
+  await touchButton(phone, '27');
+  await waitFor('the on-screen Esc gave no box', (s) => s.boxes.length >= 1, 5000);
+  console.log(`phone: started, steered (${from.x.toFixed(0)} -> ${to.x.toFixed(0)}), paused, resumed, ended`);
+  if (phoneProblems.length) fail('errors on the phone: ' + phoneProblems.join('; '));
+  await phone.close();
+
+  // ---- opened as a file: the page says what it needs, in words
+  const filePage = await openPage([]);
+  await filePage.goto('file://' + join(webDir, 'index.html'));
+  await sleep(500);
+  const said = await inPage(`document.getElementById('status').textContent`);
+  if (!said.includes('needs a web server') || !said.includes('python3 -m http.server'))
+    fail(`opened as a file, the page says "${said}"`);
+  console.log(`as a file: "${said}"`);
   console.log('PASS');
 }
 

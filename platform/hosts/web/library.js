@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     keys: [],          // packed key events waiting for the program to poll them
+    swallowReturnUp: false,  // the Return of an Alt+Enter is the page's, up as well as down
+    lastPresentAt: 0,  // when the last frame was drawn
     waiter: null,      // wakes a web_wait_events early when a key arrives
     boxOpen: false,
     nextFrameAt: 0,    // the earliest animation frame the next flip may show on
@@ -40,14 +42,107 @@ mergeInto(LibraryManager.library, {
       var down = event.type === 'keydown';
       if (down) SeaWeb.startAudio();
       if (SeaWeb.boxOpen && SeaWeb.dialogKeys[event.code]) return;
+      // Alt+Enter is the page's own, down and up: it switches full screen, as on the desktop.
+      var isReturn = event.code === 'Enter' || event.code === 'NumpadEnter';
+      if (isReturn && (event.altKey || (!down && SeaWeb.swallowReturnUp))) {
+        event.preventDefault();
+        SeaWeb.swallowReturnUp = down;
+        if (down && !event.repeat && Module.seaToggleFullscreen) Module.seaToggleFullscreen();
+        return;
+      }
       var vk = SeaWeb.virtualKey(event.code);
       if (!vk) return;
       // F5 would reload the page and F12 open the developer tools: the game has them instead. With
       // Ctrl or the system key held the browser's own shortcuts (Ctrl+R, Ctrl+F, ...) still work.
       if (!event.ctrlKey && !event.metaKey) event.preventDefault();
       if (SeaWeb.boxOpen) return;
-      SeaWeb.keys.push(vk | (down ? 0x100 : 0) | (event.altKey ? 0x200 : 0) | (event.repeat ? 0x400 : 0));
+      SeaWeb.postKey(vk, down, event.altKey, event.repeat);
+    },
+
+    // A key event for the program to poll, from the keyboard, the page's buttons or a gamepad.
+    postKey: function(vk, down, alt, repeat) {
+      SeaWeb.keys.push(vk | (down ? 0x100 : 0) | (alt ? 0x200 : 0) | (repeat ? 0x400 : 0));
       if (SeaWeb.waiter) SeaWeb.waiter();
+    },
+
+    // The scene runs while frames keep coming; the title and a pause show none.
+    sceneRunning: function() {
+      return SeaWeb.lastPresentAt > 0 && performance.now() - SeaWeb.lastPresentAt < 250;
+    },
+
+    // ---- gamepads (the Gamepad API's standard mapping), looked at every 16 ms while any is
+    // connected: the D-pad and the left stick are the arrows, A is F1, Start is F5 while the scene
+    // runs and F1 with F4 otherwise, Back is Escape and answers a box as Enter does.
+    pads: {},          // by index: {held: {vk: true}, start: [vk...]}
+    padHolders: {},    // vk: how many gamepads hold it down
+    padTimer: 0,
+
+    padHold: function(pad, vk, down) {
+      if (!!pad.held[vk] === down) return;
+      pad.held[vk] = down;
+      var before = SeaWeb.padHolders[vk] || 0;
+      SeaWeb.padHolders[vk] = before + (down ? 1 : -1);
+      if ((before === 0) !== (SeaWeb.padHolders[vk] === 0)) SeaWeb.postKey(vk, down, false, false);
+    },
+
+    padRelease: function(index) {
+      var pad = SeaWeb.pads[index];
+      if (!pad) return;
+      for (var vk in pad.held) SeaWeb.padHold(pad, +vk, false);
+      delete SeaWeb.pads[index];
+    },
+
+    pollPads: function() {
+      var list = navigator.getGamepads ? navigator.getGamepads() : [];
+      var seen = {};
+      for (var i = 0; i < list.length; i++) {
+        var gamepad = list[i];
+        if (!gamepad || !gamepad.connected) continue;
+        seen[gamepad.index] = true;
+        var pad = SeaWeb.pads[gamepad.index] || (SeaWeb.pads[gamepad.index] = {held: {}, start: null, back: false});
+        var pressed = function(n) { return !!(gamepad.buttons[n] && gamepad.buttons[n].pressed); };
+        var axis = function(n) { return gamepad.axes[n] || 0; };
+        var deadZone = 0.5;
+        if (SeaWeb.boxOpen) {
+          // Back answers the box; nothing else reaches the program while it is up.
+          if (pressed(8) && !pad.back) {
+            var dialog = SeaWeb.element('box');
+            if (dialog && dialog.open) dialog.close();
+          }
+          pad.back = pressed(8);
+          continue;
+        }
+        SeaWeb.padHold(pad, 0x25, pressed(14) || axis(0) < -deadZone);  // left
+        SeaWeb.padHold(pad, 0x27, pressed(15) || axis(0) > deadZone);   // right
+        SeaWeb.padHold(pad, 0x26, pressed(12) || axis(1) < -deadZone);  // up
+        SeaWeb.padHold(pad, 0x28, pressed(13) || axis(1) > deadZone);   // down
+        SeaWeb.padHold(pad, 0x70, pressed(0));                          // A: F1
+        SeaWeb.padHold(pad, 0x1B, pressed(8));                          // Back: Escape
+        pad.back = pressed(8);
+        if (pressed(9) && !pad.start) {
+          // F1 only starts from the title and F4 only resumes, so together they do whichever is due.
+          pad.start = SeaWeb.sceneRunning() ? [0x74] : [0x70, 0x73];
+          pad.start.forEach(function(vk) { SeaWeb.padHold(pad, vk, true); });
+        } else if (!pressed(9) && pad.start) {
+          pad.start.forEach(function(vk) { SeaWeb.padHold(pad, vk, false); });
+          pad.start = null;
+        }
+      }
+      // Unplugged: whatever it held is let go.
+      for (var index in SeaWeb.pads) if (!seen[index]) SeaWeb.padRelease(index);
+    },
+
+    watchPads: function() {
+      var start = function() {
+        if (!SeaWeb.padTimer) SeaWeb.padTimer = setInterval(SeaWeb.pollPads, 16);
+      };
+      window.addEventListener('gamepadconnected', function(event) {
+        SeaWeb.startAudio();
+        start();
+      });
+      window.addEventListener('gamepaddisconnected', SeaWeb.pollPads);
+      var list = navigator.getGamepads ? navigator.getGamepads() : [];
+      for (var i = 0; i < list.length; i++) if (list[i]) start();
     },
 
     // Waits for the next animation frame, or a short timer where the page gets none (a hidden tab).
@@ -205,8 +300,15 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', SeaWeb.onKey);
       window.addEventListener('keyup', SeaWeb.onKey);
       window.addEventListener('pointerdown', SeaWeb.startAudio);
+      SeaWeb.watchPads();
     }
     Module.seaStats = SeaWeb.stats;
+    // The page's on-screen buttons press keys as the keyboard does.
+    Module.seaPostKey = function(vk, down) {
+      SeaWeb.startAudio();
+      if (!SeaWeb.boxOpen) SeaWeb.postKey(vk, down, false, false);
+    };
+    Module.seaSceneRunning = SeaWeb.sceneRunning;
     return 1;
   },
 
@@ -250,6 +352,7 @@ mergeInto(LibraryManager.library, {
         var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
         SeaWeb.context.putImageData(new ImageData(bytes, width, height), 0, 0);
         if (stats.frames++ === 0) stats.firstFrameMs = performance.now();
+        SeaWeb.lastPresentAt = performance.now();
       }
       SeaWeb.pump();
       SeaWeb.pacedFrame(wakeUp);
@@ -356,10 +459,8 @@ mergeInto(LibraryManager.library, {
   web_program_ended__deps: ['$SeaWeb'],
   web_program_ended: function(code) {
     SeaWeb.stats.exitCode = code;
-    var line = SeaWeb.element('ended');
-    if (line) {
-      line.textContent = 'The program has ended (exit code ' + code + '). Reload the page to play again.';
-      line.hidden = false;
-    }
+    if (SeaWeb.padTimer) clearInterval(SeaWeb.padTimer);
+    SeaWeb.padTimer = 0;
+    if (Module.seaProgramEnded) Module.seaProgramEnded(code);
   },
 });
