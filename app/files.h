@@ -13,3 +13,17 @@ FILE* OpenLogFile(const char* name);
 // The folder OpenLogFile writes in, chosen by the program before the engine starts; null or empty:
 // the current folder.
 void SetLogFolder(const char* folder);
+
+// Why the last load failed, as "ship.bmp: not an 8-bit picture (24 bits per pixel)", kept beside
+// the loaders' results for the program's line on standard error (app/report.h); empty when the
+// last load succeeded. The opens above note their own causes: missing, not a regular file, or
+// unreadable with the system's reason.
+const char* LoadFailure();
+void ClearLoadFailure();
+void NoteLoadFailure(const char* fileName, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+// Notes why name cannot be opened as an input file, for a reader that opens files its own way.
+void NoteOpenFailure(const char* name);

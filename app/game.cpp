@@ -3,6 +3,7 @@
 #include "app/game.h"
 
 #include "app/keys.h"
+#include "app/report.h"
 #include "app/timing.h"
 #include "app/winmain.h"
 #include "display/bitmap.h"
@@ -30,7 +31,9 @@ bool s_closePosted = false;  // and its WM_CLOSE is in the queue
 }  // namespace
 
 // A failure box over the game's display; the display may already be gone after a failed image.
-static void ShowLoadFailure(const char* title) {
+// Its line on standard error names the file, the cause and what the game does without it.
+static void ShowLoadFailure(const char* title, const char* consequence) {
+    WriteBoxLine(title, "Game Failed.", consequence);
     if (g_directDraw) g_directDraw->FlipToGDISurface();
     MessageBoxA(GetFocus(), "Game Failed.", title, MB_OK);
 }
@@ -43,11 +46,14 @@ void StartGame() {
     }
 
     g_shipImage = CreateImage(128, 290);
-    if (!LoadBitmapImage("ship.bmp", g_shipImage)) ShowLoadFailure("Couldn't LoadBitmap");
-    if (!LoadBitmapPalette("ship.bmp")) ShowLoadFailure("Couldn't LoadPalette");
+    if (!LoadBitmapImage("ship.bmp", g_shipImage))
+        ShowLoadFailure("Couldn't LoadBitmap", "the game goes on without the ship");
+    if (!LoadBitmapPalette("ship.bmp"))
+        ShowLoadFailure("Couldn't LoadPalette", "the game goes on with the default palette");
 
     g_seaImage = CreateImage(640, 480);
-    LoadBitmapImage("sea.bmp", g_seaImage);
+    // A sea that cannot be read shows no box: the sea stays black, and a line says why.
+    if (!LoadBitmapImage("sea.bmp", g_seaImage)) WriteLoadFailureLine("the game goes on with a black sea");
 
     // After the palette: the text colour is matched to the palette just loaded.
     g_fontSheet = BuildFontSheet(1, 2, RgbColour{200, 0, 0}, RgbColour{0, 0, 0});

@@ -7,6 +7,7 @@
 #include "app/files.h"
 #include "app/game.h"
 #include "app/keys.h"
+#include "app/report.h"
 #include "display/device.h"
 
 HWND g_mainWindow = nullptr;
@@ -62,7 +63,10 @@ int CreateMainWindow(HINSTANCE instance, int showCommand) {
     g_gameState = kLoading;
 
     g_debugLog = OpenLogFile("debug.txt");
-    if (!g_debugLog) MessageBoxA(GetFocus(), "Game Failed.", "Couldn't Open Debug File", MB_OK);
+    if (!g_debugLog) {
+        WriteBoxLine("Couldn't Open Debug File", "Game Failed.", "the game goes on without its log");
+        MessageBoxA(GetFocus(), "Game Failed.", "Couldn't Open Debug File", MB_OK);
+    }
 
     if (!InitDisplay()) {
         s_displayFailed = true;
@@ -169,5 +173,6 @@ void ShowFrameRate() {
     std::fflush(stdout);
     if (g_directDraw) g_directDraw->FlipToGDISurface();
     ShowCursor(TRUE);
+    WriteBoxLine("Frame Rate", text, nullptr);
     MessageBoxA(GetFocus(), text, "Frame Rate", MB_OK);
 }

@@ -42,29 +42,78 @@ int64_t FileSize(FILE* file) {
     return size;
 }
 
+const char* CompressionName(uint32_t compression) {
+    switch (compression) {
+        case 1:
+            return "8-bit run-length encoding";
+        case 2:
+            return "4-bit run-length encoding";
+        case 3:
+            return "bit fields";
+        case 4:
+            return "JPEG";
+        case 5:
+            return "PNG";
+    }
+    return "an unknown compression";
+}
+
 // Reads the headers and the colour table (into table, 4 bytes per entry). The table starts after
 // the biSize bytes of the info header, which later versions of the format make longer than 40.
 // False for a file that is too short for them, lacks the 'BM' signature, is not 8 bits per pixel,
 // is compressed, has an info header shorter than 40 bytes or longer than the file, or lists more
-// entries than the 256 a palette holds.
-bool ReadHeaderAndTable(FILE* file, BmpHeader* header, unsigned char* table) {
+// entries than the 256 a palette holds; the cause is noted beside (app/files.h).
+bool ReadHeaderAndTable(const char* fileName, FILE* file, BmpHeader* header, unsigned char* table) {
     header->fileSize = FileSize(file);
     unsigned char bytes[kFileHeaderSize + kInfoHeaderSize];
-    if (header->fileSize < 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return false;
-    if (bytes[0] != 'B' || bytes[1] != 'M' || Read16(bytes + 28) != 8) return false;
+    size_t got = header->fileSize < 0 ? 0 : std::fread(bytes, 1, sizeof bytes, file);
+    if (got >= 2 && (bytes[0] != 'B' || bytes[1] != 'M')) {
+        NoteLoadFailure(fileName, "not a BMP picture");
+        return false;
+    }
+    if (got != sizeof bytes) {
+        NoteLoadFailure(fileName, "header outside the file (%lld bytes, shorter than a BMP's headers)",
+                        (long long)header->fileSize);
+        return false;
+    }
+    if (Read16(bytes + 28) != 8) {
+        NoteLoadFailure(fileName, "not an 8-bit picture (%u bits per pixel)", (unsigned)Read16(bytes + 28));
+        return false;
+    }
     uint32_t infoSize = Read32(bytes + 14);
-    if (infoSize < kInfoHeaderSize || (int64_t)kFileHeaderSize + infoSize > header->fileSize) return false;
-    if (Read32(bytes + 30) != 0) return false;  // BI_RGB only: run-length data is not read
+    if (infoSize < kInfoHeaderSize) {
+        NoteLoadFailure(fileName, "not a BMP picture (an info header of %u bytes)", (unsigned)infoSize);
+        return false;
+    }
+    if ((int64_t)kFileHeaderSize + infoSize > header->fileSize) {
+        NoteLoadFailure(fileName, "header outside the file (an info header of %u bytes in a file of %lld)",
+                        (unsigned)infoSize, (long long)header->fileSize);
+        return false;
+    }
+    uint32_t compression = Read32(bytes + 30);
+    if (compression != 0) {  // BI_RGB only: run-length data is not read
+        NoteLoadFailure(fileName, "compressed (%s), which is not read", CompressionName(compression));
+        return false;
+    }
     uint32_t used = Read32(bytes + 46);
-    if (used > (uint32_t)kMaxEntries) return false;
+    if (used > (uint32_t)kMaxEntries) {
+        NoteLoadFailure(fileName, "a colour table of %u entries, more than the 256 a palette holds",
+                        (unsigned)used);
+        return false;
+    }
     header->entries = used == 0 ? kMaxEntries : (int)used;
     header->width = (int16_t)Read16(bytes + 18);
     header->height = (int16_t)Read16(bytes + 22);
     header->offBits = Read32(bytes + 10);
-    if (std::fseek(file, (long)(kFileHeaderSize + infoSize), SEEK_SET) != 0) return false;
     header->headersEnd = (int64_t)kFileHeaderSize + infoSize;
     size_t tableSize = (size_t)header->entries * 4;
-    return std::fread(table, 1, tableSize, file) == tableSize;
+    if (std::fseek(file, (long)(kFileHeaderSize + infoSize), SEEK_SET) != 0 ||
+        std::fread(table, 1, tableSize, file) != tableSize) {
+        NoteLoadFailure(fileName, "colour table outside the file (%d entries in a file of %lld bytes)",
+                        header->entries, (long long)header->fileSize);
+        return false;
+    }
+    return true;
 }
 
 void WriteDefaultPalette() {
@@ -91,12 +140,13 @@ void ApplyPaletteTable() {
 }  // namespace
 
 bool LoadBitmapImage(const char* fileName, Image* image) {
+    ClearLoadFailure();
     if (!fileName || !image || !image->surface) return false;
     FILE* file = OpenInputFile(fileName, "rb");
     if (!file) return false;
     BmpHeader header;
     unsigned char table[kMaxEntries * 4];
-    if (!ReadHeaderAndTable(file, &header, table)) {
+    if (!ReadHeaderAndTable(fileName, file, &header, table)) {
         std::fclose(file);
         return false;
     }
@@ -105,12 +155,17 @@ bool LoadBitmapImage(const char* fileName, Image* image) {
     // Only a file made for this image is read: the same row length, and no more rows than it has.
     // A negative height (a top-down file) or width is refused as well.
     if (w <= 0 || h <= 0 || stride != image->width || h > image->height) {
+        NoteLoadFailure(fileName, "its size, %d by %d, does not fit the %d by %d picture", w, h, image->width,
+                        image->height);
         std::fclose(file);
         return false;
     }
     // The rows start at bfOffBits, which must lie after the headers and inside the file.
     if (header.offBits < header.headersEnd || header.offBits > header.fileSize ||
         std::fseek(file, (long)header.offBits, SEEK_SET) != 0) {
+        NoteLoadFailure(fileName,
+                        "pixel offset %u outside the file's pixels (headers end at %lld, the file at %lld)",
+                        (unsigned)header.offBits, (long long)header.headersEnd, (long long)header.fileSize);
         std::fclose(file);
         return false;
     }
@@ -119,17 +174,20 @@ bool LoadBitmapImage(const char* fileName, Image* image) {
     std::fclose(file);
     // The block holds the file's bottom-up rows; the surface gets the picture upright.
     image->flippedRows = h;
-    return WritePixelBlockToSurface(image, h);
+    if (WritePixelBlockToSurface(image, h)) return true;
+    NoteLoadFailure(fileName, "its picture could not be put on its surface");
+    return false;
 }
 
 bool LoadBitmapPalette(const char* fileName) {
     WriteDefaultPalette();
+    ClearLoadFailure();
     if (!fileName) return false;
     FILE* file = OpenInputFile(fileName, "rb");
     if (!file) return false;
     BmpHeader header;
     unsigned char table[kMaxEntries * 4];
-    bool read = ReadHeaderAndTable(file, &header, table);
+    bool read = ReadHeaderAndTable(fileName, file, &header, table);
     std::fclose(file);
     if (!read) return false;
     for (int i = 0; i < header.entries; ++i) {

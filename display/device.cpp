@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/report.h"
 #include "app/winmain.h"
 #include "sound/sounds.h"
 
@@ -148,7 +149,10 @@ int ShutdownDisplay(int code) {
     if (const char* text = ErrorText(code)) std::snprintf(g_errorCaption, sizeof g_errorCaption, "%s", text);
     ShowCursor(TRUE);
     // The device is gone already, so the box appears on the desktop.
-    if (code < kShutdownQuietly) MessageBoxA(GetFocus(), "Game Failed.", g_errorCaption, MB_OK);
+    if (code < kShutdownQuietly) {
+        WriteBoxLine(g_errorCaption, "Game Failed.", nullptr);
+        MessageBoxA(GetFocus(), "Game Failed.", g_errorCaption, MB_OK);
+    }
     return 0;
 }
 

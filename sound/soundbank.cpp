@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/files.h"
+#include "app/report.h"
 #include "app/winmain.h"
 #include "display/device.h"
 
@@ -59,6 +60,55 @@ bool ReadListLine(FILE* file, char* line) {
     return true;
 }
 
+// What the game does without the file a sound box is about, for its line on standard error.
+const char* SoundFailureConsequence(int code) {
+    switch (code) {
+        case kSoundOpenList:
+            return "the game goes on without sound";
+        case kSoundOpenWav:
+            return "the game goes on without that sound";
+    }
+    return nullptr;
+}
+
+// The name of a WAV format tag, for the line that says a sound's format is not one the bank plays.
+const char* FormatTagName(WORD tag) {
+    switch (tag) {
+        case WAVE_FORMAT_PCM:
+            return "PCM";
+        case 2:
+            return "Microsoft ADPCM";
+        case 3:
+            return "IEEE float";
+        case 6:
+            return "A-law";
+        case 7:
+            return "mu-law";
+        case 0x11:
+            return "IMA ADPCM";
+        case 0x55:
+            return "MPEG layer 3";
+        case 0xFFFE:
+            return "extensible";
+    }
+    return "an unknown format";
+}
+
+// Whether the file's first chunk, just descended into, is RIFF of form WAVE.
+bool IsRiffWave(const MMCKINFO& parent) {
+    return parent.ckid == mmioFOURCC('R', 'I', 'F', 'F') && parent.fccType == mmioFOURCC('W', 'A', 'V', 'E');
+}
+
+// Notes that a sound's format is not one the bank plays, naming the format.
+void NoteFormatNotPlayed(const char* fileName, const WAVEFORMATEX* format) {
+    char channels[16];
+    std::snprintf(channels, sizeof channels, "%u channels", (unsigned)format->nChannels);
+    const char* layout = format->nChannels == 1 ? "mono" : format->nChannels == 2 ? "stereo" : channels;
+    NoteLoadFailure(fileName, "a format the bank does not play (%s, %u bits, %s, %u Hz)",
+                    FormatTagName(format->wFormatTag), (unsigned)format->wBitsPerSample, layout,
+                    (unsigned)format->nSamplesPerSec);
+}
+
 char* CopyText(const char* text) {
     size_t length = strlen(text);
     char* copy = new (std::nothrow) char[length + 1];
@@ -96,17 +146,25 @@ bool FindSubChunk(HMMIO file, const MMCKINFO& parent, int64_t offset, int64_t en
 }
 
 // Reads the "fmt " chunk the file stands in into a new format block from GlobalAlloc, or gives
-// null when the chunk is short or declares more extra bytes than it holds.
-WAVEFORMATEX* ReadFormatChunk(HMMIO file, MMCKINFO* chunk) {
-    if (chunk->cksize < 16) return nullptr;
+// null when the chunk is short or declares more extra bytes than it holds; the cause is noted.
+WAVEFORMATEX* ReadFormatChunk(const char* fileName, HMMIO file, MMCKINFO* chunk) {
+    if (chunk->cksize < 16) {
+        NoteLoadFailure(fileName, "a format chunk of %u bytes, too short", (unsigned)chunk->cksize);
+        return nullptr;
+    }
     WAVEFORMATEX head = {};
-    if (mmioRead(file, reinterpret_cast<HPSTR>(&head), 16) != 16) return nullptr;
+    if (mmioRead(file, reinterpret_cast<HPSTR>(&head), 16) != 16) {
+        NoteLoadFailure(fileName, "format chunk outside the file");
+        return nullptr;
+    }
     WORD extra = 0;
     // A non-PCM "fmt " of only 16 bytes has no cbSize field: it counts as 0 rather than reading
     // into the next chunk.
     if (head.wFormatTag != WAVE_FORMAT_PCM && chunk->cksize >= 18) {
-        if (mmioRead(file, reinterpret_cast<HPSTR>(&extra), 2) != 2) return nullptr;
-        if (18u + extra > chunk->cksize) return nullptr;
+        if (mmioRead(file, reinterpret_cast<HPSTR>(&extra), 2) != 2 || 18u + extra > chunk->cksize) {
+            NoteLoadFailure(fileName, "format chunk outside the file");
+            return nullptr;
+        }
     }
     auto* format = static_cast<WAVEFORMATEX*>(GlobalAlloc(GMEM_ZEROINIT, 18u + extra));
     if (!format) return nullptr;
@@ -136,34 +194,45 @@ DWORD CopySamples(HMMIO file, BYTE* dest, DWORD size) {
     return copied;
 }
 
-// Fills a new buffer with the "data" chunk, or leaves it null. The file is positioned in the
-// parent chunk and stays open.
-IDirectSoundBuffer* LoadWaveData(HMMIO file, IDirectSound* device) {
+// Fills a new buffer with the "data" chunk, or leaves it null with the cause noted beside. The
+// file is positioned in the parent chunk and stays open.
+IDirectSoundBuffer* LoadWaveData(const char* fileName, HMMIO file, IDirectSound* device) {
     MMCKINFO parent = {};
-    if (mmioDescend(file, &parent, nullptr, 0) != MMSYSERR_NOERROR) return nullptr;
+    if (mmioDescend(file, &parent, nullptr, 0) != MMSYSERR_NOERROR) {
+        NoteLoadFailure(fileName, "not a RIFF WAVE file");
+        return nullptr;
+    }
     // The sub-chunks start where the descent left off (after a form type); they end with the
     // parent, or with the file when that is shorter.
     LONG subChunks = mmioSeek(file, 0, SEEK_CUR);
     LONG fileEnd = mmioSeek(file, 0, SEEK_END);
-    if (subChunks < 0 || fileEnd < 0) return nullptr;
+    if (subChunks < 0 || fileEnd < 0) {
+        NoteLoadFailure(fileName, "unreadable (it cannot be searched)");
+        return nullptr;
+    }
     int64_t end = ChunkEnd(parent) < fileEnd ? ChunkEnd(parent) : fileEnd;
 
     MMCKINFO chunk = {};
-    if (!FindSubChunk(file, parent, subChunks, end, mmioFOURCC('f', 'm', 't', ' '), false, &chunk))
+    if (!FindSubChunk(file, parent, subChunks, end, mmioFOURCC('f', 'm', 't', ' '), false, &chunk)) {
+        NoteLoadFailure(fileName, IsRiffWave(parent) ? "no format chunk" : "not a RIFF WAVE file");
         return nullptr;
-    WAVEFORMATEX* format = ReadFormatChunk(file, &chunk);
+    }
+    WAVEFORMATEX* format = ReadFormatChunk(fileName, file, &chunk);
     if (!format) return nullptr;
 
     // "data" is looked for from the first sub-chunk again, so it may stand before "fmt ". A size
     // beyond what the file holds must not become a buffer of that size.
     DWORD size = 0;
+    bool found = false;
     if (FindSubChunk(file, parent, (int64_t)parent.dwDataOffset + 4, end, mmioFOURCC('d', 'a', 't', 'a'),
                      true, &chunk)) {
+        found = true;
         size = chunk.cksize;
         if (ChunkEnd(chunk) > fileEnd) size = (DWORD)(fileEnd - chunk.dwDataOffset);
         if (mmioSeek(file, (LONG)chunk.dwDataOffset, SEEK_SET) < 0) size = 0;
     }
     if (size == 0) {
+        NoteLoadFailure(fileName, found ? "an empty data chunk" : "no data chunk");
         GlobalFree(format);
         return nullptr;
     }
@@ -175,18 +244,21 @@ IDirectSoundBuffer* LoadWaveData(HMMIO file, IDirectSound* device) {
     desc.lpwfxFormat = format;
     IDirectSoundBuffer* buffer = nullptr;
     HRESULT created = device->CreateSoundBuffer(&desc, &buffer, nullptr);
+    if (created != DS_OK || !buffer) NoteFormatNotPlayed(fileName, format);
     GlobalFree(format);
     if (created != DS_OK || !buffer) return nullptr;
 
     LPVOID part1 = nullptr, part2 = nullptr;
     DWORD length1 = 0, length2 = 0;
     if (buffer->Lock(0, size, &part1, &length1, &part2, &length2, 0) != DS_OK || !part1) {
+        NoteLoadFailure(fileName, "its buffer could not be filled");
         buffer->Release();
         return nullptr;
     }
     DWORD copied = CopySamples(file, static_cast<BYTE*>(part1), length1 < size ? length1 : size);
     buffer->Unlock(part1, copied, nullptr, 0);
     if (copied == 0) {
+        NoteLoadFailure(fileName, "no samples in its data chunk");
         buffer->Release();
         return nullptr;
     }
@@ -259,12 +331,18 @@ void SoundBank::LoadList(const char* listFileName) {
 // Without a device the file is still opened, so that a missing file is still reported; the sound
 // stays absent either way.
 void SoundBank::LoadWave(const char* fileName, int16_t index) {
+    ClearLoadFailure();
     HMMIO file = mmioOpenA(const_cast<LPSTR>(fileName), nullptr, MMIO_ALLOCBUF | MMIO_READ);
     if (!file) {
+        NoteOpenFailure(fileName);
         ReportSoundError(kSoundOpenWav);
         return;
     }
-    if (device && index >= 0 && index < count) buffers[index] = LoadWaveData(file, device);
+    // A damaged file shows no box: the sound is just absent, and a line says why.
+    if (device && index >= 0 && index < count) {
+        buffers[index] = LoadWaveData(fileName, file, device);
+        if (!buffers[index]) WriteLoadFailureLine("the game goes on without that sound");
+    }
     mmioClose(file, 0);
 }
 
@@ -336,6 +414,7 @@ void ReportSoundError(int code) {
     const char* text = SoundErrorText(code);
     if (!text) return;
     snprintf(g_errorCaption, sizeof g_errorCaption, "%s", text);
+    WriteBoxLine(text, "Game Failed.", SoundFailureConsequence(code));
     // Like every box while the display is up: over the desktop's surface, with the cursor shown
     // for it and hidden again afterwards, since the game goes on full screen.
     if (g_directDraw) g_directDraw->FlipToGDISurface();

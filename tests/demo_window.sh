@@ -281,7 +281,7 @@ for _ in $(seq 50); do
 done
 [ -n "$status" ] || fail "the demo went on after SIGTERM and its box"
 demo_pid=""
-lines=$(grep -c ': Game Failed\.$' "$work/term/stderr.txt")
+lines=$(grep -c "^sea-scroll: Couldn't open WAV file!: gone[0-9]\.wav: missing; " "$work/term/stderr.txt")
 [ "$lines" -ge 2 ] || fail "the boxes not shown after SIGTERM left no lines on standard error"
 echo "SIGTERM: one box ('$first'), then exit $status; $lines box lines on standard error"
 

@@ -201,8 +201,8 @@ TEST_F(SdlEvents, AfterACloseRequestBoxesOnlyGoToStandardError) {
         if (!taken) PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
         testing::internal::CaptureStderr();
         EXPECT_EQ(HostMessageBox("Game Failed.", "Couldn't LoadPalette", MB_OK), IDOK);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "sea-scroll: Couldn't LoadPalette: Game Failed.\n")
-            << "taken: " << taken;
+        // Not even the reason: no box was tried. The box's own line is the program's (app/report.h).
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "taken: " << taken;
         if (!taken) {
             std::vector<Posted> got = TakeMessages();
             ASSERT_EQ(got.size(), 1u);
@@ -579,17 +579,12 @@ TEST(SdlMessageBox, WithoutADisplayTheBoxGoesToStandardErrorWithTheReason) {
         int result = HostMessageBox("Game Failed.", "Couldn't Open Debug File", MB_OK);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, IDOK);
-        // The box's line, then why no box could be shown.
-        EXPECT_EQ(err.rfind("sea-scroll: Couldn't Open Debug File: Game Failed.\nsea-scroll: the box could "
-                            "not be shown: ",
-                            0),
-                  0u)
+        // Why no box could be shown; the box's own line is the program's (app/report.h).
+        EXPECT_EQ(err.rfind("sea-scroll: the box could not be shown: ", 0), 0u)
             << "with window: " << withWindow << "\n"
             << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
-        EXPECT_GT(err.size(), std::string("sea-scroll: Couldn't Open Debug File: Game Failed.\nsea-scroll: "
-                                          "the box could not be shown: \n")
-                                  .size())
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_GT(err.size(), std::string("sea-scroll: the box could not be shown: \n").size())
             << "no reason given";
     }
     HostCloseWindow();

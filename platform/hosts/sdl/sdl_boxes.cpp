@@ -1,4 +1,4 @@
-// sdl_boxes.cpp -- the program's message boxes as SDL's, each also one line on standard error.
+// sdl_boxes.cpp -- the program's message boxes as SDL's; one that cannot be shown says why.
 #include <SDL.h>
 
 #include <cstdio>
@@ -22,11 +22,9 @@ Uint32 MessageBoxFlags(unsigned type) {
 
 }  // namespace
 
-// Every box also goes to standard error, so that a terminal user sees why the game stopped. After
-// a close request no box is shown: the program is on its way out.
+// The program writes every box's line on standard error itself (with the cause of a failed load,
+// which only it knows). After a close request no box is shown: the program is on its way out.
 int HostMessageBox(const char* text, const char* title, unsigned type) {
-    std::fprintf(stderr, "sea-scroll: %s: %s\n", title, text);
-    std::fflush(stderr);
     if (CloseRequested()) return IDOK;
     // SDL's box blocks until it is dismissed; keys pressed meanwhile wait in SDL's queue.
     if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), title, text, g_sdl.window) != 0) {

@@ -120,8 +120,7 @@ void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const 
 
 int HostMessageBox(const char* text, const char* title, unsigned type) {
     // The page shows the box as a modal dialog; sound goes on meanwhile, and keys pressed while it
-    // is up belong to it, as with a real box.
-    std::fprintf(stderr, "sea-scroll: %s: %s\n", title, text);
+    // is up belong to it, as with a real box. The program writes the box's line on standard error.
     int button = web_message_box(text, title, type);
     NoteTurn();
     return button;
