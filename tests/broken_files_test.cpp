@@ -180,6 +180,16 @@ INSTANTIATE_TEST_SUITE_P(EachCause, BrokenFileTest, testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// A box about no file keeps its text on its line: a display that cannot be had, the report.
+TEST(BoxLines, ABoxWithoutACauseHasItsTitleAndText) {
+    TestDir dir;
+    ASSERT_TRUE(CopyDefaultAssets());
+    TestFailCall("IDirectDraw2::SetDisplayMode", DDERR_GENERIC, 1);
+    int status = 0;
+    std::string said = StandardErrorOfARun(false, &status);
+    EXPECT_NE(said.find("sea-scroll: Couldn't Set Display Mode!: Game Failed.\n"), std::string::npos) << said;
+}
+
 // The default files load without a single line of the program's own but the frame-rate report's.
 TEST(BrokenFiles, NoneBrokenNoLine) {
     TestDir dir;

@@ -268,9 +268,9 @@ TEST(SdlExit, ALostDisplayWhileABoxIsUpEndsTheProgramAndItsBox) {
             << "round " << round << ": ended by signal " << WTERMSIG(status) << "\n"
             << err;
         EXPECT_EQ(WEXITSTATUS(status), 1) << "round " << round << "\n" << err;
-        std::string lines = ProgramLines(err);
-        // The box's own line, written before it was shown, then the one line for the display.
-        EXPECT_EQ(lines.substr(lines.find('\n') + 1), "sea-scroll: lost the connection to the display\n")
+        // The one line for the display, written once: not again by the box's process. (The box's own
+        // line is the program's, written before it calls the box: app/report.h.)
+        EXPECT_EQ(ProgramLines(err), "sea-scroll: lost the connection to the display\n")
             << "round " << round << "\n"
             << err;
     }
