@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/hosts/sdl/fit.h"
-#include "platform/hosts/sdl/pacing.h"
+#include "platform/hosts/pacing.h"
 
 struct SdlHost {
     SDL_Window* window = nullptr;

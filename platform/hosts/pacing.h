@@ -1,6 +1,7 @@
 // pacing.h -- when to show the next frame: presents paced to a fixed rate against a deadline, so
-// the scene keeps its speed whatever the display's refresh. Pure arithmetic on a clock in
-// microseconds that the caller reads, so it can be tested on a fake clock.
+// the scene keeps its speed whatever the display's refresh. One rule for every host that paces its
+// frames (the SDL and web hosts); the core implements it (platform/core/pacing.cpp). Pure
+// arithmetic on a clock in microseconds that the caller reads, so it can be tested on a fake clock.
 #pragma once
 
 #include <cstdint>

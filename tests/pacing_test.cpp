@@ -1,12 +1,12 @@
-// sdl_pacing_test.cpp -- the SDL host's frame pacing on a fake clock: frames shown on a deadline
-// timeline that does not drift, early frames held back, a late frame not followed by a burst,
+// pacing_test.cpp -- the frame pacing of the hosts that pace frames (SDL, web), on a fake clock: frames shown
+// on a deadline timeline that does not drift, early frames held back, a late frame not followed by a burst,
 // other rates and the unpaced mode, the idle wait's end, frames started at every phase of the
 // clock, and SEAGAME_REFRESH's values.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/hosts/sdl/pacing.h"
+#include "platform/hosts/pacing.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::vector<uint64_t> Frames(FramePacer& pacer, const std::vector<uint64_t>& wor
     return shown;
 }
 
-TEST(SdlPacing, QuickFramesAreShownOnAFixedTimelineThatDoesNotDrift) {
+TEST(Pacing, QuickFramesAreShownOnAFixedTimelineThatDoesNotDrift) {
     for (uint32_t rate : {60u, 120u, 144u, 50u}) {
         FramePacer pacer;
         pacer.rate = rate;
@@ -40,7 +40,7 @@ TEST(SdlPacing, QuickFramesAreShownOnAFixedTimelineThatDoesNotDrift) {
     }
 }
 
-TEST(SdlPacing, AFrameALittleLateKeepsTheTimeline) {
+TEST(Pacing, AFrameALittleLateKeepsTheTimeline) {
     FramePacer pacer;  // 60 a second: deadlines every 16666.67 us
     std::vector<uint64_t> shown = Frames(pacer, {0, 1000, 18000, 1000, 1000});
     // Frame 2 is ready 2.3 ms after its deadline (within a quarter period): shown at once, and
@@ -51,7 +51,7 @@ TEST(SdlPacing, AFrameALittleLateKeepsTheTimeline) {
     EXPECT_EQ(shown[4], kStart + 66666);
 }
 
-TEST(SdlPacing, ALateFrameIsNotFollowedByABurst) {
+TEST(Pacing, ALateFrameIsNotFollowedByABurst) {
     FramePacer pacer;
     // Frame 3 takes 100 ms: six deadlines go by. The frames after it must not hurry to catch up.
     std::vector<uint64_t> shown = Frames(pacer, {0, 500, 500, 100000, 500, 500, 500, 500});
@@ -64,21 +64,21 @@ TEST(SdlPacing, ALateFrameIsNotFollowedByABurst) {
     EXPECT_EQ(shown[4], shown[3] + period);
 }
 
-TEST(SdlPacing, SlowFramesAreShownAsSoonAsTheyAreReady) {
+TEST(Pacing, SlowFramesAreShownAsSoonAsTheyAreReady) {
     FramePacer pacer;
     // 25 ms a frame: slower than 60 a second, so no frame is ever held back.
     std::vector<uint64_t> shown = Frames(pacer, std::vector<uint64_t>(20, 25000));
     for (size_t i = 0; i < shown.size(); i++) EXPECT_EQ(shown[i], kStart + 25000 * (i + 1)) << "frame " << i;
 }
 
-TEST(SdlPacing, RateZeroShowsEveryFrameAtOnce) {
+TEST(Pacing, RateZeroShowsEveryFrameAtOnce) {
     FramePacer pacer;
     pacer.rate = 0;
     std::vector<uint64_t> shown = Frames(pacer, {0, 10, 10, 10});
     EXPECT_EQ(shown, (std::vector<uint64_t>{kStart, kStart + 10, kStart + 20, kStart + 30}));
 }
 
-TEST(SdlPacing, AnIdlePassWaitsForTheNextDeadlineOrOnePeriod) {
+TEST(Pacing, AnIdlePassWaitsForTheNextDeadlineOrOnePeriod) {
     FramePacer pacer;
     const uint64_t period = 1000000 / 60;
     // Nothing shown yet: one period from now.
@@ -111,7 +111,7 @@ int SoundCues(FramePacer& pacer, uint64_t start, int frames, bool startDelays, s
     return cues;
 }
 
-TEST(SdlPacing, FramesStartAtEveryPhaseOfTheClockAndAreStillShownOnTheirDeadlines) {
+TEST(Pacing, FramesStartAtEveryPhaseOfTheClockAndAreStillShownOnTheirDeadlines) {
     const int frames = 10 * 60;  // 10 s
     bool lockSeen = false;
     // Every phase of the timeline against the millisecond clock, a tenth of a millisecond apart.
@@ -135,7 +135,7 @@ TEST(SdlPacing, FramesStartAtEveryPhaseOfTheClockAndAreStillShownOnTheirDeadline
     EXPECT_TRUE(lockSeen) << "the fixture does not show frames locked to the clock";
 }
 
-TEST(SdlPacing, StartsSpreadOverThePeriodFromTheLastFramesTime) {
+TEST(Pacing, StartsSpreadOverThePeriodFromTheLastFramesTime) {
     FramePacer pacer;
     const uint64_t period = 1000000 / 60;
     EXPECT_EQ(PacerNextStart(pacer), 0u) << "a start before the first frame";
@@ -161,7 +161,7 @@ TEST(SdlPacing, StartsSpreadOverThePeriodFromTheLastFramesTime) {
     EXPECT_EQ(PacerNextStart(unpaced), 0u);
 }
 
-TEST(SdlPacing, RefreshRateFromTheEnvironment) {
+TEST(Pacing, RefreshRateFromTheEnvironment) {
     struct Case {
         const char* text;
         uint32_t rate;
