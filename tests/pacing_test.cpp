@@ -1,9 +1,12 @@
-// pacing_test.cpp -- the frame pacing of the hosts that pace frames (SDL, web), on a fake clock: frames shown
-// on a deadline timeline that does not drift, early frames held back, a late frame not followed by a burst,
-// other rates and the unpaced mode, the idle wait's end, frames started at every phase of the
-// clock, and SEAGAME_REFRESH's values.
+// pacing_test.cpp -- frame pacing on a fake clock, the one rule of every host that paces its frames
+// (SDL, web): frames shown on a deadline timeline that does not drift, early frames held back, a
+// late frame not followed by a burst, other rates and the unpaced mode, the idle wait's end,
+// frames started at every phase of the clock with the scene's sound cues at the same rate in each,
+// a slow frame still shown on its deadline, and SEAGAME_REFRESH's values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/hosts/pacing.h"
@@ -99,7 +102,7 @@ int SoundCues(FramePacer& pacer, uint64_t start, int frames, bool startDelays, s
     for (int i = 0; i < frames; i++) {
         if (startDelays && i > 0) {
             uint64_t begin = PacerNextStart(pacer);
-            EXPECT_LT(begin, PacerDeadline(pacer, pacer.frames + 1) - 2000)
+            EXPECT_LE(begin + 300, PacerDeadline(pacer, pacer.frames + 1))
                 << "a frame started too late to be made in time";
             if (begin > now) now = begin;
         }
@@ -133,6 +136,96 @@ TEST(Pacing, FramesStartAtEveryPhaseOfTheClockAndAreStillShownOnTheirDeadlines) 
             ASSERT_EQ(shown[i], shown[0] + (uint64_t)i * 1000000 / 60) << "phase " << phase << " frame " << i;
     }
     EXPECT_TRUE(lockSeen) << "the fixture does not show frames locked to the clock";
+}
+
+// The scene's loop on a fake clock: each frame starts at its varied start, reads the millisecond
+// clock `reading` microseconds in (the scene's TimeRandom) and is ready `making` microseconds in,
+// then is shown when the pacer says. Fills cues with the frames whose reading fell on a
+// millisecond t with t mod 100 below 3 (the scene's cue for a sound), a count per minute, and
+// shown with when each frame was shown; returns how many frames were ready after their deadline.
+int SceneLoop(FramePacer& pacer, uint64_t start, int frames, uint64_t reading, uint64_t making,
+              std::vector<int>* cues, std::vector<uint64_t>* shown) {
+    int late = 0;
+    uint64_t now = start;
+    for (int i = 0; i < frames; i++) {
+        if (i > 0) {
+            uint64_t begin = PacerNextStart(pacer);
+            if (begin > now) now = begin;
+        }
+        uint64_t read = now + reading;
+        if (cues) {
+            size_t minute = (size_t)((read - start) / 60000000);
+            if (cues->size() <= minute) cues->resize(minute + 1);
+            if ((read / 1000) % 100 < 3) (*cues)[minute]++;
+        }
+        now += making;
+        if (i > 0 && now > PacerDeadline(pacer, pacer.frames + 1)) late++;
+        now = PacerSchedule(pacer, now);
+        if (shown) shown->push_back(now);
+    }
+    return late;
+}
+
+// Whatever the phase of the frames' timeline against the millisecond clock, the scene's sound cues
+// come at the rate that frames reading the clock at random times would give: 3 milliseconds of
+// every 100, read 60 times a second, 108 cue frames a minute, here within a factor of 1.5 in
+// every minute of every phase. A start that kept a fixed margin before each deadline would leave
+// six gaps in every 100 ms of the clock, and the phases whose cue fell in one would stay silent.
+TEST(Pacing, EveryPhaseOfTheClockGetsSoundCuesAtTheSameRateEveryMinute) {
+    const int frames = 3 * 60 * 60 + 1;  // three minutes
+    int fewest = 1 << 30, most = 0;
+    for (uint64_t phase = 0; phase < 1000000 / 60; phase += 50) {
+        FramePacer pacer;
+        std::vector<int> cues;
+        SceneLoop(pacer, kStart + phase, frames, 300, 400, &cues, nullptr);
+        ASSERT_GE(cues.size(), 3u);
+        for (size_t minute = 0; minute < 3; minute++) {
+            EXPECT_GE(cues[minute], 72) << "phase " << phase << " us, minute " << minute;
+            EXPECT_LE(cues[minute], 162) << "phase " << phase << " us, minute " << minute;
+            fewest = std::min(fewest, cues[minute]);
+            most = std::max(most, cues[minute]);
+        }
+    }
+    std::printf("cue frames a minute over every phase: %d to %d\n", fewest, most);
+}
+
+// A frame that takes up to three quarters of the period to make is still shown on its deadline:
+// the varied start leaves the time the frames have been taking. Only the first frame, made before
+// the pacer has seen any, may miss.
+TEST(Pacing, AFrameTakingUpToThreeQuartersOfThePeriodIsShownOnItsDeadline) {
+    const uint64_t period = 1000000 / 60;
+    for (uint64_t making : {(uint64_t)1000, (uint64_t)3000, period / 2, period * 3 / 4}) {
+        for (uint64_t phase = 0; phase < period; phase += 1000) {
+            FramePacer pacer;
+            std::vector<uint64_t> shown;
+            int late = SceneLoop(pacer, kStart + phase, 10 * 60, making / 2, making, nullptr, &shown);
+            EXPECT_LE(late, 1) << "making " << making << " us, phase " << phase;
+            // From the third frame on, every frame is shown one period after the one before.
+            for (size_t i = 3; i < shown.size(); i++) {
+                uint64_t step = shown[i] - shown[i - 1];
+                ASSERT_TRUE(step == period || step == period + 1)
+                    << "making " << making << " us, phase " << phase << ": frame " << i << " came " << step
+                    << " us after the one before";
+            }
+        }
+    }
+}
+
+// A display that shows frames only at its own times (a browser's animation frames) shows one later
+// than its deadline: the timeline moves there and keeps the display's times, with the next start
+// as far after the frame as it was to be. Shown early or on time, nothing moves.
+TEST(Pacing, AFrameShownLaterByTheDisplayMovesTheTimelineThere) {
+    const uint64_t period = 1000000 / 60;
+    FramePacer pacer;
+    PacerSchedule(pacer, kStart);
+    uint64_t start = PacerNextStart(pacer);
+    PacerShownAt(pacer, kStart);
+    EXPECT_EQ(PacerDeadline(pacer, pacer.frames + 1), kStart + period);
+    PacerShownAt(pacer, kStart + 7000);
+    EXPECT_EQ(PacerDeadline(pacer, pacer.frames + 1), kStart + 7000 + period);
+    PacerSchedule(pacer, start + 7000 + 500);
+    // The frame took 500 us from its start, counted from where the start moved to.
+    EXPECT_EQ(pacer.making, 500u);
 }
 
 TEST(Pacing, StartsSpreadOverThePeriodFromTheLastFramesTime) {

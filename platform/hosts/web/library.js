@@ -14,7 +14,6 @@ mergeInto(LibraryManager.library, {
     lastPresentAt: 0,  // when the last frame was drawn
     waiter: null,      // wakes a web_wait_events early when a key arrives
     boxOpen: false,
-    nextFrameAt: 0,    // the earliest animation frame the next flip may show on
     audio: null,       // {context, node, rate, sent, start, worklet} while open
     stats: {frames: 0, firstFrameMs: -1, boxes: [], exitCode: null,
             audioState: 'none', audioMixedNonZero: 0, audioPlayed: 0, audioPlayedNonZero: 0,
@@ -157,21 +156,17 @@ mergeInto(LibraryManager.library, {
       setTimeout(finish, document.hidden ? 16 : 100);
     },
 
-    // The display runs at 60 frames a second whatever the screen's rate: on a faster screen some
-    // animation frames pass without a flip.
-    pacedFrame: function(callback) {
-      var period = 1000 / 60;
+    // The program's pacer (pacing.h, the same C++ as the SDL host's) decides when each frame is
+    // shown and when the next is started; here that is only fitted to the browser's own frames:
+    // callback gets the time of the first animation frame at the deadline (2 ms early counts as
+    // on it), so that on a faster screen some animation frames pass without a flip.
+    pacedFrame: function(showAt, callback) {
       SeaWeb.nextFrame(function wait(time) {
-        if (time + 2 < SeaWeb.nextFrameAt) {
+        if (time + 2 < showAt) {
           SeaWeb.nextFrame(wait);
           return;
         }
-        SeaWeb.nextFrameAt = time - SeaWeb.nextFrameAt > period ? time + period : SeaWeb.nextFrameAt + period;
-        // The next frame is made at a random point of its frame time (2 ms kept for the making),
-        // and still shown at the next animation frame. Made at once, every frame would read the
-        // clock at the same few phases where the browser's frames keep time with its clock, and
-        // the scene's clock-based random sound effects would never come in most page loads.
-        setTimeout(callback, Math.random() * (period - 2));
+        callback(time);
       });
     },
 
@@ -345,17 +340,21 @@ mergeInto(LibraryManager.library, {
   // The calls that wait run again when the program resumes (that is how Asyncify rewinds), so
   // everything they do happens inside handleSleep's callback, which runs only the first time.
   web_present__deps: ['$SeaWeb'],
-  web_present: function(rgba, width, height) {
+  web_present: function(rgba, width, height, showAt, startAfter) {
     return Asyncify.handleSleep(function(wakeUp) {
-      var stats = SeaWeb.stats;
-      if (SeaWeb.context) {
-        var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-        SeaWeb.context.putImageData(new ImageData(bytes, width, height), 0, 0);
-        if (stats.frames++ === 0) stats.firstFrameMs = performance.now();
-        SeaWeb.lastPresentAt = performance.now();
-      }
       SeaWeb.pump();
-      SeaWeb.pacedFrame(wakeUp);
+      SeaWeb.pacedFrame(showAt, function(time) {
+        var stats = SeaWeb.stats;
+        // The program waits meanwhile, so its frame is still there; the heap's buffer is looked up
+        // now, since the page's sound may have grown it.
+        if (SeaWeb.context) {
+          var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+          SeaWeb.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+          if (stats.frames++ === 0) stats.firstFrameMs = performance.now();
+          SeaWeb.lastPresentAt = performance.now();
+        }
+        setTimeout(wakeUp, Math.max(0, time + startAfter - performance.now()), time);
+      });
     });
   },
 

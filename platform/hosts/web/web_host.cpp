@@ -9,6 +9,7 @@
 
 #include "platform/hosts/core.h"
 #include "platform/hosts/host.h"
+#include "platform/hosts/pacing.h"
 #include "platform/hosts/web/web_host.h"
 #include "platform/hosts/web/web_keys.h"
 
@@ -28,6 +29,7 @@ struct WebHost {
     unsigned passesSinceTurn = 0;
     std::vector<int16_t> mix;
     int audioRate = 0;
+    FramePacer pacer;  // 60 frames a second, as on the display the program was made for
 };
 
 WebHost s_web;
@@ -114,7 +116,15 @@ void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const 
     size_t count = (size_t)width * height;
     if (s_web.rgba.size() != count) s_web.rgba.resize(count);
     ExpandFrame(pixels, pitch, width, height, palette.rgba, s_web.rgba.data(), width * 4);
-    web_present(s_web.rgba.data(), width, height);
+    // The pacer's times are the page's clock in microseconds; the page shows the frame on the
+    // browser's first frame at its deadline, which the timeline then keeps, and wakes the program
+    // when the next frame is to start.
+    uint64_t now = (uint64_t)(emscripten_get_now() * 1000.0);
+    uint64_t show = PacerSchedule(s_web.pacer, now);
+    uint64_t start = PacerNextStart(s_web.pacer);
+    double startAfter = start > show ? (double)(start - show) / 1000.0 : 0.0;
+    double shownAt = web_present(s_web.rgba.data(), width, height, (double)show / 1000.0, startAfter);
+    PacerShownAt(s_web.pacer, (uint64_t)(shownAt * 1000.0));
     NoteTurn();
 }
 

@@ -19,9 +19,12 @@ int web_has_focus();
 int web_page_shown();  // the tab is in front, not hidden or minimised
 void web_set_cursor(int visible);
 int web_take_key();  // the next key event as virtual key | down << 8 | alt << 9 | repeat << 10, or -1
-void web_present(const uint32_t* rgba, int width, int height);  // waits for the next frame time
-void web_give_turn();                                           // waits for the next animation frame
-void web_wait_events();                                         // waits for a key or a short time
+// Waits for the browser's first frame at showAt (the page's clock, ms), shows the frame on it,
+// waits startAfter ms more and returns when that frame was (ms): the times come from the pacer
+// (platform/hosts/pacing.h).
+double web_present(const uint32_t* rgba, int width, int height, double showAt, double startAfter);
+void web_give_turn();    // waits for the next animation frame
+void web_wait_events();  // waits for a key or a short time
 int web_message_box(const char* text, const char* title, unsigned type);  // waits for dismissal
 int web_open_audio();  // the output's rate in frames a second, or 0 for none
 void web_close_audio();
