@@ -5,8 +5,8 @@
 // it, and checks that the program ended with 0 and the page offers "Play again", which starts a new
 // run. Then: WEB_DIR holds only the page's files; a 0 ms tap of F1 starts the scene in 10 of 10
 // loads; the full-screen button and Alt+Enter ask for full screen; on an emulated phone the
-// on-screen buttons start, steer, pause and end; opened as a file the page says it needs a web
-// server. Figures are printed, not asserted: the download sizes gzipped, the time to the first
+// on-screen buttons start, steer, pause and end; a stand-in gamepad does the same; opened as a file
+// the page says it needs a web server. Figures are printed, not asserted: the download sizes gzipped, the time to the first
 // title frame, and the frame rate of the running scene.
 // Screenshots go to OUT_DIR; the one of the running scene is also written to SCREENSHOT if set.
 import {createServer} from 'node:http';
@@ -345,6 +345,62 @@ async function main() {
   console.log(`phone: started, steered (${from.x.toFixed(0)} -> ${to.x.toFixed(0)}), paused, resumed, ended`);
   if (phoneProblems.length) fail('errors on the phone: ' + phoneProblems.join('; '));
   await phone.close();
+
+  // ---- a gamepad (a stand-in for the Gamepad API): A starts, the stick steers, Start pauses and
+  // resumes, Back ends the run and answers the box; unplugged, it lets go of what it held
+  const padProblems = [];
+  const padPage = await openPage(padProblems);
+  await padPage.evaluateOnNewDocument(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
+    window.testPad = {index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0]};
+    navigator.getGamepads = () => [window.testPad.connected ? window.testPad : null];
+  });
+  await padPage.goto(url);
+  await waitFor('no title for the gamepad', (s) => s.frames >= 1, 20000);
+  const pad = (change) => inPage(`(() => { const p = window.testPad; ${change}; })()`);
+  const press = async (button, ms = 100) => {
+    await pad(`p.buttons[${button}].pressed = true`);
+    await sleep(ms);
+    await pad(`p.buttons[${button}].pressed = false`);
+    await sleep(100);
+  };
+  await pad(`window.dispatchEvent(new Event('gamepadconnected'))`);
+  await press(0);
+  await sceneStarts('the gamepad\'s A did not start the scene');
+  const padFrom = shipCentre(await canvasPixels());
+  await pad('p.axes[0] = 1');
+  await sleep(500);
+  await pad('p.axes[0] = 0.2');  // inside the dead zone: at rest
+  await sleep(200);
+  const padTo = shipCentre(await canvasPixels());
+  await sleep(200);
+  const padStill = shipCentre(await canvasPixels());
+  if (!padFrom || !padTo || padTo.x - padFrom.x < 20) fail('the gamepad\'s stick did not move the ship right');
+  if (Math.abs(padStill.x - padTo.x) > 1) fail('the stick inside its dead zone still moved the ship');
+  await press(9);
+  const padPaused = (await stats()).frames;
+  await sleep(300);
+  if ((await stats()).frames !== padPaused) fail('the gamepad\'s Start did not pause the scene');
+  await press(9);
+  await waitFor('the gamepad\'s Start did not resume the scene', (s) => s.frames > padPaused + 5, 3000);
+  await pad('p.buttons[14].pressed = true');  // D-pad left, held as the gamepad goes
+  await sleep(300);
+  await pad('p.connected = false');
+  await sleep(200);
+  const unplugged = shipCentre(await canvasPixels());
+  await sleep(300);
+  if (Math.abs(shipCentre(await canvasPixels()).x - unplugged.x) > 1) fail('an unplugged gamepad still steers');
+  await pad('p.connected = true; p.buttons[14].pressed = false');
+  await sleep(100);
+  await press(8);
+  await waitFor('the gamepad\'s Back gave no box', (s) => s.boxes.length >= 1, 5000);
+  await sleep(300);
+  await press(8);
+  const padEnded = await waitFor('the gamepad\'s Back did not answer the box', (s) => s.exitCode !== null, 5000);
+  if (padEnded.exitCode !== 0) fail(`after the gamepad's Back the program ended with ${padEnded.exitCode}`);
+  console.log(`gamepad: started, steered (${padFrom.x.toFixed(0)} -> ${padTo.x.toFixed(0)}), paused, resumed, unplugged, ended`);
+  if (padProblems.length) fail('errors with the gamepad: ' + padProblems.join('; '));
+  await padPage.close();
 
   // ---- opened as a file: the page says what it needs, in words
   const filePage = await openPage([]);

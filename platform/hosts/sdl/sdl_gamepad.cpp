@@ -196,8 +196,3 @@ bool HandleGamepadEvent(const SDL_Event& event) {
             return false;
     }
 }
-
-bool GamepadAnswersBox(const SDL_Event& event) {
-    return event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK &&
-           FindPad(event.cbutton.which) != nullptr;
-}

@@ -49,13 +49,11 @@ void ToggleFullscreen();
 // sdl_gamepad.cpp: game controllers as keys. Start opens SDL's controller subsystem (which then
 // reports the controllers already plugged in as added), stop closes them. HandleGamepadEvent
 // returns whether a key message went into the program's queue; WatchPresents notes when frames
-// were last shown, which tells Start whether the scene runs; GamepadAnswersBox says whether an
-// event is a press that answers a message box.
+// were last shown, which tells Start whether the scene runs.
 void StartGamepads();
 void StopGamepads();
 bool HandleGamepadEvent(const SDL_Event& event);
 void WatchPresents();
-bool GamepadAnswersBox(const SDL_Event& event);
 
 // sdl_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
 bool CloseRequested();

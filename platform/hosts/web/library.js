@@ -232,10 +232,11 @@ mergeInto(LibraryManager.library, {
       audio.started = true;
       var hint = SeaWeb.element('sound-hint');
       if (hint) hint.hidden = true;
+      // A program that ends before the browser lets its sound start closes the context meanwhile.
       audio.context.resume().then(function() {
         audio.start = audio.context.currentTime;
         audio.sent = 0;
-      });
+      }, function() {});
     },
 
     connectWorklet: function(audio) {

@@ -104,8 +104,11 @@ void HostWaitEvents() {
 
 void HostBeforeIdle() {
     // A pass that presented gave the browser its turn in the flip; one that did not must still let
-    // the page draw, deliver keys and play sound.
-    if (++s_web.passesSinceTurn < kTurnAfterPasses && emscripten_get_now() - s_web.lastTurn < kTurnAfterMs)
+    // the page draw, deliver keys and play sound. A hidden page is shown no frames, so every pass
+    // waits for the browser's next turn, as a flip would, instead of spinning until the next one.
+    bool hidden = s_web.windowOpen && !web_page_shown();
+    if (!hidden && ++s_web.passesSinceTurn < kTurnAfterPasses &&
+        emscripten_get_now() - s_web.lastTurn < kTurnAfterMs)
         return;
     web_give_turn();
     NoteTurn();
