@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # demo_window.sh BUILD_DIR -- runs the real demo in real windows under Xvfb, as a user would.
 #  1. No display: the program refuses in one line and a non-zero status.
+#  2 and 3 run on each present path (SEAGAME_RENDER=software, then gpu).
 #  2. The whole run, full screen: the title (resting), F1, steering, a pause (resting, still), the
 #     running rate, Escape and the report box, exit 0, the report line and the sound that came out.
 #  3. In a window with standard output on a closed pipe (demo | true): Alt+Enter to full screen and
@@ -12,6 +13,8 @@
 #     running scene rests as the title does while it goes on (its frame rate over the whole run).
 #  6. The X server killed while a box is up, again and again: each time the program ends at once
 #     with status 1 and one line for it, and the process that showed the box ends too.
+#  7. Under memory limits (ulimit -v, 256 MB to 1.5 GB), as the machine chooses and forced onto the
+#     GPU: the window or a box, and no crash, within 4 s.
 # Screenshots are left in BUILD_DIR/window-test/.
 set -u
 build=$(cd "${1:?usage: demo_window.sh BUILD_DIR}" && pwd)
@@ -126,129 +129,151 @@ start_xvfb 1280x1024x24
 # Keys go to the window under the pointer on a display without a window manager.
 xdotool mousemove 640 512
 
-# ---- 2. the whole run
+# 2. the whole run, on the present path given (SEAGAME_RENDER)
+whole_run() {
+  local render=$1
 
-start_demo run
-demo_window >/dev/null
-sleep 1.5
-# SDL may make its window anew for the renderer: the one that stays is found once the title is up.
-win=$(demo_window)
-shot title
-red=$(count "$out/title.png" '(r>0.6 && g<0.2 && b<0.2) ? 1 : 0')
-echo "title: $red red text pixels"
-[ "$red" -gt 500 ] || fail "the title shows no red text"
-title_cpu=$(cpu "$demo_pid" 3)
-echo "title: $title_cpu % of a core over 3 s"
-below "$title_cpu" 5 || fail "the title uses $title_cpu % of a core"
+  start_demo "run-$render" SEAGAME_RENDER="$render" SEAGAME_VERBOSE=1
+  demo_window >/dev/null
+  sleep 1.5
+  # SDL may make its window anew for the renderer: the one that stays is found once the title is up.
+  win=$(demo_window)
+  shot title
+  red=$(count "$out/title.png" '(r>0.6 && g<0.2 && b<0.2) ? 1 : 0')
+  echo "title: $red red text pixels"
+  [ "$red" -gt 500 ] || fail "the title shows no red text"
+  title_cpu=$(cpu "$demo_pid" 3)
+  echo "title: $title_cpu % of a core over 3 s"
+  below "$title_cpu" 5 || fail "the title uses $title_cpu % of a core"
 
-xdotool key F1
-run_start=$(now)
-sleep 0.5
-xdotool keydown Right
-sleep 1.5
-xdotool keyup Right
-xdotool keydown Down
-sleep 0.7
-xdotool keyup Down
-sleep 0.5
-shot running
+  xdotool key F1
+  run_start=$(now)
+  sleep 0.5
+  xdotool keydown Right
+  sleep 1.5
+  xdotool keyup Right
+  xdotool keydown Down
+  sleep 0.7
+  xdotool keyup Down
+  sleep 0.5
+  shot running
 
-xdotool key F5
-pause_start=$(now)
-sleep 0.5
-shot paused1
-paused_cpu=$(cpu "$demo_pid" 3)
-shot paused2
-echo "paused: $paused_cpu % of a core over 3 s"
-below "$paused_cpu" 5 || fail "the pause uses $paused_cpu % of a core"
-xdotool key F4
-pause_end=$(now)
-sleep 1.5
-shot resumed
+  xdotool key F5
+  pause_start=$(now)
+  sleep 0.5
+  shot paused1
+  paused_cpu=$(cpu "$demo_pid" 3)
+  shot paused2
+  echo "paused: $paused_cpu % of a core over 3 s"
+  below "$paused_cpu" 5 || fail "the pause uses $paused_cpu % of a core"
+  xdotool key F4
+  pause_end=$(now)
+  sleep 1.5
+  shot resumed
 
-xdotool key Escape
-run_end=$(now)
-box=$(wait_box "Frame Rate")
-[ -n "$box" ] || fail "no report box after Escape$(why_no_box "$work/run")"
-sleep 0.5
-shot report
-dismiss "$box"
-wait_exit 10
-[ -n "$status" ] || fail "the demo did not end after the report box"
-demo_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+  xdotool key Escape
+  run_end=$(now)
+  box=$(wait_box "Frame Rate")
+  [ -n "$box" ] || fail "no report box after Escape$(why_no_box "$work/run-$render")"
+  sleep 0.5
+  shot report
+  dismiss "$box"
+  wait_exit 10
+  [ -n "$status" ] || fail "the demo did not end after the report box"
+  demo_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status"
 
-# The screenshots are looked at only now: that work would have taken frames from the scene's rate.
-blue=$(sea "$out/running.png")
-echo "running: $blue sea pixels"
-[ "$blue" -gt 300000 ] || fail "the running scene shows no sea"
-moved=$(differ paused1 paused2)
-[ "$moved" -eq 0 ] || fail "F5 did not pause the scene ($moved pixels moved)"
-[ "$(differ paused2 resumed)" -gt 0 ] || fail "F4 did not resume the scene"
+  want="the window's own surface"
+  [ "$render" = gpu ] && want="SDL's accelerated renderer"
+  grep -q "frames go through $want" "$work/run-$render/stderr.txt" || fail "SEAGAME_RENDER=$render: not shown through $want"
 
-report=$(cat "$work/run/stdout.txt")
-grep -Eq '^[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.$' <<<"$report" || fail "no report line on standard output"
-echo "report: $report"
-frames=${report%% *}
-rate=$(awk -v f="$frames" -v a="$run_start" -v b="$run_end" -v p="$pause_start" -v q="$pause_end" \
-  'BEGIN { printf "%.1f", f / ((b - a) - (q - p)) }')
-echo "running rate: $rate frames a second"
-awk -v r="$rate" 'BEGIN { exit !(r >= 55 && r <= 65) }' || fail "the scene ran at $rate frames a second, not 55-65"
+  # The screenshots are looked at only now: that work would have taken frames from the scene's rate.
+  blue=$(sea "$out/running.png")
+  echo "running: $blue sea pixels"
+  [ "$blue" -gt 300000 ] || fail "the running scene shows no sea"
+  moved=$(differ paused1 paused2)
+  [ "$moved" -eq 0 ] || fail "F5 did not pause the scene ($moved pixels moved)"
+  [ "$(differ paused2 resumed)" -gt 0 ] || fail "F4 did not resume the scene"
 
-[ -s "$work/run/audio.raw" ] || fail "no audio output was written"
-peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/run/audio.raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
-echo "audio: peak $peak"
-awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the audio output is silent"
+  report=$(cat "$work/run-$render/stdout.txt")
+  grep -Eq '^[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.$' <<<"$report" || fail "no report line on standard output"
+  echo "report: $report"
+  frames=${report%% *}
+  rate=$(awk -v f="$frames" -v a="$run_start" -v b="$run_end" -v p="$pause_start" -v q="$pause_end" \
+    'BEGIN { printf "%.1f", f / ((b - a) - (q - p)) }')
+  echo "running rate: $rate frames a second"
+  awk -v r="$rate" 'BEGIN { exit !(r >= 55 && r <= 65) }' || fail "the scene ran at $rate frames a second, not 55-65"
 
-# ---- 3. standard output on a closed pipe
+  [ -s "$work/run-$render/audio.raw" ] || fail "no audio output was written"
+  peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/run-$render/audio.raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+  echo "audio: peak $peak"
+  awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "the audio output is silent"
 
-mkdir -p "$work/pipe" && cp "$build"/game/* "$work/pipe"/
-(cd "$work/pipe" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_WINDOWED=1 \
-  bash -c '"$0" 2>stderr.txt | true; exit "${PIPESTATUS[0]}"' "$build/demo") &
-pipe_pid=$!
-demo_pid=""
-for _ in $(seq 50); do
-  demo_pid=$(pgrep -P "$pipe_pid" -x demo)
-  [ -n "$demo_pid" ] && break
-  sleep 0.1
+}
+
+# 3. standard output on a closed pipe
+pipe_run() {
+  local render=$1
+
+  mkdir -p "$work/pipe-$render" && cp "$build"/game/* "$work/pipe-$render"/
+  (cd "$work/pipe-$render" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_WINDOWED=1 SEAGAME_RENDER="$render" \
+    bash -c '"$0" 2>stderr.txt | true; exit "${PIPESTATUS[0]}"' "$build/demo") &
+  pipe_pid=$!
+  demo_pid=""
+  for _ in $(seq 50); do
+    demo_pid=$(pgrep -P "$pipe_pid" -x demo)
+    [ -n "$demo_pid" ] && break
+    sleep 0.1
+  done
+  [ -n "$demo_pid" ] || fail "the piped demo did not start"
+  demo_window >/dev/null
+  sleep 1.5
+  win=$(demo_window)
+
+  # Alt+Enter: to full screen and back to a window, as the game runs.
+  windowed=$(width "$win")
+  xdotool key alt+Return
+  wait_width "$win" 1280 || fail "Alt+Enter did not make the window full screen (width $(width "$win"), was $windowed)"
+  sleep 0.5
+  shot fullscreen
+  xdotool key alt+Return
+  wait_width "$win" "$windowed" || fail "the second Alt+Enter did not bring the window back (width $(width "$win"))"
+  echo "Alt+Enter: width $windowed, then 1280, then $windowed again"
+  sleep 0.5
+
+  # Minimised and restored: the keyboard and the whole picture come back.
+  xdotool windowunmap --sync "$win"
+  sleep 0.5
+  xdotool windowmap --sync "$win"
+  sleep 0.7
+  xdotool key F1
+  sleep 1
+  shot restored
+  blue=$(sea "$out/restored.png")
+  echo "restored: $blue sea pixels after F1"
+  [ "$blue" -gt 250000 ] || fail "after being unmapped and mapped again, F1 gave $blue sea pixels (no keyboard, or not the whole picture)"
+
+  xdotool key Escape
+  box=$(wait_box "Frame Rate")
+  [ -n "$box" ] || fail "with standard output on a closed pipe, no report box after Escape$(why_no_box "$work/pipe-$render")"
+  dismiss "$box"
+  demo_pid=$pipe_pid
+  wait_exit 10
+  demo_pid=""
+  [ "$status" = 0 ] || fail "with standard output on a closed pipe the demo ended with status '$status'"
+  echo "closed pipe: the report box, then exit 0"
+}
+
+# ---- 2 and 3 on each present path, with the screenshots of each in its own folder
+
+for render in software gpu; do
+  echo "== SEAGAME_RENDER=$render"
+  out="$build/window-test/$render"
+  mkdir -p "$out"
+  whole_run "$render"
+  pipe_run "$render"
 done
-[ -n "$demo_pid" ] || fail "the piped demo did not start"
-demo_window >/dev/null
-sleep 1.5
-win=$(demo_window)
-
-# Alt+Enter: to full screen and back to a window, as the game runs.
-windowed=$(width "$win")
-xdotool key alt+Return
-wait_width "$win" 1280 || fail "Alt+Enter did not make the window full screen (width $(width "$win"), was $windowed)"
-sleep 0.5
-shot fullscreen
-xdotool key alt+Return
-wait_width "$win" "$windowed" || fail "the second Alt+Enter did not bring the window back (width $(width "$win"))"
-echo "Alt+Enter: width $windowed, then 1280, then $windowed again"
-sleep 0.5
-
-# Minimised and restored: the keyboard and the whole picture come back.
-xdotool windowunmap --sync "$win"
-sleep 0.5
-xdotool windowmap --sync "$win"
-sleep 0.7
-xdotool key F1
-sleep 1
-shot restored
-blue=$(sea "$out/restored.png")
-echo "restored: $blue sea pixels after F1"
-[ "$blue" -gt 250000 ] || fail "after being unmapped and mapped again, F1 gave $blue sea pixels (no keyboard, or not the whole picture)"
-
-xdotool key Escape
-box=$(wait_box "Frame Rate")
-[ -n "$box" ] || fail "with standard output on a closed pipe, no report box after Escape$(why_no_box "$work/pipe")"
-dismiss "$box"
-demo_pid=$pipe_pid
-wait_exit 10
-demo_pid=""
-[ "$status" = 0 ] || fail "with standard output on a closed pipe the demo ended with status '$status'"
-echo "closed pipe: the report box, then exit 0"
+out="$build/window-test"
 
 # ---- 4. SIGTERM while a box is up, with more to come
 
@@ -364,4 +389,39 @@ for run in $(seq 10); do
   [ "$lost" -eq 1 ] || fail "run $run: $lost lines for the lost display: $(cat "$work/lost/stderr.txt")"
 done
 echo "X server killed with a box up: 10 runs, each ended with status 1 and one line"
+
+# ---- 7. under memory limits: a GL driver that would crash there is never reached
+
+start_xvfb 1024x768x24
+for limit in 262144 524288 1048576 1572864; do
+  for render in "" gpu; do
+    dir="$work/limit-$limit${render:+-$render}"
+    mkdir -p "$dir" && cp "$build"/game/* "$dir"/
+    (cd "$dir" && ulimit -v "$limit" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER="$render" \
+      "$build/demo" >stdout.txt 2>stderr.txt) &
+    demo_pid=$!
+    # The window comes before the renderer: a crash in the GL driver comes after it, so the whole
+    # time is watched.
+    shown=""
+    for _ in $(seq 40); do
+      kill -0 "$demo_pid" 2>/dev/null || break
+      [ -z "$shown" ] && { xdotool search --onlyvisible --name "^Sea Scroll$" >/dev/null 2>&1 || [ -n "$(boxes)" ]; } &&
+        shown=yes
+      sleep 0.1
+    done
+    if kill -0 "$demo_pid" 2>/dev/null; then
+      kill -9 "$demo_pid"
+      wait "$demo_pid" 2>/dev/null
+      status=""
+    else
+      wait "$demo_pid"
+      status=$?
+    fi
+    demo_pid=""
+    what="ulimit -v $limit, SEAGAME_RENDER=${render:-unset}"
+    [ -z "$status" ] || [ "$status" -lt 128 ] || fail "$what: the demo died of signal $((status - 128))"
+    [ -n "$shown" ] || [ -s "$dir/stderr.txt" ] || fail "$what: neither a window nor a box nor a line"
+    echo "$what: ${shown:+shown}${status:+ended with status $status}; $(head -1 "$dir/stderr.txt")"
+  done
+done
 echo "PASS"

@@ -444,10 +444,12 @@ std::vector<uint32_t> ReadWindow(int* width, int* height) {
     return out;
 }
 
-bool SoftwareRenderer() {
+// The window surface holds the picture on the surface path (no renderer) and under SDL's
+// software renderer.
+bool WindowSurfaceReadable() {
     SDL_RendererInfo info;
     SDL_Renderer* renderer = SDL_GetRenderer(SdlHostWindow());
-    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    return !renderer || (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
 }
 
 struct ViewCase {
@@ -455,7 +457,7 @@ struct ViewCase {
     bool windowed;
     int resizeWidth, resizeHeight;  // 0: leave the window as it opened
     int frameWidth, frameHeight;
-    SDL_Rect picture;  // where the frame must appear on the output; the rest is black
+    SDL_Rect picture;  // where the frame must appear on the output; the rest is the letterbox
 };
 
 void PrintTo(const ViewCase& c, std::ostream* os) {
@@ -475,8 +477,8 @@ TEST_P(SdlPresent, ShowsPaletteColoursInTheLetterbox) {
     const ViewCase& c = GetParam();
     if (c.windowed) setenv("SEAGAME_WINDOWED", "1", 1);
     if (!HostOpenWindow(640, 480)) GTEST_SKIP() << "SDL cannot open a window here: " << SDL_GetError();
-    if (!SoftwareRenderer())
-        GTEST_SKIP() << "the window surface is readable only under the software renderer";
+    if (!WindowSurfaceReadable())
+        GTEST_SKIP() << "the window surface is readable only on the surface path or the software renderer";
     if (c.resizeWidth) SDL_SetWindowSize(SdlHostWindow(), c.resizeWidth, c.resizeHeight);
     HostPollEvents();
 
@@ -495,8 +497,9 @@ TEST_P(SdlPresent, ShowsPaletteColoursInTheLetterbox) {
             for (int x = 0; x < width && wrong < 5; x++) {
                 uint32_t got = shown[(size_t)y * width + x];
                 bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+                // The letterbox shows the palette's entry 0, as the display's border would.
                 if (!inside) {
-                    if (got != 0)
+                    if (got != Rgb((*palette)[0]))
                         ADD_FAILURE() << "border (" << x << "," << y << ") shows " << std::hex << got,
                             wrong++;
                     continue;
@@ -531,6 +534,72 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"WideWindowGetsSideBars", true, 1600, 600, 640, 480, {400, 0, 800, 600}},
                       ViewCase{"RoomForTwiceUsesWholeMultiples", false, 0, 0, 320, 240, {32, 24, 960, 720}}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+// The pixel of the window at (x, y), as 0xRRGGBB.
+uint32_t WindowPixel(int x, int y) {
+    int width = 0, height = 0;
+    std::vector<uint32_t> shown = ReadWindow(&width, &height);
+    if (x >= width || y >= height) return 0xFFFFFFFFu;
+    return shown[(size_t)y * width + x];
+}
+
+// Writes one pixel of the window's surface behind the host's back.
+void PokeWindow(int x, int y, uint32_t rgb) {
+    SDL_Surface* surface = SDL_GetWindowSurface(SdlHostWindow());
+    ASSERT_NE(surface, nullptr);
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+    row[x] = SDL_MapRGB(surface->format, (Uint8)(rgb >> 16), (Uint8)(rgb >> 8), (Uint8)rgb);
+}
+
+TEST(SdlSurfacePath, TheBarsAreWrittenOnlyWhenEntryZeroOrTheWindowsSizeChanges) {
+    setenv("SEAGAME_WINDOWED", "1", 1);
+    if (!HostOpenWindow(640, 480)) GTEST_SKIP() << SDL_GetError();
+    unsetenv("SEAGAME_WINDOWED");
+    ASSERT_EQ(SDL_GetRenderer(SdlHostWindow()), nullptr) << "the dummy driver has no GL: the surface path";
+    SDL_SetWindowSize(SdlHostWindow(), 800, 480);  // bars of 80 at each side
+    HostPollEvents();
+    std::vector<uint8_t> frame = SquaresFrame(640, 480);
+    std::vector<PALETTEENTRY> entries = TestPalette(0);
+    HostPresent(frame.data(), 640 + kPadding, 640, 480, ForHost(entries));
+    EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
+    // The same entry 0: the bars are left as they are.
+    PokeWindow(10, 10, 0x123456);
+    entries[5].peRed ^= 0xFF;
+    HostPresent(frame.data(), 640 + kPadding, 640, 480, ForHost(entries));
+    EXPECT_EQ(WindowPixel(10, 10), 0x123456u);
+    // A new entry 0 writes them again.
+    entries[0].peBlue ^= 0xFF;
+    HostPresent(frame.data(), 640 + kPadding, 640, 480, ForHost(entries));
+    EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
+    // So does a new size, and the last frame is drawn into it without a new one.
+    SDL_SetWindowSize(SdlHostWindow(), 640, 600);
+    HostPollEvents();
+    EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
+    EXPECT_EQ(WindowPixel(8, 60 + 8), Rgb(entries[BlockIndex(0, 0)]));
+    HostCloseWindow();
+    SDL_Quit();
+}
+
+TEST(SdlSurfacePath, AGpuPathThatCannotBeMadeFallsBackToTheSurfaceWithALine) {
+    // The dummy driver has no accelerated renderer.
+    setenv("SEAGAME_RENDER", "gpu", 1);
+    setenv("SEAGAME_WINDOWED", "1", 1);
+    testing::internal::CaptureStderr();
+    bool opened = HostOpenWindow(640, 480);
+    std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("SEAGAME_RENDER");
+    unsetenv("SEAGAME_WINDOWED");
+    ASSERT_TRUE(opened) << err;
+    EXPECT_NE(err.find("SDL's accelerated renderer could not be made"), std::string::npos) << err;
+    EXPECT_NE(err.find("frames go through the window's own surface"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    std::vector<uint8_t> frame = SquaresFrame(640, 480);
+    std::vector<PALETTEENTRY> entries = TestPalette(2);
+    HostPresent(frame.data(), 640 + kPadding, 640, 480, ForHost(entries));
+    EXPECT_EQ(WindowPixel(100, 100), Rgb(entries[BlockIndex(100 / kBlock, 100 / kBlock)]));
+    HostCloseWindow();
+    SDL_Quit();
+}
 
 TEST(SdlWindow, ScreenSizeIsTheDesktopAndCloseLeavesNoWindow) {
     int width = 0, height = 0;

@@ -1,8 +1,16 @@
 // sdl_present_test.cpp -- the SDL host's present, without a window: where the frame goes in the
-// window for every shape of window and way of scaling, and the window's own size.
+// window for every shape of window and way of scaling, the window's own size, the surface path's
+// expansion and scaling against a model, the choice of path from the GL driver's answer, and when
+// the GPU path waits for vsync.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/hosts/sdl/fit.h"
+#include "platform/hosts/sdl/frame_scale.h"
+#include "platform/hosts/sdl/present_choice.h"
 #include "platform/hosts/sdl/window_size.h"
 
 namespace {
@@ -88,6 +96,167 @@ TEST(SdlWindowSize, WindowedScaleAndTheLargestWholeMultipleThatFits) {
         EXPECT_EQ(LargestWholeScale(a.areaWidth, a.areaHeight, 640, 480, a.borderWidth, a.borderHeight),
                   a.scale)
             << a.name;
+}
+
+// ---- the surface path's pixels
+
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 12;
+constexpr int kFramePadding = 5;  // bytes after every row of the frame: a scaler ignoring the pitch shows it
+constexpr uint32_t kUntouched = 0xDEADBEEF;
+
+uint32_t Colour(uint8_t index, int seed) {
+    return 0xFF000000u | (uint32_t)index << 16 | (uint32_t)(255 - index) << 8 |
+           (uint32_t)((index * 7 + seed) & 255);
+}
+
+struct ScaleCase {
+    const char* name;
+    int windowWidth, windowHeight, pitchPadding;  // pitchPadding: words after every target row
+};
+
+TEST(SdlFrameScale, EveryPixelShowsTheFramePixelUnderItsCentreAndTheBarsShowEntryZero) {
+    const ScaleCase cases[] = {
+        {"1x", 16, 12, 0},
+        {"1x with side bars", 21, 12, 3},
+        {"2x", 32, 24, 0},
+        {"2x with bars all round", 37, 29, 1},
+        {"3x", 48, 36, 2},
+        {"5x, odd", 80, 60, 0},
+        {"fractional: 1.625x", 26, 20, 0},
+        {"fractional, wide", 60, 20, 4},
+        {"fractional, tall", 23, 40, 0},
+        {"smaller than the frame", 10, 9, 0},
+    };
+    std::vector<uint8_t> frame((size_t)(kFrameWidth + kFramePadding) * kFrameHeight, 0);
+    for (int y = 0; y < kFrameHeight; y++)
+        for (int x = 0; x < kFrameWidth; x++)
+            frame[(size_t)y * (kFrameWidth + kFramePadding) + x] = (uint8_t)(1 + y * kFrameWidth + x);
+    for (const ScaleCase& c : cases) {
+        for (int seed : {0, 1}) {  // a second palette: every colour, the bars' too, changes
+            uint32_t table[256];
+            for (int i = 0; i < 256; i++) table[i] = Colour((uint8_t)i, seed);
+            int pitchWords = c.windowWidth + c.pitchPadding;
+            std::vector<uint32_t> pixels((size_t)pitchWords * c.windowHeight, kUntouched);
+            PixelTarget target{reinterpret_cast<uint8_t*>(pixels.data()), pitchWords * 4, c.windowWidth,
+                               c.windowHeight};
+            FitRect fit = FitFrame(c.windowWidth, c.windowHeight, kFrameWidth, kFrameHeight, FitMode::Auto);
+            ScalePlan plan;
+            PlanScale(&plan, kFrameWidth, kFrameHeight, fit);
+            FillBars(target, fit, table[0]);
+            ScaleFrame(frame.data(), kFrameWidth + kFramePadding, table, plan, target);
+            int wrong = 0;
+            for (int y = 0; y < c.windowHeight && wrong < 5; y++) {
+                for (int x = 0; x < pitchWords && wrong < 5; x++) {
+                    uint32_t want = kUntouched;  // the padding of a row is never written
+                    if (x < c.windowWidth) {
+                        bool inside =
+                            x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+                        int sx = (2 * (x - fit.x) + 1) * kFrameWidth / (2 * fit.width);
+                        int sy = (2 * (y - fit.y) + 1) * kFrameHeight / (2 * fit.height);
+                        want = inside ? table[1 + sy * kFrameWidth + sx] : table[0];
+                    }
+                    uint32_t got = pixels[(size_t)y * pitchWords + x];
+                    if (got != want) {
+                        ADD_FAILURE() << c.name << ", palette " << seed << ": (" << x << "," << y << ") is "
+                                      << std::hex << got << ", expected " << want;
+                        wrong++;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SdlFrameScale, APlanIsRemadeOnlyForANewFrameSizeOrRectangle) {
+    ScalePlan plan;
+    PlanScale(&plan, 16, 12, FitRect{0, 0, 26, 20});
+    ASSERT_EQ(plan.columns.size(), 26u);
+    plan.columns[0] = 99;  // a plan kept is not worked out again
+    PlanScale(&plan, 16, 12, FitRect{0, 0, 26, 20});
+    EXPECT_EQ(plan.columns[0], 99u);
+    PlanScale(&plan, 16, 12, FitRect{1, 0, 26, 20});
+    EXPECT_EQ(plan.columns[0], 0u);
+    PlanScale(&plan, 16, 12, FitRect{0, 0, 32, 24});
+    EXPECT_EQ(plan.whole, 2);
+    uint32_t rows = 0;
+    for (uint32_t n : plan.rows) rows += n;
+    EXPECT_EQ(rows, 24u);
+}
+
+// ---- the choice of path
+
+struct ChoiceCase {
+    const char* name;
+    const char* forced;  // SEAGAME_RENDER
+    GlAnswer answer;
+    PresentPath want;
+    bool refused;  // a line says the forced value was not followed
+};
+
+GlAnswer Said(GlAnswer::Kind kind, const char* text = "", int signal = 0) {
+    GlAnswer answer;
+    answer.kind = kind;
+    answer.text = text;
+    answer.signal = signal;
+    return answer;
+}
+
+TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
+    const GlAnswer intel = Said(GlAnswer::Renderer, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)");
+    const GlAnswer nvidia = Said(GlAnswer::Renderer, "NVIDIA GeForce GTX 1080/PCIe/SSE2");
+    const GlAnswer llvmpipe = Said(GlAnswer::Renderer, "llvmpipe (LLVM 15.0.6, 256 bits)");
+    const GlAnswer noGl = Said(GlAnswer::NoGl, "Could not create GL context");
+    const GlAnswer crashed = Said(GlAnswer::Crashed, "", 11);
+    const ChoiceCase cases[] = {
+        {"hardware GL", nullptr, intel, PresentPath::Gpu, false},
+        {"hardware GL, another vendor", nullptr, nvidia, PresentPath::Gpu, false},
+        {"llvmpipe", nullptr, llvmpipe, PresentPath::Surface, false},
+        {"softpipe", nullptr, Said(GlAnswer::Renderer, "softpipe"), PresentPath::Surface, false},
+        {"swrast", nullptr, Said(GlAnswer::Renderer, "Software Rasterizer"), PresentPath::Surface, false},
+        {"GL on D3D12's software adapter", nullptr,
+         Said(GlAnswer::Renderer, "D3D12 (Microsoft Basic Render Driver)"), PresentPath::Surface, false},
+        {"no GL", nullptr, noGl, PresentPath::Surface, false},
+        {"a video driver without GL", nullptr, Said(GlAnswer::NotAsked), PresentPath::Surface, false},
+        {"asking crashed", nullptr, crashed, PresentPath::Surface, false},
+        {"empty is not forcing", "", intel, PresentPath::Gpu, false},
+        {"forced software on hardware GL", "software", intel, PresentPath::Surface, false},
+        {"forced software with no GL", "software", noGl, PresentPath::Surface, false},
+        {"forced gpu on llvmpipe", "gpu", llvmpipe, PresentPath::Gpu, false},
+        {"forced gpu with no GL: tried, and falls back when it fails", "gpu", noGl, PresentPath::Gpu, false},
+        {"forced gpu where asking crashed: refused", "gpu", crashed, PresentPath::Surface, true},
+        {"a value neither: the machine's choice, said", "vulkan", intel, PresentPath::Gpu, true},
+        {"names are lower case", "GPU", llvmpipe, PresentPath::Surface, true},
+    };
+    for (const ChoiceCase& c : cases) {
+        PathChoice got = ChoosePresentPath(c.forced, c.answer);
+        EXPECT_EQ(got.path, c.want) << c.name << ": " << got.why;
+        EXPECT_EQ(got.refused, c.refused) << c.name << ": " << got.why;
+        EXPECT_FALSE(got.why.empty()) << c.name;
+    }
+    // The reason names what decided.
+    EXPECT_NE(ChoosePresentPath(nullptr, llvmpipe).why.find("llvmpipe"), std::string::npos);
+    EXPECT_NE(ChoosePresentPath(nullptr, crashed).why.find("signal 11"), std::string::npos);
+    EXPECT_NE(ChoosePresentPath("software", intel).why.find("SEAGAME_RENDER=software"), std::string::npos);
+}
+
+struct VsyncCase {
+    uint32_t rate;
+    int displayHz;
+    bool asked;
+    bool want;
+};
+
+TEST(SdlPresentChoice, VsyncOnlyWhereItKeepsTheRate) {
+    const VsyncCase cases[] = {
+        {60, 60, false, true},  {60, 0, false, true},  {60, 144, false, true}, {60, 50, false, false},
+        {60, 60, true, true},   {60, 0, true, true},   {60, 144, true, false}, {144, 60, true, false},
+        {144, 144, true, true}, {144, 0, true, false}, {30, 60, true, false},  {0, 60, true, false},
+        {0, 0, true, false},
+    };
+    for (const VsyncCase& c : cases)
+        EXPECT_EQ(WantVsync(c.rate, c.displayHz, c.asked), c.want)
+            << "rate " << c.rate << ", display " << c.displayHz << " Hz, asked " << c.asked;
 }
 
 }  // namespace

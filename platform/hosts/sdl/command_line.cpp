@@ -47,7 +47,12 @@ const char kHelpEnd[] =
     "  SEAGAME_DATA=DIR    the folder of the game's files, as --data\n"
     "  SEAGAME_WINDOWED=N  start in a window N times 640 by 480 instead of full screen\n"
     "  SEAGAME_SCALE=integer  scale the picture by whole multiples only, with black bars\n"
-    "  SEAGAME_REFRESH=N   frames a second (default 60; 0 as fast as the machine goes)\n"
+    "  SEAGAME_REFRESH=N   frames a second (default 60; 0 as fast as the machine goes); a rate\n"
+    "                      other than the display's turns vsync off\n"
+    "  SEAGAME_RENDER=gpu|software  show frames through SDL's accelerated renderer, or through\n"
+    "                      the window's own surface; by default the GPU where GL runs on one,\n"
+    "                      the surface where it runs on the processor (llvmpipe) or is missing\n"
+    "  SEAGAME_VERBOSE=1   say on standard error which of those two was chosen, and why\n"
     "  XDG_STATE_HOME      where debug.txt goes when it does not go beside the data\n"
     "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  choose SDL's display and sound drivers\n";
 

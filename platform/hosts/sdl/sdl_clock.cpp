@@ -28,6 +28,7 @@ FramePacer& Pacer() {
         bool ok = true;
         const char* text = std::getenv("SEAGAME_REFRESH");
         g_sdl.pacer.rate = PacerRateFromText(text, &ok);
+        g_sdl.rateAsked = ok && text && *text;
         if (!ok)
             std::fprintf(stderr, "sea-scroll: SEAGAME_REFRESH=%s is not a rate from 0 to 1000; using 60\n",
                          text);

@@ -5,18 +5,43 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
+#include <vector>
+
+#include "platform/hosts/host.h"
 #include "platform/hosts/sdl/fit.h"
+#include "platform/hosts/sdl/frame_scale.h"
 #include "platform/hosts/pacing.h"
+#include "platform/hosts/sdl/present_choice.h"
+
+// The surface path's own record: the window's surface and what it holds.
+struct SurfaceState {
+    SDL_Surface* surface = nullptr;  // SDL's; made anew when the window's size changes
+    ScalePlan plan;
+    bool barsShown = false;  // the surface's letterbox holds barColour
+    uint32_t barColour = 0;
+    bool ownTable = false;  // the surface is in neither ARGB nor XRGB order: table holds its words
+    uint32_t table[256] = {};
+    std::vector<uint8_t> frame;  // the last frame shown, width by height, and its ARGB palette
+    int frameWidth = 0;
+    int frameHeight = 0;
+    uint32_t argb[256] = {};
+    bool failed = false;  // the surface could not be had: said once
+};
 
 struct SdlHost {
     SDL_Window* window = nullptr;
+    PresentPath path = PresentPath::Surface;
+    bool verbose = false;  // SEAGAME_VERBOSE=1: say which present path and why
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;  // the size of texture: the frame's
     int textureHeight = 0;
-    FitRect fit;                     // where the frame goes in the window
-    bool textureHoldsFrame = false;  // texture holds the last frame presented, to show again
+    FitRect fit;                       // where the frame goes in the renderer's output
+    bool textureHoldsFrame = false;    // texture holds the last frame presented, to show again
+    HostColour barColour = {0, 0, 0};  // palette entry 0 of the last frame: the letterbox's colour
+    SurfaceState surface;
     bool focus = false;
     bool fullscreen = false;
     int windowedWidth = 0;  // the size to come back to when leaving full screen
@@ -25,6 +50,7 @@ struct SdlHost {
     bool closeRequested = false;   // the close button or a signal asked the program to end
     FramePacer pacer;
     bool pacerReady = false;
+    bool rateAsked = false;           // SEAGAME_REFRESH gave the pacer's rate
     uint64_t presents = 0;            // frames shown so far
     uint64_t presentsAtLastIdle = 0;  // presents when the idle hook last ran
     bool runNextPassAtOnce = false;   // input arrived while waiting: the next pass must not wait
@@ -33,15 +59,40 @@ struct SdlHost {
 // The one SDL host of the process.
 extern SdlHost g_sdl;
 
-// sdl_video.cpp: starts SDL's video if main() has not (tests use the host without main()).
+// sdl_video.cpp: starts SDL's video if main() has not (tests use the host without main()); starts
+// it on SDL_VIDEODRIVER's driver, or else on the first display a person can see, with why not in
+// *reasons.
 bool EnsureVideo();
+bool InitVideoDriver(std::string* reasons);
 
-// sdl_present.cpp: the renderer for a new window, the letterboxed fit of the frame in the window's
-// size, the texture for a frame of width by height, and showing the last frame again.
-SDL_Renderer* CreateRenderer(SDL_Window* window);
+// sdl_present.cpp: the present path for a new window (SEAGAME_RENDER, the GL driver's answer),
+// set up on the window once it is made, falling back from the GPU to the window's surface; the
+// letterboxed fit in the window's present size, and showing the last frame again. Both paths show
+// a frame at its frame time (PaceAndShow, below).
+PathChoice ChoosePath();
+FitMode ScaleMode();  // SEAGAME_SCALE's way of fitting the frame, read once
+bool OpenPresent(PresentPath path);
+void ClosePresent();
 void FitPicture();
-bool PrepareTexture(int width, int height);
 void ShowAgain();
+void UseSurfaceInstead(const char* what);
+
+// sdl_renderer.cpp: the GPU path: SDL's renderer and a streaming texture of the frame.
+bool OpenRenderer();
+void CloseRenderer();
+void FitRenderer();
+bool RendererPresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
+void RendererShowAgain();
+
+// sdl_surface.cpp: the surface path: the frame expanded and scaled into the window's own surface.
+bool OpenSurface();
+void CloseSurface();
+void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
+void SurfaceShowAgain();
+
+// sdl_x11.cpp: whether a window manager looks after the window (true off X11): without one, SDL
+// waits a tenth of a second for an answer to full screen that never comes.
+bool WindowManaged(SDL_Window* window);
 
 // sdl_window.cpp: Alt+Enter's switch between full screen and a window.
 void ToggleFullscreen();
@@ -66,3 +117,13 @@ void AudioDeviceRemoved(uint32_t which);
 uint64_t NowMicroseconds();
 void SleepUntil(uint64_t when);
 FramePacer& Pacer();
+
+// The flip waits for its frame time, as a flip waits for the vertical blank of a 60 Hz display;
+// then show() puts the frame on screen, and the next frame's making waits for its start.
+template <typename Show>
+void PaceAndShow(Show show) {
+    SleepUntil(PacerSchedule(Pacer(), NowMicroseconds()));
+    show();
+    g_sdl.presents++;
+    SleepUntil(PacerNextStart(Pacer()));
+}

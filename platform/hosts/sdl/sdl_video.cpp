@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/hosts/sdl/gl_probe.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
@@ -53,15 +54,12 @@ bool EnsureVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
-bool SdlHostStartVideo() {
+bool InitVideoDriver(std::string* reasons) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked && *asked) {
-        if (!EnsureVideo()) {
-            std::fprintf(stderr, "sea-scroll: no display: SDL_VIDEODRIVER=%s: %s\n", asked, SDL_GetError());
-            return false;
-        }
-        CatchLostDisplay();
-        return true;
+        if (EnsureVideo()) return true;
+        *reasons = std::string("SDL_VIDEODRIVER=") + asked + ": " + SDL_GetError();
+        return false;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // SDL would fall back on drivers that show nothing (offscreen, dummy): those are only for whoever
@@ -69,7 +67,6 @@ bool SdlHostStartVideo() {
     // keeps their client libraries from printing complaints of their own.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    std::string reasons;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
         const char* driver = SDL_GetVideoDriver(i);
         if (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") ||
@@ -78,17 +75,24 @@ bool SdlHostStartVideo() {
         if (!std::strcmp(driver, "x11") && !(x11 && *x11)) continue;
         if (!std::strcmp(driver, "wayland") && !(wayland && *wayland)) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-            CatchLostDisplay();
-            return true;
-        }
-        reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        *reasons += std::string(reasons->empty() ? "" : "; ") + driver + ": " + SDL_GetError();
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    std::fprintf(stderr,
-                 "sea-scroll: no display: no X server or Wayland compositor could be reached (DISPLAY is "
-                 "%s%s%s%s%s)\n",
-                 x11 ? "\"" : "", x11 ? x11 : "not set", x11 ? "\"" : "", reasons.empty() ? "" : "; ",
-                 reasons.c_str());
+    *reasons = std::string("no X server or Wayland compositor could be reached (DISPLAY is ") +
+               (x11 ? "\"" : "") + (x11 ? x11 : "not set") + (x11 ? "\"" : "") +
+               (reasons->empty() ? "" : "; ") + *reasons + ")";
     return false;
+}
+
+bool SdlHostStartVideo() {
+    // The GL driver is asked what it is while this process starts its own video.
+    StartGlProbe();
+    std::string reasons;
+    if (!InitVideoDriver(&reasons)) {
+        std::fprintf(stderr, "sea-scroll: no display: %s\n", reasons.c_str());
+        return false;
+    }
+    CatchLostDisplay();
+    return true;
 }

@@ -44,8 +44,8 @@ void ChooseWindowedSize(SDL_Window* window) {
 }
 
 // Full screen covers the desktop without a border. Where no window manager grants full screen (a
-// bare X server), SDL silently keeps the window where it was; covering the desktop by hand looks
-// the same there and does no harm elsewhere.
+// bare X server), SDL keeps the window where it was after waiting a tenth of a second for an
+// answer that never comes: covering the desktop by hand looks the same there, at once.
 void EnterFullscreen() {
     SDL_Window* window = g_sdl.window;
     SDL_Rect desktop;
@@ -54,7 +54,7 @@ void EnterFullscreen() {
         SDL_SetWindowPosition(window, desktop.x, desktop.y);
         SDL_SetWindowSize(window, desktop.w, desktop.h);
     }
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (WindowManaged(window)) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     g_sdl.fullscreen = true;
 }
 
@@ -103,20 +103,27 @@ bool HostOpenWindow(int width, int height) {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     g_sdl.fullscreen = scale == 0;
     if (g_sdl.fullscreen) {
-        // Covering the desktop by hand as well, for X servers without a window manager.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        // Covering the desktop by hand: the full-screen flag is set once the window is there, and
+        // only where a window manager will answer it.
+        flags |= SDL_WINDOW_BORDERLESS;
         if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
     }
-    g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags);
+    // The GPU path's window is made for GL from the start: SDL would otherwise make it again for
+    // the renderer, which costs a quarter of a second.
+    PathChoice choice = ChoosePath();
+    Uint32 gl = choice.path == PresentPath::Gpu ? SDL_WINDOW_OPENGL : 0;
+    g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags | gl);
+    if (!g_sdl.window && gl)
+        g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags);
     if (g_sdl.window) SdlHostSetWindowIcon(g_sdl.window);
-    if (g_sdl.window) g_sdl.renderer = CreateRenderer(g_sdl.window);
-    if (!g_sdl.renderer || !PrepareTexture(width, height)) {
+    if (!g_sdl.window || !OpenPresent(choice.path)) {
         std::fprintf(stderr, "sea-scroll: cannot open the window: %s\n", SDL_GetError());
         HostCloseWindow();
         return false;
     }
-    // After the renderer, which may make the window anew without it.
     SDL_SetWindowMinimumSize(g_sdl.window, width, height);
+    if (g_sdl.fullscreen && WindowManaged(g_sdl.window))
+        SDL_SetWindowFullscreen(g_sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     FitPicture();
     g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     StartGamepads();
@@ -127,14 +134,9 @@ bool HostOpenWindow(int width, int height) {
 
 void HostCloseWindow() {
     StopGamepads();
-    if (g_sdl.texture) SDL_DestroyTexture(g_sdl.texture);
-    if (g_sdl.renderer) SDL_DestroyRenderer(g_sdl.renderer);
+    ClosePresent();
     if (g_sdl.window) SDL_DestroyWindow(g_sdl.window);
-    g_sdl.texture = nullptr;
-    g_sdl.renderer = nullptr;
     g_sdl.window = nullptr;
-    g_sdl.textureWidth = g_sdl.textureHeight = 0;
-    g_sdl.textureHoldsFrame = false;
     g_sdl.focus = false;
     g_sdl.fullscreen = false;
     g_sdl.swallowReturnUp = false;

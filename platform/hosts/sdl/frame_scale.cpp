@@ -1,0 +1,101 @@
+// frame_scale.cpp -- nearest-neighbour scaling with the palette expansion in the same pass.
+#include "platform/hosts/sdl/frame_scale.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/hosts/core.h"
+
+namespace {
+
+// Pixel i of out shows pixel (2i + 1) * in / (2 out) of in, the one under its centre.
+inline uint32_t Source(int64_t i, int in, int out) {
+    return (uint32_t)((2 * i + 1) * in / (2 * (int64_t)out));
+}
+
+inline uint32_t* Row(const PixelTarget& target, int y) {
+    return reinterpret_cast<uint32_t*>(target.pixels + (size_t)y * target.pitch);
+}
+
+// Twice as wide: each colour is stored twice in one 64-bit word.
+void DoubleRow(const uint8_t* src, int width, const uint32_t* table, uint32_t* out) {
+    for (int x = 0; x < width; x++) {
+        uint64_t two = table[src[x]] * 0x100000001ull;
+        std::memcpy(out + 2 * x, &two, sizeof two);
+    }
+}
+
+// A whole multiple from three up: each colour for its columns, two at a time.
+void WholeRow(const uint8_t* src, int width, int times, const uint32_t* table, uint32_t* out) {
+    for (int x = 0; x < width; x++) {
+        uint32_t colour = table[src[x]];
+        uint64_t two = colour * 0x100000001ull;
+        int n = times;
+        for (; n >= 2; n -= 2, out += 2) std::memcpy(out, &two, sizeof two);
+        if (n) *out++ = colour;
+    }
+}
+
+// Any other width: every column looks its colour up through the column's source. A loop over
+// runs of repeated columns costs half as much again, its branches never settling.
+void StretchRow(const uint8_t* src, const std::vector<uint32_t>& columns, const uint32_t* table,
+                uint32_t* out) {
+    const uint32_t* source = columns.data();
+    size_t n = columns.size();
+    for (size_t x = 0; x < n; x++) out[x] = table[src[source[x]]];
+}
+
+void FillRect(const PixelTarget& target, int x, int y, int width, int height, uint32_t colour) {
+    if (width <= 0 || height <= 0) return;
+    for (int row = y; row < y + height; row++) std::fill_n(Row(target, row) + x, width, colour);
+}
+
+}  // namespace
+
+void PlanScale(ScalePlan* plan, int width, int height, const FitRect& fit) {
+    if (plan->frameWidth == width && plan->frameHeight == height && plan->fit == fit) return;
+    plan->frameWidth = width;
+    plan->frameHeight = height;
+    plan->fit = fit;
+    plan->whole = fit.width % width == 0 ? fit.width / width : 0;
+    plan->columns.clear();
+    if (!plan->whole)
+        for (int x = 0; x < fit.width; x++) plan->columns.push_back(Source(x, width, fit.width));
+    plan->rows.assign((size_t)height, 0);
+    for (int y = 0; y < fit.height; y++) plan->rows[Source(y, height, fit.height)]++;
+}
+
+void ScaleFrame(const uint8_t* pixels, int pitch, const uint32_t* table, const ScalePlan& plan,
+                const PixelTarget& target) {
+    const FitRect& fit = plan.fit;
+    int width = plan.frameWidth;
+    size_t rowBytes = (size_t)fit.width * 4;
+    int y = fit.y;
+    for (int row = 0; row < plan.frameHeight; row++) {
+        uint32_t repeats = plan.rows[(size_t)row];
+        if (repeats == 0) continue;
+        const uint8_t* src = pixels + (size_t)row * pitch;
+        uint32_t* first = Row(target, y) + fit.x;
+        if (plan.whole == 1)
+            ExpandFrame(src, pitch, width, 1, table, first, target.pitch);
+        else if (plan.whole == 2)
+            DoubleRow(src, width, table, first);
+        else if (plan.whole)
+            WholeRow(src, width, plan.whole, table, first);
+        else
+            StretchRow(src, plan.columns, table, first);
+        for (uint32_t i = 1; i < repeats; i++) std::memcpy(Row(target, y + (int)i) + fit.x, first, rowBytes);
+        y += (int)repeats;
+    }
+}
+
+void FillBars(const PixelTarget& target, const FitRect& fit, uint32_t colour) {
+    if (fit.width <= 0 || fit.height <= 0) {
+        FillRect(target, 0, 0, target.width, target.height, colour);
+        return;
+    }
+    FillRect(target, 0, 0, target.width, fit.y, colour);
+    FillRect(target, 0, fit.y + fit.height, target.width, target.height - fit.y - fit.height, colour);
+    FillRect(target, 0, fit.y, fit.x, fit.height, colour);
+    FillRect(target, fit.x + fit.width, fit.y, target.width - fit.x - fit.width, fit.height, colour);
+}

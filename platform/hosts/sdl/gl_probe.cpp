@@ -1,0 +1,138 @@
+// gl_probe.cpp -- the GL driver's renderer string, asked for by a child process that starts SDL's
+// video on its own, makes a hidden GL window with SDL's renderer on it, reads the string and ends.
+#include "platform/hosts/sdl/gl_probe.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/hosts/sdl/sdl_internal.h"
+
+namespace {
+
+// The child, once started; -1 before and after.
+pid_t s_probeChild = -1;
+int s_probeAnswer = -1;  // the read end of the pipe the child writes its answer to
+
+constexpr int kAnswerMilliseconds = 4000;
+constexpr unsigned kChildSeconds = 6;  // the child ends itself by then, whatever became of us
+constexpr unsigned kGlRenderer = 0x1F01;
+
+// "R" and the renderer string, or "N" and why there is none. The question is asked the way the
+// GPU path would use the driver: a renderer on a GL window, a streaming texture drawn and shown.
+// Where the driver would crash the program (short of memory, say), it crashes here instead.
+std::string Ask() {
+    std::string reasons;
+    if (!InitVideoDriver(&reasons)) return "N" + reasons;
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                        SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                                    : nullptr;
+    if (!texture) return std::string("N") + SDL_GetError();
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString && SDL_GL_GetCurrentContext() ? getString(kGlRenderer) : nullptr;
+    if (!name) return "Nthe accelerated renderer is not GL: its driver gave no renderer string";
+    return std::string("R") + reinterpret_cast<const char*>(name);
+}
+
+[[noreturn]] void Child(int out) {
+    // Whatever the driver prints is not the program's to say; the child goes with the terminal's
+    // Ctrl-C, and never outlives its use.
+    int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    alarm(kChildSeconds);
+    std::string answer = Ask();
+    for (size_t done = 0; done < answer.size();) {
+        ssize_t n = write(out, answer.data() + done, answer.size() - done);
+        if (n <= 0) break;
+        done += (size_t)n;
+    }
+    // No exit handlers: they belong to the program, not to this copy of it.
+    _exit(0);
+}
+
+// Reads what the child wrote until it closes the pipe or the time is up; false on time up.
+bool ReadAnswer(std::string* text) {
+    uint64_t end = NowMicroseconds() + kAnswerMilliseconds * 1000ull;
+    char buffer[256];
+    for (;;) {
+        uint64_t now = NowMicroseconds();
+        if (now >= end) return false;
+        pollfd wait = {s_probeAnswer, POLLIN, 0};
+        int ready = poll(&wait, 1, (int)((end - now + 999) / 1000));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        ssize_t n = read(s_probeAnswer, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        if (text->size() < 4096) text->append(buffer, (size_t)n);
+    }
+}
+
+}  // namespace
+
+void StartGlProbe() {
+    if (s_probeChild >= 0 || SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // Forced onto the surface, the program has no question to ask.
+    const char* forced = std::getenv("SEAGAME_RENDER");
+    if (forced && std::strcmp(forced, "software") == 0) return;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        Child(ends[1]);
+    }
+    close(ends[1]);
+    if (child < 0) {
+        close(ends[0]);
+        return;
+    }
+    s_probeChild = child;
+    s_probeAnswer = ends[0];
+}
+
+GlAnswer TakeGlAnswer() {
+    GlAnswer answer;
+    if (s_probeChild < 0) return answer;
+    std::string text;
+    bool ended = ReadAnswer(&text);
+    if (!ended) kill(s_probeChild, SIGKILL);
+    int status = 0;
+    while (waitpid(s_probeChild, &status, 0) < 0 && errno == EINTR) {
+    }
+    close(s_probeAnswer);
+    s_probeChild = s_probeAnswer = -1;
+    if (!ended) {
+        answer.kind = GlAnswer::NoGl;
+        answer.text =
+            "the GL driver gave no answer within " + std::to_string(kAnswerMilliseconds / 1000) + " s";
+    } else if (!text.empty() && text[0] == 'R') {
+        answer.kind = GlAnswer::Renderer;
+        answer.text = text.substr(1);
+    } else if (WIFSIGNALED(status)) {
+        answer.kind = GlAnswer::Crashed;
+        answer.signal = WTERMSIG(status);
+    } else {
+        answer.kind = GlAnswer::NoGl;
+        answer.text = text.empty() ? "the GL driver gave no answer" : text.substr(1);
+    }
+    return answer;
+}

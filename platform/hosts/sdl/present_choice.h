@@ -1,0 +1,42 @@
+// present_choice.h -- which way the SDL host shows frames, from what the machine's GL driver says
+// it is. Pure, so that every case can be tested against a stand-in for the driver's answer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class PresentPath {
+    Gpu,      // SDL's accelerated renderer: a streaming texture, vsync where the rate allows
+    Surface,  // the window's own surface: the host expands and scales into it
+};
+
+// What the GL driver said when asked for its renderer string.
+struct GlAnswer {
+    enum Kind {
+        NotAsked,  // the video driver has no GL to ask, or nobody asked
+        NoGl,      // asked, and no GL context could be made (text: why)
+        Renderer,  // text: the renderer string, such as "llvmpipe (LLVM 15.0.6, 256 bits)"
+        Crashed,   // the process that asked died (signal: by which), as the program itself would have
+    };
+    Kind kind = NotAsked;
+    std::string text;
+    int signal = 0;
+};
+
+struct PathChoice {
+    PresentPath path = PresentPath::Surface;
+    std::string why;       // for SEAGAME_VERBOSE=1, and for the line when forced is refused
+    bool refused = false;  // forced (or bad) was not followed: say so on standard error
+};
+
+// Whether a GL renderer string names one of Mesa's software rasterisers (or another CPU one).
+bool SoftwareRenderer(const std::string& renderer);
+
+// The path for SEAGAME_RENDER's value forced ("gpu", "software", empty or null for the machine's
+// choice) and the driver's answer. A driver that crashed when asked is never used, forced or not.
+PathChoice ChoosePresentPath(const char* forced, const GlAnswer& answer);
+
+// Whether the GPU path waits for the display's vertical blank: only when that keeps the rate the
+// frames are paced at. rate is the pacer's (0: unpaced), displayHz the display's refresh (0 when
+// unknown), asked whether SEAGAME_REFRESH set the rate.
+bool WantVsync(uint32_t rate, int displayHz, bool asked);
