@@ -12,7 +12,8 @@ PREFIX ?= /usr/local
 help:
 	@echo "make run        set up, build and start the demo (in build/game/)"
 	@echo "make test       set up, build and run every test: the plain build, then the sanitizer build"
-	@echo "make bench      the benchmarks, with their ratios to SDL2's software surfaces"
+	@echo "make bench      the benchmarks, with their ratios to SDL2's software surfaces; the present path's"
+	@echo "                cost under Xvfb beside a floor program, with memory, threads and time to the title"
 	@echo "make fuzz       every fuzz target for FUZZ_SECONDS seconds each (default 60)"
 	@echo "make windows    the demo for 64-bit Windows (mingw-w64) in build-windows/, its assets beside it"
 	@echo "make windows32  the same for 32-bit Windows in build-windows32/"
@@ -80,6 +81,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@echo "== the present path (bench/present.sh)"; bash bench/present.sh build-bench
 
 fuzz:
 	@bash tools/setup.sh fuzz
