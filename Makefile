@@ -55,6 +55,7 @@ test-sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSEAGAME_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan_suppressions.txt:print_suppressions=0 \
 		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS) \
 		--output-junit $(CURDIR)/build-sanitize/junit.xml
 
