@@ -3,6 +3,7 @@
 #include "platform/hosts/sdl/gl_probe.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -32,7 +33,9 @@ constexpr unsigned kGlRenderer = 0x1F01;
 std::string Ask() {
     std::string reasons;
     if (!InitVideoDriver(&reasons)) return "N" + reasons;
-    SDL_Window* window = SDL_CreateWindow("", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    // Never shown; named as the program's own window, so that nobody takes it for a box.
+    SDL_Window* window =
+        SDL_CreateWindow("Sea Scroll", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                         SDL_TEXTUREACCESS_STREAMING, 640, 480)
@@ -47,6 +50,25 @@ std::string Ask() {
     return std::string("R") + reinterpret_cast<const char*>(name);
 }
 
+// A display that goes away, or refuses a request, ends the child at once: Xlib's own handlers
+// would run the program's exit handlers in this copy of it.
+int Gone(void*) {
+    _exit(1);
+}
+int Refused(void*, void*) {
+    _exit(1);
+}
+
+void QuietXlib() {
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
+    if (!xlib) return;
+    using IoHandler = int (*)(void*);
+    using ErrorHandler = int (*)(void*, void*);
+    if (auto set = reinterpret_cast<IoHandler (*)(IoHandler)>(dlsym(xlib, "XSetIOErrorHandler"))) set(Gone);
+    if (auto set = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(xlib, "XSetErrorHandler")))
+        set(Refused);
+}
+
 [[noreturn]] void Child(int out) {
     // Whatever the driver prints is not the program's to say; the child goes with the terminal's
     // Ctrl-C, and never outlives its use.
@@ -58,6 +80,7 @@ std::string Ask() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     alarm(kChildSeconds);
+    QuietXlib();
     std::string answer = Ask();
     for (size_t done = 0; done < answer.size();) {
         ssize_t n = write(out, answer.data() + done, answer.size() - done);
