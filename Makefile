@@ -7,7 +7,7 @@ WEB_PORT ?= 8080
 
 PREFIX ?= /usr/local
 
-.PHONY: help run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean install uninstall deb
+.PHONY: help run build-run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean install uninstall deb
 
 help:
 	@echo "make run        set up, build and start the demo (in build/game/)"
@@ -25,6 +25,7 @@ help:
 	@echo "make deb        the Debian package sea-scroll_VERSION_ARCH.deb, in this folder"
 	@echo "make clean      remove every build folder"
 	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
+	@echo "VERBOSE=1 shows the whole output of every build and test step instead of one line each."
 
 setup-run:
 	@bash tools/setup.sh run
@@ -32,16 +33,26 @@ setup-run:
 setup-test:
 	@bash tools/setup.sh test
 
+# Each build and test step says one line; its whole output goes to a log beside the build (shown
+# when it fails). VERBOSE=1 shows everything as it comes.
+Q = bash tools/quiet.sh
+export VERBOSE
+
 # Configuring again is quick, and finds packages installed since the last time. build/ also makes
 # the Windows and browser builds (cmake/cross.cmake), where their tools are installed, for the tests.
+CONFIGURE = cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEAGAME_CROSS=ON
 configure:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEAGAME_CROSS=ON
+	@$(Q) step "configure" build/build.log $(CONFIGURE)
 
-build: configure
-	cmake --build build -j $(JOBS)
+build:
+	@$(Q) step "plain build" build/build.log sh -c '$(CONFIGURE) && cmake --build build -j $(JOBS)'
 
-run: setup-run configure
-	cmake --build build -j $(JOBS) --target demo assets
+# ./run.sh builds the same way (build-run), then starts the demo itself, so that the demo's exit
+# status is its own rather than make's.
+build-run:
+	@$(Q) step "build" build/build.log sh -c '$(CONFIGURE) && cmake --build build -j $(JOBS) --target demo assets'
+
+run: setup-run build-run
 	cd build/game && ../demo
 
 test: setup-test
@@ -49,14 +60,14 @@ test: setup-test
 	@$(MAKE) --no-print-directory test-sanitize
 
 test-plain: build
-	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS) --output-junit $(CURDIR)/build/junit.xml
+	@$(Q) ctest "plain tests" build --output-on-failure --no-tests=error -j $(JOBS) --output-junit $(CURDIR)/build/junit.xml
 
 test-sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSEAGAME_SANITIZE=ON
-	cmake --build build-sanitize -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	@$(Q) step "sanitizer build" build-sanitize/build.log sh -c 'cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+		-DSEAGAME_SANITIZE=ON && cmake --build build-sanitize -j $(JOBS)'
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan_suppressions.txt:print_suppressions=0 \
-		ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS) \
+		$(Q) ctest "sanitizer tests" build-sanitize --output-on-failure --no-tests=error -j $(JOBS) \
 		--output-junit $(CURDIR)/build-sanitize/junit.xml
 
 # The install is the build's own, with the prefix given; the uninstall reads what it recorded.

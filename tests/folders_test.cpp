@@ -34,9 +34,11 @@ struct Machine {
 
 void CopyGame(const std::string& to) {
     fs::create_directories(to);
+    // Not the debug.txt that a run of the demo there (./run.sh) leaves.
     for (const auto& entry : fs::directory_iterator(fs::path(SEAGAME_BUILD_DIR) / "game"))
-        fs::copy_file(entry.path(), fs::path(to) / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
+        if (entry.path().filename() != "debug.txt")
+            fs::copy_file(entry.path(), fs::path(to) / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
 }
 
 Machine MakeMachine(const std::string& root, bool installed, bool buildTree) {

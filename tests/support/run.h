@@ -20,13 +20,15 @@ inline int RunWinMain() {
     return WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
 }
 
-// Copies the default assets that the build generated into the current directory.
+// Copies the default assets that the build generated into the current directory: not the
+// debug.txt that a run of the demo in build/game/ (./run.sh) leaves there.
 inline bool CopyDefaultAssets() {
     namespace fs = std::filesystem;
     fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
     if (!fs::exists(game / "sounds.txt")) return false;
     for (const auto& entry : fs::directory_iterator(game))
-        fs::copy_file(entry.path(), entry.path().filename(), fs::copy_options::overwrite_existing);
+        if (entry.path().filename() != "debug.txt")
+            fs::copy_file(entry.path(), entry.path().filename(), fs::copy_options::overwrite_existing);
     return true;
 }
 
