@@ -86,6 +86,8 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "5", 1);
     setenv("SEAGAME_WINDOWED", "1", 1);
+    // Frames on the window's surface: no process of the GL driver's probe beside the box's own.
+    setenv("SEAGAME_RENDER", "software", 1);
     if (!SdlHostStartVideo()) _exit(10);
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = Proc;
