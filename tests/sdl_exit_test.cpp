@@ -217,6 +217,12 @@ TEST(SdlExit, ALostDisplayEndsTheProgramWithOneLineAndStatusOne) {
 // one line and status 1. Again and again, since what the forked process inherits varies from run
 // to run.
 TEST(SdlExit, ALostDisplayWhileABoxIsUpEndsTheProgramAndItsBox) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's allocator is copied into the box's process with its locks as they were:
+    // held by another thread at the fork, the box's process waits on one for ever, before it ever
+    // looks at the display. The plain build and the window test run these rounds.
+    GTEST_SKIP() << "AddressSanitizer's allocator does not survive SDL's fork for the box";
+#endif
     TestDir dir;
     // The box's process outlives the program if it hangs: it is then this test's to wait for.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
