@@ -27,8 +27,8 @@ for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || fail "$tool is not
 for program in demo present_floor title_time; do [ -x "$build/$program" ] || fail "no $program in $build"; done
 mkdir -p "$work/game" && cp "$build"/game/* "$work/game"/
 
-# CPU time of every thread of a process so far, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d", t }'; }
+# CPU time of every thread of a process so far, in nanoseconds (printed whole: awk's %d stops at 2^31).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f", t }'; }
 
 # run_demo RENDER WINDOWED: prints "title_ms cpu_us_per_frame rss_kb threads".
 run_demo() {
