@@ -82,11 +82,11 @@ uninstall:
 # A Release build of its own for /usr, without the tests, packaged by CPack.
 deb:
 	@bash tools/setup.sh deb
-	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DSEAGAME_DEBIAN=ON \
-		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
-	cmake --build build-deb -j $(JOBS) --target demo assets manpage debian_changelog
-	cd build-deb && cpack -G DEB
-	cp build-deb/sea-scroll_*.deb .
+	@$(Q) step "package build" build-deb/build.log sh -c 'cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_INSTALL_PREFIX=/usr -DSEAGAME_DEBIAN=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON && cmake --build build-deb -j $(JOBS) \
+		--target demo assets manpage debian_changelog && cd build-deb && cpack -G DEB'
+	@cp build-deb/sea-scroll_*.deb . && echo "package: $$(ls sea-scroll_*.deb)"
 
 bench:
 	@bash tools/setup.sh bench
