@@ -3,6 +3,8 @@
 // display, and audio pulled into the disk driver's file.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -380,6 +382,52 @@ TEST_F(SdlGamepad, ControllersComeAndGoMidRun) {
     EXPECT_EQ(Keys(), (KeyList{"+RIGHT"}));
     Unplug(second);
     EXPECT_EQ(Keys(), (KeyList{"-RIGHT"}));
+}
+
+// SDL shows a box from a process of its own and waits until it ends; a child that waits for ever
+// stands in for it. Back held as the box comes (the press that asked for it) does nothing until it
+// is let go; pressed again, it ends the box's process, and that press is not the program's Escape.
+TEST_F(SdlGamepad, BackAnswersABoxByEndingTheBoxsProcess) {
+    SDL_Joystick* pad = Plug();
+    ASSERT_NE(pad, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1);
+    EXPECT_EQ(Keys(), (KeyList{"+ESCAPE"}));
+
+    StartAnsweringBox();
+    pid_t box = fork();
+    ASSERT_GE(box, 0);
+    if (box == 0) {
+        pause();
+        _exit(0);
+    }
+    auto ended = [box](int* status) {
+        for (int i = 0; i < 300; i++) {
+            if (waitpid(box, status, WNOHANG) == box) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    };
+    int status = 0;
+    SDL_Delay(100);
+    EXPECT_EQ(waitpid(box, &status, WNOHANG), 0) << "a Back held since before the box answered it";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0);
+    SDL_Delay(60);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1);
+    bool gone = ended(&status);
+    if (!gone) kill(box, SIGKILL), waitpid(box, &status, 0);
+    EXPECT_TRUE(gone) << "Back did not end the box's process";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_TRUE(StopAnsweringBox());
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0);
+    EXPECT_EQ(Keys(), (KeyList{"-ESCAPE"}));  // the release before the answering press only
+    Unplug(pad);
+}
+
+// Without a controller no watcher runs, and a box's end is its own.
+TEST_F(SdlGamepad, WithoutAControllerNothingAnswersABox) {
+    StartAnsweringBox();
+    EXPECT_FALSE(StopAnsweringBox());
 }
 
 // ---- frames ----

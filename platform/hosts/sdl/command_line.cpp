@@ -28,7 +28,7 @@ const char kHelpStart[] =
     "  D-pad or left stick  steer the ship (the arrow keys)\n"
     "  A                    start, on the title screen (F1)\n"
     "  Start                start on the title, pause while running, resume while paused\n"
-    "  Back (Select)        end the run (Escape)\n"
+    "  Back (Select)        end the run (Escape); answers a box, as Return does\n"
     "\n"
     "Files:\n"
     "  reads   ship.bmp (the ship and the screen palette), sea.bmp (the sea),\n"

@@ -27,7 +27,11 @@ Uint32 MessageBoxFlags(unsigned type) {
 int HostMessageBox(const char* text, const char* title, unsigned type) {
     if (CloseRequested()) return IDOK;
     // SDL's box blocks until it is dismissed; keys pressed meanwhile wait in SDL's queue.
-    if (SDL_ShowSimpleMessageBox(MessageBoxFlags(type), title, text, g_sdl.window) != 0) {
+    // A controller's Back answers it too, as Return does.
+    StartAnsweringBox();
+    int shown = SDL_ShowSimpleMessageBox(MessageBoxFlags(type), title, text, g_sdl.window);
+    if (StopAnsweringBox()) return IDOK;
+    if (shown != 0) {
         // The box's process ends when the display goes: then the program's own connection is gone
         // too, and looking at it ends the program with its one line for that.
         SDL_PumpEvents();

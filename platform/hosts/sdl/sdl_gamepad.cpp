@@ -177,6 +177,17 @@ void StopGamepads() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+bool GamepadPluggedIn() {
+    return !s_pads.empty();
+}
+
+bool GamepadBackHeld() {
+    SDL_GameControllerUpdate();
+    for (const Pad& pad : s_pads)
+        if (SDL_GameControllerGetButton(pad.controller, SDL_CONTROLLER_BUTTON_BACK)) return true;
+    return false;
+}
+
 bool HandleGamepadEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:

@@ -105,6 +105,16 @@ void StartGamepads();
 void StopGamepads();
 bool HandleGamepadEvent(const SDL_Event& event);
 void WatchPresents();
+// Whether a controller is plugged in; whether one holds Back now (the controllers are read first:
+// for a box's watcher, while the program waits for the box).
+bool GamepadPluggedIn();
+bool GamepadBackHeld();
+
+// sdl_box_answer.cpp: while a box is up, a controller's Back answers it as Return does. Start
+// before showing the box; stop once it is gone, which says whether Back answered it (the box's
+// call then reports a failure that is none).
+void StartAnsweringBox();
+bool StopAnsweringBox();
 
 // sdl_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
 bool CloseRequested();
