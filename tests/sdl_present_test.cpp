@@ -208,6 +208,7 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
     const GlAnswer llvmpipe = Said(GlAnswer::Renderer, "llvmpipe (LLVM 15.0.6, 256 bits)");
     const GlAnswer noGl = Said(GlAnswer::NoGl, "Could not create GL context");
     const GlAnswer crashed = Said(GlAnswer::Crashed, "", 11);
+    const GlAnswer limited = Said(GlAnswer::Limited, "512 MB");
     const ChoiceCase cases[] = {
         {"hardware GL", nullptr, intel, PresentPath::Gpu, false},
         {"hardware GL, another vendor", nullptr, nvidia, PresentPath::Gpu, false},
@@ -225,6 +226,8 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
         {"forced gpu on llvmpipe", "gpu", llvmpipe, PresentPath::Gpu, false},
         {"forced gpu with no GL: tried, and falls back when it fails", "gpu", noGl, PresentPath::Gpu, false},
         {"forced gpu where asking crashed: refused", "gpu", crashed, PresentPath::Surface, true},
+        {"a limited address space", nullptr, limited, PresentPath::Surface, false},
+        {"forced gpu in a limited address space: refused", "gpu", limited, PresentPath::Surface, true},
         {"a value neither: the machine's choice, said", "vulkan", intel, PresentPath::Gpu, true},
         {"names are lower case", "GPU", llvmpipe, PresentPath::Surface, true},
     };
@@ -237,6 +240,7 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
     // The reason names what decided.
     EXPECT_NE(ChoosePresentPath(nullptr, llvmpipe).why.find("llvmpipe"), std::string::npos);
     EXPECT_NE(ChoosePresentPath(nullptr, crashed).why.find("signal 11"), std::string::npos);
+    EXPECT_NE(ChoosePresentPath("gpu", limited).why.find("ulimit -v"), std::string::npos);
     EXPECT_NE(ChoosePresentPath("software", intel).why.find("SEAGAME_RENDER=software"), std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,16 @@ void QuietXlib() {
 }
 
 // Reads what the child wrote until it closes the pipe or the time is up; false on time up.
+// A limit on the address space (ulimit -v), in megabytes; 0 when there is none. GL drivers
+// reserve address space by the gigabyte for their threads and buffers and crash, rather than
+// fail, when it runs out; a question asked in a child can pass and the program's own renderer
+// still crash, so under any limit GL is not used.
+rlim_t AddressSpaceLimitMegabytes() {
+    rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+    return limit.rlim_cur / (1024 * 1024) + (limit.rlim_cur < 1024 * 1024 ? 1 : 0);
+}
+
 bool ReadAnswer(std::string* text) {
     uint64_t end = NowMicroseconds() + kAnswerMilliseconds * 1000ull;
     char buffer[256];
@@ -116,6 +127,7 @@ void StartGlProbe() {
     // Forced onto the surface, the program has no question to ask.
     const char* forced = std::getenv("SEAGAME_RENDER");
     if (forced && std::strcmp(forced, "software") == 0) return;
+    if (AddressSpaceLimitMegabytes()) return;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;
     pid_t child = fork();
@@ -134,6 +146,11 @@ void StartGlProbe() {
 
 GlAnswer TakeGlAnswer() {
     GlAnswer answer;
+    if (rlim_t megabytes = AddressSpaceLimitMegabytes()) {
+        answer.kind = GlAnswer::Limited;
+        answer.text = std::to_string(megabytes) + " MB";
+        return answer;
+    }
     if (s_probeChild < 0) return answer;
     std::string text;
     bool ended = ReadAnswer(&text);

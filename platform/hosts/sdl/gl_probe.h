@@ -10,5 +10,6 @@
 // is software.
 void StartGlProbe();
 
-// The answer, waited for (a few seconds at most); NotAsked when no question was started.
+// The answer, waited for (a few seconds at most); NotAsked when no question was started, and
+// Limited, without asking, under a limit on the address space.
 GlAnswer TakeGlAnswer();

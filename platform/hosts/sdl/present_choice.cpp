@@ -36,6 +36,9 @@ PathChoice MachineChoice(const GlAnswer& answer) {
             return Chosen(PresentPath::Surface, "no GL: " + answer.text);
         case GlAnswer::NotAsked:
             return Chosen(PresentPath::Surface, "the video driver has no GL to ask");
+        case GlAnswer::Limited:
+            return Chosen(PresentPath::Surface, "the address space is limited to " + answer.text +
+                                                    " (ulimit -v), where GL drivers crash");
         case GlAnswer::Crashed:
             break;
     }
@@ -49,7 +52,8 @@ PathChoice ChoosePresentPath(const char* forced, const GlAnswer& answer) {
     std::string value = forced ? forced : "";
     if (value == "software") return Chosen(PresentPath::Surface, "SEAGAME_RENDER=software");
     if (value == "gpu") {
-        if (answer.kind != GlAnswer::Crashed) return Chosen(PresentPath::Gpu, "SEAGAME_RENDER=gpu");
+        if (answer.kind != GlAnswer::Crashed && answer.kind != GlAnswer::Limited)
+            return Chosen(PresentPath::Gpu, "SEAGAME_RENDER=gpu");
         PathChoice choice = MachineChoice(answer);
         choice.why = "SEAGAME_RENDER=gpu refused: " + choice.why;
         choice.refused = true;

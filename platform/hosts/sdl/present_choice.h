@@ -17,6 +17,8 @@ struct GlAnswer {
         NoGl,      // asked, and no GL context could be made (text: why)
         Renderer,  // text: the renderer string, such as "llvmpipe (LLVM 15.0.6, 256 bits)"
         Crashed,   // the process that asked died (signal: by which), as the program itself would have
+        Limited,   // not asked: the address space is limited (text: the limit), and GL drivers
+                   // reserve it freely and crash, rather than fail, when it runs out
     };
     Kind kind = NotAsked;
     std::string text;
@@ -33,7 +35,8 @@ struct PathChoice {
 bool SoftwareRenderer(const std::string& renderer);
 
 // The path for SEAGAME_RENDER's value forced ("gpu", "software", empty or null for the machine's
-// choice) and the driver's answer. A driver that crashed when asked is never used, forced or not.
+// choice) and the driver's answer. A driver that crashed when asked, or a limited address space, is
+// never used for GL, forced or not.
 PathChoice ChoosePresentPath(const char* forced, const GlAnswer& answer);
 
 // Whether the GPU path waits for the display's vertical blank: only when that keeps the rate the
