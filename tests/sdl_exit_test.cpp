@@ -161,30 +161,51 @@ std::string ProgramLines(const std::string& err) {
     return lines;
 }
 
+// Starts the program in a child on server's display (with a box up, or not) and waits until its
+// sounds play; its pid, or -1 with why in *failure.
+pid_t StartOnDisplay(const OwnXServer& server, bool withBox, std::string* failure) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        *failure = "no pipe";
+        return -1;
+    }
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (!std::freopen("stderr.txt", "w", stderr)) _exit(9);
+        RunUntilTheDisplayGoes(server.display(), fds[1], withBox);
+    }
+    close(fds[1]);
+    char byte = 0;
+    ssize_t got = child > 0 ? read(fds[0], &byte, 1) : 0;
+    close(fds[0]);
+    if (got == 1) return child;
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    *failure =
+        "the child did not get going: status " + std::to_string(status) + "\n" + ReadFile("stderr.txt");
+    return -1;
+}
+
+// A program whose display went ends with status 1 and the one line for it, written once.
+void ExpectTheLostDisplaysEnd(int round, int status, const std::string& err) {
+    ASSERT_TRUE(WIFEXITED(status)) << "round " << round << ": ended by signal " << WTERMSIG(status) << "\n"
+                                   << err;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "round " << round << "\n" << err;
+    EXPECT_EQ(ProgramLines(err), "sea-scroll: lost the connection to the display\n")
+        << "round " << round << "\n"
+        << err;
+}
+
 TEST(SdlExit, ALostDisplayEndsTheProgramWithOneLineAndStatusOne) {
     TestDir dir;
     for (int round = 0; round < 3; round++) {
         OwnXServer server;
         ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (make test installs it)";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        std::fflush(nullptr);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            if (!std::freopen("stderr.txt", "w", stderr)) _exit(9);
-            RunUntilTheDisplayGoes(server.display(), fds[1]);
-        }
-        close(fds[1]);
-        char byte = 0;
-        ssize_t got = read(fds[0], &byte, 1);
-        close(fds[0]);
-        if (got != 1) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            FAIL() << "the child did not get going: status " << status << "\n" << ReadFile("stderr.txt");
-        }
+        std::string failure;
+        pid_t child = StartOnDisplay(server, false, &failure);
+        ASSERT_GT(child, 0) << failure;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         server.Kill();
 
@@ -199,14 +220,7 @@ TEST(SdlExit, ALostDisplayEndsTheProgramWithOneLineAndStatusOne) {
             waitpid(child, &status, 0);
             FAIL() << "the program went on for 10 s without its display";
         }
-        std::string err = ReadFile("stderr.txt");
-        ASSERT_TRUE(WIFEXITED(status))
-            << "round " << round << ": ended by signal " << WTERMSIG(status) << "\n"
-            << err;
-        EXPECT_EQ(WEXITSTATUS(status), 1) << "round " << round << "\n" << err;
-        EXPECT_EQ(ProgramLines(err), "sea-scroll: lost the connection to the display\n")
-            << "round " << round << "\n"
-            << err;
+        ExpectTheLostDisplaysEnd(round, status, ReadFile("stderr.txt"));
     }
 }
 
@@ -229,25 +243,9 @@ TEST(SdlExit, ALostDisplayWhileABoxIsUpEndsTheProgramAndItsBox) {
     for (int round = 0; round < 8; round++) {
         OwnXServer server;
         ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (make test installs it)";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        std::fflush(nullptr);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            if (!std::freopen("stderr.txt", "w", stderr)) _exit(9);
-            RunUntilTheDisplayGoes(server.display(), fds[1], true);
-        }
-        close(fds[1]);
-        char byte = 0;
-        ssize_t got = read(fds[0], &byte, 1);
-        close(fds[0]);
-        if (got != 1) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            FAIL() << "the child did not get going: status " << status << "\n" << ReadFile("stderr.txt");
-        }
+        std::string failure;
+        pid_t child = StartOnDisplay(server, true, &failure);
+        ASSERT_GT(child, 0) << failure;
         std::vector<pid_t> boxes;
         for (int i = 0; i < 500 && boxes.empty(); i++) {
             boxes = ChildrenOf(child);
@@ -272,15 +270,9 @@ TEST(SdlExit, ALostDisplayWhileABoxIsUpEndsTheProgramAndItsBox) {
         ASSERT_FALSE(hung) << "round " << round << ": the program went on for 10 s without its display\n"
                            << err;
         ASSERT_FALSE(boxes.empty()) << "no process of its own showed the box\n" << err;
-        ASSERT_TRUE(WIFEXITED(status))
-            << "round " << round << ": ended by signal " << WTERMSIG(status) << "\n"
-            << err;
-        EXPECT_EQ(WEXITSTATUS(status), 1) << "round " << round << "\n" << err;
         // The one line for the display, written once: not again by the box's process. (The box's own
         // line is the program's, written before it calls the box: app/report.h.)
-        EXPECT_EQ(ProgramLines(err), "sea-scroll: lost the connection to the display\n")
-            << "round " << round << "\n"
-            << err;
+        ExpectTheLostDisplaysEnd(round, status, err);
     }
 }
 
