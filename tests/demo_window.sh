@@ -27,10 +27,14 @@ wm_pid=""
 hz=$(getconf CLK_TCK)
 
 fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*/stdout.txt "$work"/*/stderr.txt; do
-    [ -s "$f" ] && { echo "--- ${f#"$work"/}"; cat "$f"; }
-  done
+  # On standard error, so that a failure inside a helper whose output is kept or thrown away
+  # (win=$(demo_window), demo_window >/dev/null) still says what failed.
+  {
+    echo "FAIL: $*"
+    for f in "$work"/*/stdout.txt "$work"/*/stderr.txt; do
+      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; cat "$f"; }
+    done
+  } >&2
   exit 1
 }
 cleanup() {
@@ -42,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/support/xtest.sh"
 
-for tool in Xvfb openbox xdotool xwininfo xlsfonts import convert compare sox; do
+for tool in Xvfb openbox xmessage xdotool xwininfo xlsfonts import convert compare sox; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
 done
 [ -x "$build/demo" ] || fail "no demo in $build"
@@ -319,6 +323,16 @@ openbox >"$work/openbox.txt" 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.txt")"
+# Answering that is not yet managing windows: on a machine where nothing has used fontconfig yet,
+# openbox first builds its font cache, which took 70 s on a fresh Debian. A window of its own shows
+# when openbox is ready.
+wm_start=$(now)
+xmessage -name wmprobe "ready?" >/dev/null 2>&1 &
+probe_pid=$!
+for _ in $(seq 1500); do xdotool search --onlyvisible --class Xmessage >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool search --onlyvisible --class Xmessage >/dev/null 2>&1 || fail "openbox managed no window within 150 s"
+kill "$probe_pid" && wait "$probe_pid" 2>/dev/null
+wm_ready=$(awk -v a="$wm_start" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')
 
 start_demo wm
 demo_window >/dev/null
@@ -327,7 +341,7 @@ win=$(demo_window)
 xdotool key alt+Return
 wait_width "$win" 1280 || fail "Alt+Enter from full screen opened a window $(width "$win") wide, not 1280 (twice 640)"
 [ "$(height "$win")" = 960 ] || fail "Alt+Enter from full screen opened a window $(height "$win") high, not 960"
-echo "window from full screen: $(width "$win") by $(height "$win")"
+echo "window from full screen: $(width "$win") by $(height "$win") (openbox managed its first window after $wm_ready s)"
 xdotool windowsize "$win" 300 200
 sleep 0.5
 [ "$(width "$win")" -ge 640 ] && [ "$(height "$win")" -ge 480 ] ||

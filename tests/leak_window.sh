@@ -13,10 +13,14 @@ xvfb_pid=""
 demo_pid=""
 
 fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*/stderr.txt; do
-    [ -s "$f" ] && { echo "--- ${f#"$work"/}"; tail -40 "$f"; }
-  done
+  # On standard error, so that a failure inside a helper whose output is kept or thrown away
+  # (box=$(wait_box ...)) still says what failed.
+  {
+    echo "FAIL: $*"
+    for f in "$work"/*/stderr.txt; do
+      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; tail -40 "$f"; }
+    done
+  } >&2
   exit 1
 }
 cleanup() {
