@@ -15,13 +15,8 @@ fail() {
   echo "present.sh: $*" >&2
   exit 1
 }
-cleanup() {
-  [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../tests/support/xtest.sh"
+trap cleanup EXIT
 
 for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || fail "$tool is not installed"; done
 for program in demo present_floor title_time; do [ -x "$build/$program" ] || fail "no $program in $build"; done

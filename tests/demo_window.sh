@@ -37,14 +37,8 @@ fail() {
   } >&2
   exit 1
 }
-cleanup() {
-  [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/support/xtest.sh"
+trap cleanup EXIT
 
 for tool in Xvfb openbox xdotool xwininfo xlsfonts import convert compare sox; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"

@@ -23,13 +23,8 @@ fail() {
   } >&2
   exit 1
 }
-cleanup() {
-  [ -n "$demo_pid" ] && kill -9 "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/support/xtest.sh"
+trap cleanup EXIT
 
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"

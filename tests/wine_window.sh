@@ -31,6 +31,8 @@ fail() {
   [ -f "$work/stderr.txt" ] && { echo "--- demo stderr"; tail -20 "$work/stderr.txt"; }
   exit 1
 }
+. "$(dirname "$0")/support/xtest.sh"
+# Its own cleanup, in place of the shared one: Wine's server must end too.
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
   wineserver -k 2>/dev/null
@@ -38,7 +40,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-. "$(dirname "$0")/support/xtest.sh"
 
 for tool in Xvfb xdotool xwininfo import convert compare wine wineserver wineboot; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"

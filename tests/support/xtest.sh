@@ -2,6 +2,15 @@
 # its own choosing, a window looked up by its name, a box answered, the program's end waited for.
 # The test sets work (its scratch folder) and demo_pid, and defines fail.
 
+# cleanup: what a test ends with (trap cleanup EXIT): its demo, window manager and X server
+# stopped, its scratch folder removed.
+cleanup() {
+  [ -n "${demo_pid:-}" ] && kill -9 "$demo_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+
 # start_xvfb GEOMETRY: starts Xvfb (for example 640x480x24), exports its DISPLAY once it answers,
 # and sets xvfb_pid.
 start_xvfb() {
