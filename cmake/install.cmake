@@ -9,8 +9,8 @@ set(SEAGAME_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/sea-scroll)
 # The program finds its installed files from its own place, so that a moved install still works.
 file(RELATIVE_PATH SEAGAME_DATA_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/sea-scroll)
 target_compile_definitions(demo PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
-if(TARGET host_sdl)
-  target_compile_definitions(host_sdl PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
+if(TARGET entry_sdl)
+  target_compile_definitions(entry_sdl PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
 endif()
 
 # The release date of this version, from its heading in CHANGELOG.md: "## [1.0] - 2026-12-25".

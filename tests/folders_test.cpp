@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/folders.h"
+#include "entry/sdl/folders.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"

@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
-#include "platform/hosts/sdl/sdl_keys.h"
+#include "platform/hosts/sdl/sdl_input_keys.h"
 #include "tests/support/files.h"
 #include "tests/support/platform_setup.h"
 

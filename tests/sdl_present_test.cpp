@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/sdl/fit.h"
-#include "platform/hosts/sdl/frame_scale.h"
-#include "platform/hosts/sdl/present_choice.h"
-#include "platform/hosts/sdl/window_size.h"
+#include "platform/hosts/sdl/sdl_present_fit.h"
+#include "platform/hosts/sdl/sdl_present_scale.h"
+#include "platform/hosts/sdl/sdl_present_choice.h"
+#include "platform/hosts/sdl/sdl_window_size.h"
 
 namespace {
 

@@ -3,14 +3,17 @@
 # the file relative to ROOT (default: the project). Exits 1 if there is any. The rules are rules
 # about folders:
 #   - The engine (app/ display/ draw/ sound/) includes of the platform only platform/platform.h.
+#   - The platform (the API, the core, the seam and the hosts) includes nothing of the engine.
+#   - A program's start (entry/<name>/) includes the engine, the API, the host <name> and its own
+#     folder; nothing but its own folder and the tests includes entry/.
 #   - The API (platform/*.h) includes only the API, and the top of platform/ holds no source.
 #   - The core (platform/core/) includes the API, its own folder and the seam (platform/hosts/*.h),
 #     never a host's folder.
 #   - The seam (platform/hosts/*.h) includes the API and the seam; host.h and core.h, which a host
 #     on another platform's headers must compile beside them, standard headers only.
 #   - A host (platform/hosts/<name>/) includes the API, the seam and its own folder.
-#   - SDL's headers appear only in platform/hosts/sdl/, the SDL host's tests (tests/sdl_*) and
-#     bench/, which compares against SDL's own surfaces.
+#   - SDL's headers appear only in platform/hosts/sdl/, entry/sdl/, the SDL host's tests
+#     (tests/sdl_*) and bench/, which compares against SDL's own surfaces.
 #   - A host's headers appear only in its own folder and its tests (tests/<name>_*); the test
 #     host's in anything that runs on it: tests/, bench/, fuzz/, tools/.
 #   - posix/, the plain POSIX pieces that the engine and the core share, includes no header of the
@@ -20,7 +23,7 @@ set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root" || exit 2
 
-files=$(find app display draw sound platform posix tests bench fuzz tools \
+files=$(find app display draw sound entry platform posix tests bench fuzz tools \
     -path tests/checks/probes -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print 2> /dev/null | sort)
 
 status=0
@@ -29,11 +32,15 @@ report() {
     status=1
 }
 
-# The role of a file or header by its folder: engine, api, core, seam, host:<name>, windows, posix
-# or other (tests, benchmarks, fuzz targets, tools).
+# The role of a file or header by its folder: engine, entry:<name>, api, core, seam, host:<name>,
+# windows, posix or other (tests, benchmarks, fuzz targets, tools).
 role() {
     case $1 in
         app/* | display/* | draw/* | sound/*) echo engine ;;
+        entry/*/*)
+            local rest=${1#entry/}
+            echo "entry:${rest%%/*}"
+            ;;
         platform/core/*) echo core ;;
         platform/hosts/*/*)
             local rest=${1#platform/hosts/}
@@ -74,13 +81,41 @@ for file in $files; do
         fi
         if [ $sdl = 1 ]; then
             case $file in
-                platform/hosts/sdl/* | tests/sdl_* | bench/*) ;;
-                *) report "$file" "$line" "includes $header: SDL belongs to platform/hosts/sdl/, its tests and bench/" ;;
+                platform/hosts/sdl/* | entry/sdl/* | tests/sdl_* | bench/*) ;;
+                *) report "$file" "$line" "includes $header: SDL belongs to platform/hosts/sdl/, entry/sdl/, its tests and bench/" ;;
             esac
             continue
         fi
-        [[ $header == platform/* ]] || continue
+        case $header in
+            platform/* | app/* | display/* | draw/* | sound/* | entry/*) ;;
+            *) continue ;;
+        esac
         to=$(role "$header")
+        # A program's start is the top: nothing below it reaches up into it.
+        if [[ $to == entry:* ]]; then
+            [ "$from" = "$to" ] && continue
+            case $file in
+                tests/*) continue ;;
+            esac
+            report "$file" "$line" "includes $header: entry/ is where a program starts, and nothing but its own folder and the tests includes it"
+            continue
+        fi
+        # The platform stands under the engine: it never includes the engine's headers.
+        if [ "$to" = engine ]; then
+            case $from in
+                api | core | seam | host:* | windows)
+                    report "$file" "$line" "the platform includes $header: the engine stands on the platform, never under it"
+                    ;;
+            esac
+            continue
+        fi
+        if [[ $from == entry:* ]]; then
+            case $to in
+                api | "host:${from#entry:}") ;;
+                *) report "$file" "$line" "a program's start includes $header: it may include the engine, the API, its own host and its own folder" ;;
+            esac
+            continue
+        fi
         case $from in
             engine)
                 [ "$header" = platform/platform.h ] ||

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/hosts/host.h"
-#include "platform/hosts/sdl/fit.h"
-#include "platform/hosts/sdl/frame_scale.h"
+#include "platform/hosts/sdl/sdl_present_fit.h"
+#include "platform/hosts/sdl/sdl_present_scale.h"
 #include "platform/hosts/pacing.h"
-#include "platform/hosts/sdl/present_choice.h"
+#include "platform/hosts/sdl/sdl_present_choice.h"
 
 // The surface path's own record: the window's surface and what it holds.
 struct SurfaceState {
@@ -70,34 +70,33 @@ bool InitVideoDriver(std::string* reasons);
 // letterboxed fit in the window's present size, and showing the last frame again. Both paths show
 // a frame at its frame time (PaceAndShow, below).
 PathChoice ChoosePath();
-FitMode ScaleMode();  // SEAGAME_SCALE's way of fitting the frame, read once
 bool OpenPresent(PresentPath path);
 void ClosePresent();
 void FitPicture();
 void ShowAgain();
 void UseSurfaceInstead(const char* what);
 
-// sdl_renderer.cpp: the GPU path: SDL's renderer and a streaming texture of the frame.
+// sdl_present_gpu.cpp: the GPU path: SDL's renderer and a streaming texture of the frame.
 bool OpenRenderer();
 void CloseRenderer();
 void FitRenderer();
 bool RendererPresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
 void RendererShowAgain();
 
-// sdl_surface.cpp: the surface path: the frame expanded and scaled into the window's own surface.
+// sdl_present_surface.cpp: the surface path: the frame expanded and scaled into the window's own surface.
 bool OpenSurface();
 void CloseSurface();
 void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
 void SurfaceShowAgain();
 
-// sdl_x11.cpp: whether a window manager looks after the window (true off X11): without one, SDL
+// sdl_window_x11.cpp: whether a window manager looks after the window (true off X11): without one, SDL
 // waits a tenth of a second for an answer to full screen that never comes.
 bool WindowManaged(SDL_Window* window);
 
 // sdl_window.cpp: Alt+Enter's switch between full screen and a window.
 void ToggleFullscreen();
 
-// sdl_gamepad.cpp: game controllers as keys. Start opens SDL's controller subsystem (which then
+// sdl_input_gamepad.cpp: game controllers as keys. Start opens SDL's controller subsystem (which then
 // reports the controllers already plugged in as added), stop closes them. HandleGamepadEvent
 // returns whether a key message went into the program's queue; WatchPresents notes when frames
 // were last shown, which tells Start whether the scene runs.
@@ -116,7 +115,7 @@ bool GamepadBackHeld();
 void StartAnsweringBox();
 bool StopAnsweringBox();
 
-// sdl_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
+// sdl_input_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
 bool CloseRequested();
 
 // sdl_audio.cpp: an audio device SDL reports as removed; the game's own goes silent.

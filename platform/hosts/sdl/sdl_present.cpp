@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/hosts/host.h"
-#include "platform/hosts/sdl/gl_probe.h"
+#include "platform/hosts/sdl/sdl_present_glprobe.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
 namespace {
@@ -77,11 +77,6 @@ void UseSurfaceInstead(const char* what) {
 void ClosePresent() {
     CloseRenderer();
     CloseSurface();
-}
-
-FitMode ScaleMode() {
-    static const FitMode mode = FitModeNamed(std::getenv("SEAGAME_SCALE"));
-    return mode;
 }
 
 void FitPicture() {

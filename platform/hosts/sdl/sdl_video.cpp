@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/hosts/sdl/gl_probe.h"
+#include "platform/hosts/sdl/sdl_present_glprobe.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 

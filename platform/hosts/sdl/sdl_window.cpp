@@ -12,7 +12,7 @@
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
-#include "platform/hosts/sdl/window_size.h"
+#include "platform/hosts/sdl/sdl_window_size.h"
 
 SdlHost g_sdl;
 

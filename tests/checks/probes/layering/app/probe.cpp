@@ -3,3 +3,4 @@
 #include "platform/win32.h"
 #include <SDL.h>
 #include "platform/hosts/testing/testhost.h"
+#include "entry/sdl/folders.h"

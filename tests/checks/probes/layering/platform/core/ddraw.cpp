@@ -1,3 +1,4 @@
-// The core reaching into a host; the seam it may use.
+// The core reaching into a host and up into the engine; the seam it may use.
 #include "platform/hosts/probe.h"
 #include "platform/hosts/sdl/sdl_host.h"
+#include "display/device.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/folders.h"
+#include "entry/sdl/folders.h"
 
 struct CommandLine {
     const char* data = nullptr;  // --data DIR

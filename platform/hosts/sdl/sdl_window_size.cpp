@@ -1,5 +1,5 @@
-// window_size.cpp -- the window's scale from SEAGAME_WINDOWED and from the desktop's work area.
-#include "platform/hosts/sdl/window_size.h"
+// sdl_window_size.cpp -- the window's scale from SEAGAME_WINDOWED and from the desktop's work area.
+#include "platform/hosts/sdl/sdl_window_size.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// frame_scale.h -- the surface path's one pass: a finished 8-bit frame expanded through a palette
+// sdl_present_scale.h -- the surface path's one pass: a finished 8-bit frame expanded through a palette
 // table into 32-bit pixels and scaled nearest-neighbour into its rectangle of a window's pixels,
 // and the letterbox bars around it. Plain memory, no SDL, so it is tested against a model.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/hosts/sdl/fit.h"
+#include "platform/hosts/sdl/sdl_present_fit.h"
 
 // 32-bit pixels, pitch bytes per row, such as a window surface's.
 struct PixelTarget {

@@ -1,8 +1,9 @@
-// fit.cpp -- the frame's letterboxed rectangle in the window.
-#include "platform/hosts/sdl/fit.h"
+// sdl_present_fit.cpp -- the frame's letterboxed rectangle in the window.
+#include "platform/hosts/sdl/sdl_present_fit.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,11 @@ FitRect Centred(int windowWidth, int windowHeight, int64_t width, int64_t height
 
 FitMode FitModeNamed(const char* value) {
     return value && std::strcmp(value, "integer") == 0 ? FitMode::Integer : FitMode::Auto;
+}
+
+FitMode ScaleMode() {
+    static const FitMode mode = FitModeNamed(std::getenv("SEAGAME_SCALE"));
+    return mode;
 }
 
 FitRect FitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight, FitMode mode) {

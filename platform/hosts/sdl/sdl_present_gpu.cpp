@@ -1,4 +1,4 @@
-// sdl_renderer.cpp -- the GPU present path: the frame expanded through its palette into a
+// sdl_present_gpu.cpp -- the GPU present path: the frame expanded through its palette into a
 // streaming texture, drawn with nearest-neighbour pixels into its letterboxed rectangle by SDL's
 // accelerated renderer, with vsync where that keeps the rate.
 #include <SDL.h>

@@ -1,4 +1,4 @@
-// sdl_events.cpp -- SDL's events turned into the program's messages: keys as virtual-key codes
+// sdl_input_events.cpp -- SDL's events turned into the program's messages: keys as virtual-key codes
 // (Alt+Enter kept for the host), game controllers' buttons and sticks (sdl_gamepad.cpp), close
 // requests, window changes; and the idle pass's rest until input or the next frame time.
 #include <SDL.h>
@@ -8,7 +8,7 @@
 #include "platform/hosts/core.h"
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
-#include "platform/hosts/sdl/sdl_keys.h"
+#include "platform/hosts/sdl/sdl_input_keys.h"
 
 namespace {
 

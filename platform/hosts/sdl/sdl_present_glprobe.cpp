@@ -1,6 +1,6 @@
-// gl_probe.cpp -- the GL driver's renderer string, asked for by a child process that starts SDL's
+// sdl_present_glprobe.cpp -- the GL driver's renderer string, asked for by a child process that starts SDL's
 // video on its own, makes a hidden GL window with SDL's renderer on it, reads the string and ends.
-#include "platform/hosts/sdl/gl_probe.h"
+#include "platform/hosts/sdl/sdl_present_glprobe.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-// sdl_boxes.cpp -- the program's message boxes as SDL's; one that cannot be shown says why.
+// sdl_box.cpp -- the program's message boxes as SDL's; one that cannot be shown says why.
 #include <SDL.h>
 
 #include <cstdio>

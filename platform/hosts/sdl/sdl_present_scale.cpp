@@ -1,5 +1,5 @@
-// frame_scale.cpp -- nearest-neighbour scaling with the palette expansion in the same pass.
-#include "platform/hosts/sdl/frame_scale.h"
+// sdl_present_scale.cpp -- nearest-neighbour scaling with the palette expansion in the same pass.
+#include "platform/hosts/sdl/sdl_present_scale.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// window_size.h -- how big the SDL host's window is: SEAGAME_WINDOWED's scale, and the largest
+// sdl_window_size.h -- how big the SDL host's window is: SEAGAME_WINDOWED's scale, and the largest
 // whole multiple of the frame that fits the desktop's work area with the window's frame around it.
 // Pure arithmetic, tested without a window.
 #pragma once

@@ -1,4 +1,4 @@
-// present_choice.h -- which way the SDL host shows frames, from what the machine's GL driver says
+// sdl_present_choice.h -- which way the SDL host shows frames, from what the machine's GL driver says
 // it is. Pure, so that every case can be tested against a stand-in for the driver's answer.
 #pragma once
 

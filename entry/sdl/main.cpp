@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/folders.h"
+#include "entry/sdl/folders.h"
 #include "app/winmain.h"
-#include "platform/hosts/sdl/command_line.h"
+#include "entry/sdl/command_line.h"
 #include "platform/hosts/sdl/sdl_host.h"
 
 #ifndef SEAGAME_DATA_FROM_PROGRAM

@@ -1,5 +1,5 @@
 // command_line.cpp -- --data, --help, --version and the hint for anything else.
-#include "platform/hosts/sdl/command_line.h"
+#include "entry/sdl/command_line.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// sdl_gamepad.cpp -- game controllers through SDL's game controller interface, turned into the
+// sdl_input_gamepad.cpp -- game controllers through SDL's game controller interface, turned into the
 // keys the program already knows: the D-pad and the left stick are the arrow keys, A is F1, Start
 // is F5 while the scene runs and F1 with F4 otherwise (start on the title, resume from a pause),
 // Back is Escape. Controllers come and go while the program runs.

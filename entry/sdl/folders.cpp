@@ -1,6 +1,6 @@
 // folders.cpp -- choosing the data folder and the log folder from the command line, the
 // environment, the current folder and the program's own place.
-#include "app/folders.h"
+#include "entry/sdl/folders.h"
 
 #if !defined(_WIN32)
 

@@ -1,4 +1,4 @@
-// sdl_surface.cpp -- the surface present path, for machines whose GL runs on the CPU: the frame
+// sdl_present_surface.cpp -- the surface present path, for machines whose GL runs on the CPU: the frame
 // expanded through its palette and scaled nearest-neighbour straight into the window's own
 // surface (shared memory on X11) in one pass, in the surface's own pixel format. The letterbox
 // bars are written only when the window's size or the palette's entry 0 changes, and only the

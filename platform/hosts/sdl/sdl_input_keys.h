@@ -1,4 +1,4 @@
-// sdl_keys.h -- the SDL host's key translation: SDL scancodes into the platform's virtual-key codes.
+// sdl_input_keys.h -- the SDL host's key translation: SDL scancodes into the platform's virtual-key codes.
 // Private to platform/sdl/ (and its tests).
 #pragma once
 

@@ -1,5 +1,5 @@
-// sdl_keys.cpp -- SDL scancodes into virtual-key codes, in one switch.
-#include "platform/hosts/sdl/sdl_keys.h"
+// sdl_input_keys.cpp -- SDL scancodes into virtual-key codes, in one switch.
+#include "platform/hosts/sdl/sdl_input_keys.h"
 
 UINT VirtualKeyFromScancode(SDL_Scancode scancode) {
     // Letters, digits and function keys lie in unbroken runs in both numberings.

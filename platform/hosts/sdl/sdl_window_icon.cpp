@@ -1,4 +1,4 @@
-// sdl_icon.cpp -- the window's icon: the ship, from icon.bmp among the game's files (32 bits a
+// sdl_window_icon.cpp -- the window's icon: the ship, from icon.bmp among the game's files (32 bits a
 // pixel with alpha, which SDL reads by itself). Without the file the window simply has none.
 #include "platform/hosts/sdl/sdl_host.h"
 

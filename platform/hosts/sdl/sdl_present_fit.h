@@ -1,6 +1,6 @@
-// fit.h -- where a frame goes in a window: the letterboxed rectangle both present paths draw the
+// sdl_present_fit.h -- where a frame goes in a window: the letterboxed rectangle both present paths draw the
 // frame into, from the window's size, the frame's size and a way of scaling. Pure arithmetic, so
-// it can be tested without a window.
+// it can be tested without a window; ScaleMode beside it reads the user's choice of way.
 #pragma once
 
 enum class FitMode {
@@ -29,6 +29,8 @@ inline bool operator!=(const FitRect& a, const FitRect& b) {
 
 // The way SEAGAME_SCALE names: "integer" is Integer; anything else (unset too) is Auto.
 FitMode FitModeNamed(const char* value);
+// SEAGAME_SCALE's way, read once: what both present paths fit the frame by.
+FitMode ScaleMode();
 
 // The frame's rectangle in the window, centred, keeping the frame's shape; the rest of the window
 // is the letterbox.

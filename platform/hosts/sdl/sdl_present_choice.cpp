@@ -1,5 +1,5 @@
-// present_choice.cpp -- the choice of present path, and of vsync on the GPU path.
-#include "platform/hosts/sdl/present_choice.h"
+// sdl_present_choice.cpp -- the choice of present path, and of vsync on the GPU path.
+#include "platform/hosts/sdl/sdl_present_choice.h"
 
 #include <algorithm>
 #include <cctype>
