@@ -4,7 +4,7 @@
 # about folders:
 #   - The engine (app/ display/ draw/ sound/) includes of the platform only platform/platform.h.
 #   - The platform (the API, the core, the seam and the hosts) includes nothing of the engine.
-#   - A program's start (entry/<name>/) includes the engine, the API, the host <name> and its own
+#   - A program's start (entry/<name>/) includes the engine, the API, the seam, the host <name> and its own
 #     folder; nothing but its own folder and the tests includes entry/.
 #   - The API (platform/*.h) includes only the API, and the top of platform/ holds no source.
 #   - The core (platform/core/) includes the API, its own folder and the seam (platform/hosts/*.h),
@@ -111,8 +111,8 @@ for file in $files; do
         fi
         if [[ $from == entry:* ]]; then
             case $to in
-                api | "host:${from#entry:}") ;;
-                *) report "$file" "$line" "a program's start includes $header: it may include the engine, the API, its own host and its own folder" ;;
+                api | seam | "host:${from#entry:}") ;;
+                *) report "$file" "$line" "a program's start includes $header: it may include the engine, the API, the seam, its own host and its own folder" ;;
             esac
             continue
         fi
