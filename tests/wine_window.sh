@@ -4,7 +4,7 @@
 # our own platform: the title must be pixel for pixel the
 # title frame that the test host presents for the same assets (tools/titleframe); after F1 the
 # running scene must be exactly a frame of the model of sea, ship and band that the whole-program
-# tests use (tools/scenecheck), with the ship where it starts, then further right after Right and
+# tests use (tools/scenecheck scene), with the ship where it starts, then further right after Right and
 # further down after Down; Escape shows the "Frame Rate" box, Return ends the program with 0, the
 # report line reaches standard output and sound came out (ALSA writes to a file through a private
 # HOME's .asoundrc). Wine does not wait for the vertical blank on a flip, so the scene runs at
@@ -41,7 +41,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool xwininfo import convert compare wine wineserver wineboot; do
+for tool in Xvfb xdotool xwininfo import convert wine wineserver wineboot; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -f "$windows/demo.exe" ] || fail "no demo.exe in $windows"
@@ -101,25 +101,24 @@ scene() {
   local line=""
   for try in 1 2 3 4 5; do
     shoot "$out/$1" || continue
-    line=$(cd "$work/expected" && "$build/scenecheck" "$out/$1.ppm" | tail -1)
+    line=$(cd "$work/expected" && "$build/scenecheck" scene "$out/$1.ppm" | tail -1)
     [ "${line##* }" = "0" ] && break
     sleep 0.1
   done
   echo "$line"
 }
 
-# The title, pixel for pixel.
-differ=""
+# The title, pixel for pixel (scenecheck same).
+line="" same=""
 for _ in $(seq 150); do
   kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before showing its title"
   if shoot "$out/title"; then
-    differ=$(compare -metric AE "$out/title.ppm" "$out/expected-title.ppm" null: 2>&1)
-    [ "$differ" = "0" ] && break
+    line=$("$build/scenecheck" same "$out/title.ppm" "$out/expected-title.ppm") && { same=yes; break; }
   fi
   sleep 0.2
 done
-echo "title: $differ pixels differ from the test host's title frame"
-[ "$differ" = "0" ] || fail "the title is not the test host's title frame (see $out)"
+echo "title against the test host's title frame: $line"
+[ -n "$same" ] || fail "the title is not the test host's title frame (see $out)"
 boxes=$(windows_shown | grep -v '^Default IME$')
 [ -z "$boxes" ] || fail "the demo showed a box: $boxes"
 

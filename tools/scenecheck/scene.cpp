@@ -1,10 +1,7 @@
-// scenecheck.cpp -- holds a screenshot of the running scene, taken on another host or platform,
-// against the model of sea, ship and band that the whole-program tests use, drawn from the assets in
-// the working directory and shown through the palette that the test host presents for them. Prints
-// the state that fits, and exits 0 only when the screenshot is exactly one frame of the scene.
-//
-//   scenecheck running.ppm   (a binary PPM of 640 by 480)
-//   -> sea 117 band 523 ship 42 10 differ 0
+// scene.cpp -- scenecheck's check of the running scene: a screenshot taken on another host or
+// platform against the model of sea, ship and band that the whole-program tests use, drawn from the
+// assets in the working directory and shown through the palette that the test host presents for
+// them. Its line is the state that fits: "sea 117 band 523 ship 42 10 seen differ 0".
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +11,7 @@
 #include "platform/hosts/testing/testhost.h"
 #include "tests/support/scene_model.h"
 #include "tests/support/title.h"
+#include "tools/scenecheck/scene.h"
 
 namespace {
 
@@ -51,50 +49,25 @@ std::vector<uint8_t> ReadBmpIndexes(const char* name, int width, int height) {
     return pixels;
 }
 
-// A binary PPM of the scene's size as 0xRRGGBB; empty otherwise.
-std::vector<uint32_t> ReadPpm(const char* name) {
-    std::vector<uint8_t> file = ReadAll(name);
-    std::vector<uint32_t> screen;
-    int width = 0, height = 0, maximum = 0, used = 0;
-    file.push_back(0);
-    if (std::sscanf((const char*)file.data(), "P6 %d %d %d%n", &width, &height, &maximum, &used) != 3)
-        return screen;
-    size_t at = (size_t)used + 1, count = (size_t)kSceneWidth * kSceneHeight;
-    if (width != kSceneWidth || height != kSceneHeight || maximum != 255 || at + 3 * count > file.size() - 1)
-        return screen;
-    for (size_t i = 0; i < count; i++, at += 3)
-        screen.push_back((uint32_t)file[at] << 16 | file[at + 1] << 8 | file[at + 2]);
-    return screen;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: scenecheck RUNNING.ppm (run in a folder of the demo's assets)\n");
-        return 2;
-    }
-    std::vector<uint32_t> screen = ReadPpm(argv[1]);
-    if (screen.empty()) {
-        std::fprintf(stderr, "scenecheck: %s is no binary PPM of %d by %d\n", argv[1], kSceneWidth,
-                     kSceneHeight);
-        return 2;
-    }
+// The running scene in the screenshot, against the model drawn from the assets in the working
+// directory: the state that fits it best, and whether it is exactly a frame of that state.
+Verdict JudgeScene(const Screenshot& shot) {
+    if (shot.width != kSceneWidth || shot.height != kSceneHeight)
+        return {false, "scene: the screenshot is " + std::to_string(shot.width) + " by " +
+                           std::to_string(shot.height) + ", not " + std::to_string(kSceneWidth) + " by " +
+                           std::to_string(kSceneHeight)};
     ScenePictures pictures;
     pictures.sea = ReadBmpIndexes("sea.bmp", kSceneWidth, kSceneHeight);
     pictures.ship = ReadBmpIndexes("ship.bmp", kShipWidth, kShipHeight);
-    if (pictures.sea.empty() || pictures.ship.empty()) {
-        std::fprintf(stderr, "scenecheck: no 8-bit sea.bmp of 640 by 480 and ship.bmp of 128 by 290 here\n");
-        return 2;
-    }
+    if (pictures.sea.empty() || pictures.ship.empty())
+        return {false, "scene: no 8-bit sea.bmp of 640 by 480 and ship.bmp of 128 by 290 here"};
 
     // The palette and the text's colour, as the test host presents the title: the title is the text
     // on colour 0.
     const TestFrame* shown = PresentTitle();
-    if (!shown) {
-        std::fprintf(stderr, "scenecheck: the test host presented no title\n");
-        return 2;
-    }
+    if (!shown) return {false, "scene: the test host presented no title"};
     const TestFrame& title = *shown;
     uint32_t palette[256];
     for (int i = 0; i < 256; i++)
@@ -104,8 +77,10 @@ int main(int argc, char** argv) {
     for (uint8_t index : title.pixels) text = text ? text : index;
     pictures.band = BandPicture(text);
 
-    SceneMatch match = FindSceneState(pictures, palette, screen);
-    std::printf("sea %d band %d ship %d %d %s differ %zu\n", match.state.seaOffset, match.state.bandOffset,
-                match.state.shipX, match.state.shipY, match.shipSeen ? "seen" : "unseen", match.differences);
-    return match.differences == 0 ? 0 : 1;
+    SceneMatch match = FindSceneState(pictures, palette, shot.pixels);
+    char line[128];
+    std::snprintf(line, sizeof line, "sea %d band %d ship %d %d %s differ %zu", match.state.seaOffset,
+                  match.state.bandOffset, match.state.shipX, match.state.shipY,
+                  match.shipSeen ? "seen" : "unseen", match.differences);
+    return {match.differences == 0, line};
 }
