@@ -1,23 +1,32 @@
-// web_window.mjs WEB_DIR EXPECTED.ppm OUT_DIR -- plays the browser build in headless Chromium as a
-// user would: serves WEB_DIR on 127.0.0.1, checks that the first frame on the canvas is exactly
-// the test host's title frame (EXPECTED.ppm, from tools/titleframe), presses F1, steers the ship
-// with the arrow keys, waits for sound, presses Escape for the frame-rate box and Enter to answer
-// it, and checks that the program ended with 0 and the page offers "Play again", which starts a new
-// run. Then: WEB_DIR holds only the page's files; a 0 ms tap of F1 starts the scene in 10 of 10
-// loads; the full-screen button and Alt+Enter ask for full screen; on an emulated phone the
-// on-screen buttons start, steer, pause and end; a stand-in gamepad does the same; opened as a file
-// the page says it needs a web server. Figures are printed, not asserted: the download sizes gzipped, the time to the first
-// title frame, and the frame rate of the running scene.
+// web_window.mjs WEB_DIR EXPECTED.ppm OUT_DIR SCENARIO -- plays the browser build in headless
+// Chromium as a user would, one scenario a run, so that the scenarios run side by side:
+//   desktop     serves WEB_DIR on 127.0.0.1; the first frame on the canvas is exactly the test
+//               host's title frame (EXPECTED.ppm, from tools/titleframe); F1, the arrow keys steer
+//               the ship, sound, Escape gives the frame-rate box and Enter answers it; the program
+//               ends with 0 and the page offers "Play again", which starts a new run; WEB_DIR holds
+//               only the page's files
+//   taps        a 0 ms tap of F1 starts the scene in 10 of 10 loads
+//   fullscreen  the full-screen button and Alt+Enter ask for full screen
+//   phone       on an emulated phone the on-screen buttons start, steer, pause and end
+//   gamepad     a stand-in gamepad does the same
+//   file        opened as a file, the page says it needs a web server
+// tools/scenecheck (SCENECHECK, run in GAME_DIR, a copy of the game's files) judges the canvas's
+// pictures: the title pixel for pixel, and each running frame against the model of the scene,
+// which also says where the ship is. Figures are printed, not asserted: the download sizes
+// gzipped, the time to the first title frame, and the frame rate of the running scene.
 // Screenshots go to OUT_DIR; the one of the running scene is also written to SCREENSHOT if set.
 import {createServer} from 'node:http';
 import {readFileSync, writeFileSync, copyFileSync, existsSync, readdirSync} from 'node:fs';
+import {spawnSync} from 'node:child_process';
 import {join, extname, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-const [webDir, expectedPath, outDir] = process.argv.slice(2).map((p) => p && resolve(p));
-if (!outDir) {
-  console.error('usage: node web_window.mjs WEB_DIR EXPECTED.ppm OUT_DIR');
+const [webDir, expectedPath, outDir] = process.argv.slice(2, 5).map((p) => p && resolve(p));
+const scenario = process.argv[5];
+const scenecheck = process.env.SCENECHECK, gameDir = process.env.GAME_DIR;
+if (!scenario || !scenecheck || !gameDir) {
+  console.error('usage: SCENECHECK=PROGRAM GAME_DIR=DIR node web_window.mjs WEB_DIR EXPECTED.ppm OUT_DIR SCENARIO');
   process.exit(2);
 }
 
@@ -49,12 +58,23 @@ function serve() {
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server.address().port)));
 }
 
-// ---- pictures
-function readPpm(path) {
-  const bytes = readFileSync(path);
-  const header = bytes.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-  if (!header) fail(`${path} is not a binary PPM`);
-  return {width: +header[1], height: +header[2], rgb: bytes.subarray(header[0].length)};
+// ---- pictures, judged by tools/scenecheck
+// Writes the canvas's pixels as OUT_DIR/NAME.ppm, and returns its path.
+function savePpm(picture, name) {
+  const header = Buffer.from(`P6\n${picture.width} ${picture.height}\n255\n`, 'latin1');
+  const rgb = Buffer.alloc(3 * picture.width * picture.height);
+  for (let i = 0, n = picture.width * picture.height; i < n; i++)
+    picture.rgba.copy(rgb, 3 * i, 4 * i, 4 * i + 3);
+  const path = join(outDir, name + '.ppm');
+  writeFileSync(path, Buffer.concat([header, rgb]));
+  return path;
+}
+
+// scenecheck's verdict: {pass, line}; a picture it cannot read fails the test.
+function judge(...args) {
+  const run = spawnSync(scenecheck, args, {cwd: gameDir, encoding: 'utf8'});
+  if (run.status !== 0 && run.status !== 1) fail(`scenecheck ${args.join(' ')}: ${run.stderr || run.error}`);
+  return {pass: run.status === 0, line: run.stdout.trim()};
 }
 
 // The canvas's pixels as RGBA bytes, exactly as the page holds them.
@@ -70,33 +90,13 @@ async function canvasPixels() {
   return {width: encoded.width, height: encoded.height, rgba: Buffer.from(encoded.data, 'base64')};
 }
 
-function firstDifference(expected, actual) {
-  if (expected.width !== actual.width || expected.height !== actual.height)
-    return `size ${actual.width}x${actual.height}, expected ${expected.width}x${expected.height}`;
-  for (let i = 0, n = expected.width * expected.height; i < n; i++) {
-    const e = [expected.rgb[3 * i], expected.rgb[3 * i + 1], expected.rgb[3 * i + 2], 255];
-    const a = [...actual.rgba.subarray(4 * i, 4 * i + 4)];
-    if (e.some((v, k) => v !== a[k]))
-      return `pixel (${i % expected.width}, ${Math.floor(i / expected.width)}) is ${a}, expected ${e}`;
-  }
-  return null;
-}
-
-// Where the ship is: the middle of the warm-coloured pixels (hull, deck, sails) below the text band.
-function shipCentre(picture) {
-  let count = 0, sumX = 0, sumY = 0;
-  for (let y = 30; y < picture.height; y++) {
-    for (let x = 0; x < picture.width; x++) {
-      const i = 4 * (y * picture.width + x);
-      const r = picture.rgba[i], b = picture.rgba[i + 2];
-      if (r > b + 20) {
-        count++;
-        sumX += x;
-        sumY += y;
-      }
-    }
-  }
-  return count < 500 ? null : {x: sumX / count, y: sumY / count, pixels: count};
+// Where the ship is: the top-left corner scenecheck finds for the canvas's picture (saved as NAME),
+// which must be exactly a frame of the running scene; null when none of the ship is on it.
+async function shipAt(name) {
+  const verdict = judge('scene', savePpm(await canvasPixels(), name));
+  if (!verdict.pass) fail(`${name}: the canvas is no frame of the running scene (${verdict.line})`);
+  const [, x, y, seen] = verdict.line.match(/ ship (-?\d+) (-?\d+) (\w+) /);
+  return seen === 'seen' ? {x: +x, y: +y} : null;
 }
 
 // Puppeteer's own evaluation counts as a user gesture, which would start the sound; this does not.
@@ -173,24 +173,8 @@ async function touchButton(page, key, ms = 0) {
   await page.touchscreen.touchEnd();
 }
 
-async function main() {
-  const expected = readPpm(expectedPath);
-  for (const name of ['demo.wasm', 'demo.js']) {
-    const bytes = readFileSync(join(webDir, name));
-    console.log(`size: ${name} ${bytes.length} bytes, ${gzipSync(bytes, {level: 9}).length} gzipped`);
-  }
-  const port = await serve();
-  const url = `http://127.0.0.1:${port}/`;
-
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    // CI runs as root, where Chromium's sandbox cannot start. Sound waits for the visitor's first
-    // gesture, as in a desktop browser.
-    args: ['--no-sandbox', '--disable-gpu', '--window-size=800,640',
-           '--autoplay-policy=document-user-activation-required'],
-    defaultViewport: {width: 800, height: 640},
-  });
+// ---- the scenarios, each on a page of its own
+async function desktop(url) {
   const problems = [];
   const page = await openPage(problems);
 
@@ -198,9 +182,10 @@ async function main() {
   await page.goto(url);
   const title = await waitFor('no frame on the canvas', (s) => s.frames >= 1, 20000);
   console.log(`first title frame: ${title.firstFrameMs.toFixed(0)} ms after navigation`);
-  const first = await canvasPixels();
-  const difference = firstDifference(expected, first);
-  if (difference) fail(`the first frame differs from the test host's title frame: ${difference}`);
+  const titlePpm = savePpm(await canvasPixels(), 'title');
+  const same = judge('same', titlePpm, expectedPath);
+  console.log(`title: ${same.line}`);
+  if (!same.pass) fail(`the first frame is not the test host's title frame: ${same.line}`);
   await sleep(300);
   const presented = (await stats()).frames;
   if (presented !== 1) fail(`the title was presented ${presented} times`);
@@ -213,18 +198,18 @@ async function main() {
   // ---- F1 starts the scene; the arrows move the ship
   await holdKey(page, 'F1');
   await waitFor('F1 did not start the scene', (s) => s.frames >= 10, 5000);
-  const running = await canvasPixels();
-  if (!firstDifference(expected, running)) fail('F1 did not change the picture');
+  const start = await shipAt('started');
+  const changed = judge('moved', titlePpm, join(outDir, 'started.ppm'));
+  if (!changed.pass) fail(`F1 did not change the picture: ${changed.line}`);
   if (await hint()) fail('the sound hint stayed after a key press');
   await waitFor('the first key press did not start the sound', (s) => s.audioState === 'running', 5000);
-  const start = shipCentre(running);
   if (!start) fail('no ship on the running scene');
   await holdKey(page, 'ArrowRight', 500);
   await sleep(100);
-  const right = shipCentre(await canvasPixels());
+  const right = await shipAt('right');
   await holdKey(page, 'ArrowDown', 400);
   await sleep(100);
-  const down = shipCentre(await canvasPixels());
+  const down = await shipAt('down');
   if (!right || !down) fail('the ship left the screen');
   console.log(`ship: (${start.x.toFixed(0)}, ${start.y.toFixed(0)}) -> right (${right.x.toFixed(0)}, ` +
               `${right.y.toFixed(0)}) -> down (${down.x.toFixed(0)}, ${down.y.toFixed(0)})`);
@@ -286,6 +271,12 @@ async function main() {
   const wanted = ['demo.data', 'demo.js', 'demo.wasm', 'index.html'];
   if (JSON.stringify(files) !== JSON.stringify(wanted)) fail(`the web folder holds ${files.join(', ')}, not only ${wanted.join(', ')}`);
 
+  if (problems.length) fail('errors on the page: ' + problems.join('; '));
+}
+
+async function taps(url) {
+  const problems = [];
+  const page = await openPage(problems);
   // ---- a 0 ms tap of F1, ten times: the press and release come together, and still start the scene
   let started = 0;
   for (let run = 0; run < 10; run++) {
@@ -299,26 +290,37 @@ async function main() {
   console.log(`0 ms taps of F1: the scene started ${started} times of 10`);
   if (started !== 10) fail(`a 0 ms tap of F1 started the scene only ${started} times of 10`);
 
+  if (problems.length) fail('errors on the page: ' + problems.join('; '));
+}
+
+async function fullscreen(url) {
+  const problems = [];
+  const page = await openPage(problems);
+  await page.goto(url);
+  await waitFor('no title to ask for full screen on', (s) => s.frames >= 1, 20000);
   // ---- full screen: the button and Alt+Enter ask for it, and the Return stays the page's
-  const fullscreen = () => inPage('!!document.fullscreenElement');
+  const isFullscreen = () => inPage('!!document.fullscreenElement');
   const asks = () => inPage('window.fullscreenAsks');
   await page.click('#fullscreen');
   await sleep(300);
   if ((await asks()) !== 1) fail('the full-screen button did not ask for full screen');
-  const byButton = await fullscreen();
+  const byButton = await isFullscreen();
   await page.click('#fullscreen');
   await sleep(300);
-  if (await fullscreen()) fail('the full-screen button did not leave full screen');
+  if (await isFullscreen()) fail('the full-screen button did not leave full screen');
   await page.keyboard.down('Alt');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Alt');
   await sleep(300);
   if ((await asks()) !== 2) fail('Alt+Enter did not ask for full screen');
-  const byKeys = await fullscreen();
+  const byKeys = await isFullscreen();
   console.log(`full screen: the button ${byButton ? 'went' : 'asked'}, Alt+Enter ${byKeys ? 'went' : 'asked'}`);
   if (problems.length) fail('errors on the page: ' + problems.join('; '));
   await page.close();
 
+}
+
+async function phone(url) {
   // ---- a phone: the on-screen buttons start, steer, pause, resume and end
   const phoneProblems = [];
   const phone = await openPage(phoneProblems, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
@@ -327,10 +329,10 @@ async function main() {
   if (!(await visible('touch'))) fail('no on-screen buttons on a touch screen');
   await touchButton(phone, '112');
   await sceneStarts('the on-screen F1 did not start the scene');
-  const from = shipCentre(await canvasPixels());
+  const from = await shipAt('phone-from');
   await touchButton(phone, '39', 500);
   await sleep(100);
-  const to = shipCentre(await canvasPixels());
+  const to = await shipAt('phone-to');
   if (!from || !to || to.x - from.x < 20) fail('the on-screen right arrow did not move the ship right');
   await touchButton(phone, 'pause');
   await sleep(300);
@@ -346,6 +348,9 @@ async function main() {
   if (phoneProblems.length) fail('errors on the phone: ' + phoneProblems.join('; '));
   await phone.close();
 
+}
+
+async function gamepad(url) {
   // ---- a gamepad (a stand-in for the Gamepad API): A starts, the stick steers, Start pauses and
   // resumes, Back ends the run and answers the box; unplugged, it lets go of what it held
   const padProblems = [];
@@ -367,14 +372,14 @@ async function main() {
   await pad(`window.dispatchEvent(new Event('gamepadconnected'))`);
   await press(0);
   await sceneStarts('the gamepad\'s A did not start the scene');
-  const padFrom = shipCentre(await canvasPixels());
+  const padFrom = await shipAt('pad-from');
   await pad('p.axes[0] = 1');
   await sleep(500);
   await pad('p.axes[0] = 0.2');  // inside the dead zone: at rest
   await sleep(200);
-  const padTo = shipCentre(await canvasPixels());
+  const padTo = await shipAt('pad-to');
   await sleep(200);
-  const padStill = shipCentre(await canvasPixels());
+  const padStill = await shipAt('pad-still');
   if (!padFrom || !padTo || padTo.x - padFrom.x < 20) fail('the gamepad\'s stick did not move the ship right');
   if (Math.abs(padStill.x - padTo.x) > 1) fail('the stick inside its dead zone still moved the ship');
   await press(9);
@@ -387,9 +392,9 @@ async function main() {
   await sleep(300);
   await pad('p.connected = false');
   await sleep(200);
-  const unplugged = shipCentre(await canvasPixels());
+  const unplugged = await shipAt('unplugged');
   await sleep(300);
-  if (Math.abs(shipCentre(await canvasPixels()).x - unplugged.x) > 1) fail('an unplugged gamepad still steers');
+  if (Math.abs((await shipAt('unplugged-later')).x - unplugged.x) > 1) fail('an unplugged gamepad still steers');
   await pad('p.connected = true; p.buttons[14].pressed = false');
   await sleep(100);
   await press(8);
@@ -402,6 +407,9 @@ async function main() {
   if (padProblems.length) fail('errors with the gamepad: ' + padProblems.join('; '));
   await padPage.close();
 
+}
+
+async function file(url) {
   // ---- opened as a file: the page says what it needs, in words
   const filePage = await openPage([]);
   await filePage.goto('file://' + join(webDir, 'index.html'));
@@ -410,6 +418,31 @@ async function main() {
   if (!said.includes('needs a web server') || !said.includes('python3 -m http.server'))
     fail(`opened as a file, the page says "${said}"`);
   console.log(`as a file: "${said}"`);
+}
+
+const scenarios = {desktop, taps, fullscreen, phone, gamepad, file};
+
+async function main() {
+  if (!scenarios[scenario]) fail(`no scenario "${scenario}": ${Object.keys(scenarios).join(', ')}`);
+  if (scenario === 'desktop') {
+    for (const name of ['demo.wasm', 'demo.js']) {
+      const bytes = readFileSync(join(webDir, name));
+      console.log(`size: ${name} ${bytes.length} bytes, ${gzipSync(bytes, {level: 9}).length} gzipped`);
+    }
+  }
+  const port = await serve();
+  const url = `http://127.0.0.1:${port}/`;
+
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    // CI runs as root, where Chromium's sandbox cannot start. Sound waits for the visitor's first
+    // gesture, as in a desktop browser.
+    args: ['--no-sandbox', '--disable-gpu', '--window-size=800,640',
+           '--autoplay-policy=document-user-activation-required'],
+    defaultViewport: {width: 800, height: 640},
+  });
+  await scenarios[scenario](url);
   console.log('PASS');
 }
 
