@@ -1,7 +1,12 @@
-// command_line.cpp -- --data, --help, --version and the hint for anything else.
+// command_line.cpp -- --data, --help, --version and the hint for anything else; the help prints the
+// options and the environment from their list (options.h).
 #include "entry/sdl/command_line.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "entry/sdl/options.h"
 
 #ifndef SEAGAME_VERSION
 #define SEAGAME_VERSION "unknown"
@@ -12,10 +17,11 @@
 
 namespace {
 
-const char kHelpStart[] =
+const char kHelpIntro[] =
     "Sea Scroll: a sea that scrolls without end, a ship to steer and a line of text, with sound.\n"
-    "\n"
-    "usage: sea-scroll [--data DIR] [--help | --version]\n"
+    "\n";
+
+const char kHelpStart[] =
     "\n"
     "Keys:\n"
     "  F1             start, on the title screen\n"
@@ -41,20 +47,56 @@ const char kHelpStart[] =
     "          the data when that is the current folder and can be written, otherwise in\n"
     "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
 
-const char kHelpEnd[] =
-    "\n"
-    "Environment:\n"
-    "  SEAGAME_DATA=DIR    the folder of the game's files, as --data\n"
-    "  SEAGAME_WINDOWED=N  start in a window N times 640 by 480 instead of full screen\n"
-    "  SEAGAME_SCALE=integer  scale the picture by whole multiples only, with black bars\n"
-    "  SEAGAME_REFRESH=N   frames a second (default 60; 0 as fast as the machine goes); a rate\n"
-    "                      other than the display's turns vsync off\n"
-    "  SEAGAME_RENDER=gpu|software  show frames through SDL's accelerated renderer, or through\n"
-    "                      the window's own surface; by default the GPU where GL runs on one,\n"
-    "                      the surface where it runs on the processor (llvmpipe) or is missing\n"
-    "  SEAGAME_VERBOSE=1   say on standard error which of those two was chosen, and why\n"
-    "  XDG_STATE_HOME      where debug.txt goes when it does not go beside the data\n"
-    "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  choose SDL's display and sound drivers\n";
+// The widest line of the help.
+constexpr size_t kHelpWidth = 79;
+
+// "--data DIR", "-h, --help", "SEAGAME_WINDOWED=N": a row as the help names it.
+std::string Label(const Setting& row, char joiner) {
+    std::string label = *row.also ? std::string(row.also) + ", " + row.name : row.name;
+    if (*row.value) label += joiner + std::string(row.value);
+    return label;
+}
+
+// The usage line: each option with a value in brackets, then those that stand alone, as one choice.
+void PrintUsage(FILE* out) {
+    std::string usage = "usage: sea-scroll", alone;
+    for (size_t i = 0; i < kOptionCount; i++) {
+        const Setting& row = kOptions[i];
+        if (*row.value)
+            usage += " [" + Label(row, ' ') + "]";
+        else
+            alone += (alone.empty() ? "" : " | ") + std::string(row.name);
+    }
+    if (!alone.empty()) usage += " [" + alone + "]";
+    std::fprintf(out, "%s\n", usage.c_str());
+}
+
+// A heading, then each row's label and its words, wrapped to the help's width beside the labels.
+void PrintRows(FILE* out, const char* heading, const Setting* rows, size_t count, char joiner) {
+    size_t column = 0;
+    for (size_t i = 0; i < count; i++) column = std::max(column, Label(rows[i], joiner).size());
+    column += 4;
+    std::fprintf(out, "\n%s\n", heading);
+    for (size_t i = 0; i < count; i++) {
+        std::string line = "  " + Label(rows[i], joiner);
+        const char* word = rows[i].help;
+        while (*word) {
+            size_t length = std::strcspn(word, " ");
+            if (line.size() < column) {
+                line.resize(column, ' ');
+            } else if (line.size() + 1 + length > kHelpWidth) {
+                std::fprintf(out, "%s\n", line.c_str());
+                line.assign(column, ' ');
+            } else {
+                line += ' ';
+            }
+            line.append(word, length);
+            word += length;
+            while (*word == ' ') word++;
+        }
+        std::fprintf(out, "%s\n", line.c_str());
+    }
+}
 
 // An answer that could not be written (a full disk, say) is a failure, and said so.
 int Written(FILE* out, FILE* err) {
@@ -99,12 +141,15 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
 }
 
 int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
+    std::fputs(kHelpIntro, out);
+    PrintUsage(out);
+    PrintRows(out, "Options:", kOptions, kOptionCount, ' ');
     std::fputs(kHelpStart, out);
     std::fprintf(out, "  now     reads from %s (%s)\n", folders.data.c_str(), DataSourceName(folders.source));
     if (folders.log.empty())
         std::fprintf(out, "          writes %s/debug.txt\n", folders.data.c_str());
     else
         std::fprintf(out, "          writes %s/debug.txt\n", folders.log.c_str());
-    std::fputs(kHelpEnd, out);
+    PrintRows(out, "Environment:", kEnvironment, kEnvironmentCount, '=');
     return Written(out, err);
 }

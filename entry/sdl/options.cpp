@@ -1,0 +1,28 @@
+// options.cpp -- the rows of the program's options and environment variables.
+#include "entry/sdl/options.h"
+
+const Setting kOptions[] = {
+    {"--data", "DIR", "", "read the game's files from DIR (also written --data=DIR)"},
+    {"--help", "", "-h", "print this help and exit"},
+    {"--version", "", "", "print the version and exit"},
+};
+const size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+const Setting kEnvironment[] = {
+    {"SEAGAME_DATA", "DIR", "", "the folder of the game's files, as --data"},
+    {"SEAGAME_WINDOWED", "N", "", "start in a window N times 640 by 480 (1 to 16) instead of full screen"},
+    {"SEAGAME_SCALE", "integer", "",
+     "scale the picture by whole multiples only, with black bars; by default it fills the window, its "
+     "pixels kept square"},
+    {"SEAGAME_REFRESH", "N", "",
+     "frames a second (default 60; 0 as fast as the machine goes); a rate other than the display's turns "
+     "vsync off"},
+    {"SEAGAME_RENDER", "gpu|software", "",
+     "show frames through SDL's accelerated renderer, or through the window's own surface; by default "
+     "the GPU where GL runs on one, the surface where it runs on the processor (llvmpipe) or is missing"},
+    {"SEAGAME_VERBOSE", "1", "", "say on standard error which of those two was chosen, and why"},
+    {"XDG_STATE_HOME", "", "", "where debug.txt goes when it does not go beside the data"},
+    {"SDL_VIDEODRIVER", "", "", "choose SDL's display driver"},
+    {"SDL_AUDIODRIVER", "", "", "choose SDL's sound driver"},
+};
+const size_t kEnvironmentCount = sizeof kEnvironment / sizeof kEnvironment[0];
