@@ -12,7 +12,8 @@ start_xvfb 1400x1050x24
 openbox >"$work/openbox.txt" 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.txt")"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  fail "openbox did not start on $DISPLAY (the X server $(xdotool getdisplaygeometry >/dev/null 2>&1 && echo answers || echo "does not answer"); Xvfb said: $(cat "$work/xvfb.txt")): $(cat "$work/openbox.txt")"
 start_demo wm
 wm_shown=""
 for _ in $(seq 600); do

@@ -16,7 +16,8 @@ start_demo run SEAGAME_RENDER="$render" SEAGAME_VERBOSE=1
 demo_window >/dev/null
 sleep 1.5
 # SDL may make its window anew for the renderer: the one that stays is found once the title is up.
-demo_window >/dev/null
+win=$(demo_window)
+echo "focus: window $(xdotool getwindowfocus 2>/dev/null), the demo's $win"
 shot title
 title_cpu=$(cpu "$demo_pid" 3)
 

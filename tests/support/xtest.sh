@@ -14,13 +14,17 @@ cleanup() {
 # start_xvfb GEOMETRY: starts Xvfb (for example 640x480x24), exports its DISPLAY once it answers,
 # and sets xvfb_pid.
 start_xvfb() {
+  # The file is made anew by the server's own start, which runs apart from this shell: one left by
+  # an earlier server would be read as this one's number, which another server may have by now.
+  rm -f "$work/display.txt"
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
   [ -s "$work/display.txt" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
   export DISPLAY=":$(head -1 "$work/display.txt")"
   unset WAYLAND_DISPLAY
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && return; sleep 0.1; done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.txt")"
 }
 
 # box_id NAME: the id of the window called NAME, or nothing.
