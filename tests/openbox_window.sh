@@ -6,6 +6,7 @@
 # rate over the whole run). Skipped (77), saying so, where openbox shows no window within a minute:
 # on a fresh machine the first minute of a first openbox was seen to show no window at all, where
 # the same test passed a few minutes later.
+# processors: 2
 . "$(dirname "$0")/support/demo.sh"
 
 start_xvfb 1400x1050x24

@@ -5,6 +5,7 @@
 # report box, exit 0, the report line and the sound that came out. At rest is held against the
 # running scene's own cost in the same run (CONTRIBUTING.md says how such a bound is chosen).
 # variants: software gpu
+# processors: 2
 . "$(dirname "$0")/support/demo.sh"
 render=${variant:?usage: run_window.sh BUILD_DIR software|gpu}
 
