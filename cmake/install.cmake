@@ -58,7 +58,8 @@ install(CODE "
   endif()
   foreach(folder ${INSTALL_FOLDERS})
     set(path \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-    while(NOT EXISTS \"\$ENV{DESTDIR}\${path}\")
+    # Up to the root at most: a DESTDIR that does not exist yet is made by the install itself.
+    while(NOT path STREQUAL \"/\" AND NOT EXISTS \"\$ENV{DESTDIR}\${path}\")
       list(APPEND made \"\${path}\")
       get_filename_component(path \"\${path}\" DIRECTORY)
     endwhile()
