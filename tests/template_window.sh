@@ -33,8 +33,6 @@ done
 [ -f "$build/examples/template/game/sea.bmp" ] || fail "no game files beside the template"
 
 shot() { import -window root "$out/$1.png" || fail "no screenshot $1"; }
-# The bounding box (WxH+X+Y) of the pixels of a screenshot that pass an fx test.
-box() { convert "$1" -fx "$2" -format '%@' info: 2>/dev/null; }
 count() { convert "$1" -fx "$2" -format '%[fx:round(mean*w*h)]' info: | awk '{ printf "%d", $1 }'; }
 yellow='(r>0.6 && g>0.5 && b<0.45) ? 1 : 0'
 white='(r>0.9 && g>0.9 && b>0.9) ? 1 : 0'
@@ -64,11 +62,11 @@ ball=""
 for _ in $(seq 5); do
   sleep 0.5
   shot first
-  ball=$(box "$out/first.png" "$yellow")
+  ball=$(pixel_box "$out/first.png" "$yellow")
   [ "$ball" = $start ] && break
 done
 [ "$ball" = $start ] || fail "the ball is not at 305,225 in the first frame (yellow box: '$ball')"
-text=$(box "$out/first.png" "$white")
+text=$(pixel_box "$out/first.png" "$white")
 [[ $text =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no white text in the first frame"
 [ "${BASH_REMATCH[3]}" -ge 152 ] && [ "${BASH_REMATCH[4]}" -ge 16 ] &&
   [ $((BASH_REMATCH[3] + BASH_REMATCH[1])) -le 496 ] && [ $((BASH_REMATCH[4] + BASH_REMATCH[2])) -le 32 ] ||
@@ -83,7 +81,7 @@ sleep 0.5
 xdotool keyup Right
 sleep 0.3
 shot moved
-moved=$(box "$out/moved.png" "$yellow")
+moved=$(pixel_box "$out/moved.png" "$yellow")
 [[ $moved =~ ^31x31\+([0-9]+)\+225$ ]] || fail "after the right arrow the ball is at '$moved', not on row 225"
 dx=$((BASH_REMATCH[1] - 305))
 [ "$dx" -ge 10 ] && [ $((dx % 2)) -eq 0 ] || fail "the right arrow moved the ball by $dx pixels"
