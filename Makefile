@@ -20,7 +20,8 @@ help:
 	@echo "make web        the demo for the browser (emscripten): build-web/site/ holds only the page, js, wasm, assets"
 	@echo "make serve      make web, then serve build-web/site/ on 127.0.0.1 (WEB_PORT) and print the address"
 	@echo "make build      configure and build into build/ without running anything"
-	@echo "make install    build, then install under PREFIX (default /usr/local; DESTDIR honoured)"
+	@echo "make install    build, then install under PREFIX (default /usr/local; DESTDIR honoured): the game,"
+	@echo "                and the headers, libraries, CMake package and pkg-config file to build games with"
 	@echo "make uninstall  remove exactly what the last make install put in place"
 	@echo "make deb        the Debian package sea-scroll_VERSION_ARCH.deb, in this folder"
 	@echo "make clean      remove every build folder"
@@ -73,7 +74,7 @@ test-sanitize:
 # The install is the build's own, with the prefix given; the uninstall reads what it recorded.
 install: setup-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build build -j $(JOBS) --target demo assets manpage
+	cmake --build build -j $(JOBS) --target demo assets manpage devel
 	DESTDIR="$(DESTDIR)" cmake --install build
 
 uninstall:

@@ -10,9 +10,6 @@
 #include "app/report.h"
 #include "display/device.h"
 
-HWND g_mainWindow = nullptr;
-FILE* g_debugLog = nullptr;
-Image* g_backImage = nullptr;
 uint32_t g_frameCount = 0;
 uint32_t g_firstFrame = 1;
 uint32_t g_startTime = 0;

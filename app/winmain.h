@@ -2,14 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
-#include "display/image.h"
+#include "app/program.h"
 #include "platform/platform.h"
 
-extern HWND g_mainWindow;
-extern FILE* g_debugLog;  // debug.txt, or null while it is not open
-extern Image* g_backImage;
 extern uint32_t g_frameCount;
 extern uint32_t g_firstFrame;
 extern uint32_t g_startTime;

@@ -45,6 +45,11 @@ set(INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${SEAGAME_DATA_INSTALL_DIR} ${CMAKE_
 foreach(size 16 24 32 48 64 128 256)
   list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+# The development package's (cmake/devel.cmake).
+foreach(folder platform app display draw sound)
+  list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_INCLUDEDIR}/sea-scroll/${folder})
+endforeach()
+list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 set(INSTALL_FOLDERS_RECORD ${CMAKE_BINARY_DIR}/install_folders.txt)
 install(CODE "
   set(made)
@@ -53,7 +58,8 @@ install(CODE "
   endif()
   foreach(folder ${INSTALL_FOLDERS})
     set(path \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-    while(NOT EXISTS \"\$ENV{DESTDIR}\${path}\")
+    # Up to the root at most: a DESTDIR that does not exist yet is made by the install itself.
+    while(NOT path STREQUAL \"/\" AND NOT EXISTS \"\$ENV{DESTDIR}\${path}\")
       list(APPEND made \"\${path}\")
       get_filename_component(path \"\${path}\" DIRECTORY)
     endwhile()

@@ -22,6 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY sea-scroll)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
+# The game's package holds the game alone: the development files (the dev component) are not in it.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};sea-scroll;Unspecified;/")
 
 if(SEAGAME_DEBIAN)
   set(DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/dist/changelog)

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/report.h"
-#include "app/winmain.h"
+#include "app/program.h"
 #include "sound/sounds.h"
 
 IDirectDraw2* g_directDraw = nullptr;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/winmain.h"
+#include "app/program.h"
 #include "display/device.h"
 #include "draw/sprite.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/files.h"
 #include "app/report.h"
-#include "app/winmain.h"
+#include "app/program.h"
 #include "display/device.h"
 
 IDirectSound* SoundBank::device = nullptr;

@@ -16,14 +16,10 @@ fail() {
 }
 
 # The build tree's record of a real install is kept aside and put back.
-for record in install_manifest.txt install_folders.txt; do
-  [ -e "$build/$record" ] && mv "$build/$record" "$work/$record.kept"
-done
+. "$source/tests/support/install_records.sh"
+keep_install_records
 finish() {
-  for record in install_manifest.txt install_folders.txt; do
-    rm -f "$build/$record"
-    [ -e "$work/$record.kept" ] && mv "$work/$record.kept" "$build/$record"
-  done
+  restore_install_records
   rm -rf "$work"
 }
 trap finish EXIT
@@ -31,7 +27,8 @@ trap finish EXIT
 dest=$work/dest
 prefix=/opt/sea
 root=$dest$prefix
-mkdir -p "$dest" "$work/elsewhere" "$work/state"
+# DESTDIR does not exist yet, as a packager's fresh staging folder: the install makes it.
+mkdir -p "$work/elsewhere" "$work/state"
 DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$work/install.log")"
 

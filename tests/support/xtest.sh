@@ -62,3 +62,7 @@ wait_exit() {
     sleep 0.1
   done
 }
+
+# pixel_box SHOT FX: the bounding box (WxH+X+Y) of the pixels of a screenshot that pass an fx test,
+# such as '(r>0.6 && g>0.5 && b<0.45) ? 1 : 0'.
+pixel_box() { convert "$1" -fx "$2" -format '%@' info: 2>/dev/null; }

@@ -1,0 +1,68 @@
+# The development package, the install's `dev` component: a game's headers under
+# include/sea-scroll/ (with their paths, so that "draw/sprite.h" is found with
+# -I PREFIX/include/sea-scroll), its static libraries, the CMake package SeaScroll (the target
+# SeaScroll::SeaScroll) and the pkg-config file sea-scroll.pc. Included by CMakeLists.txt after
+# cmake/install.cmake, where the SDL host is built. docs/guide.md says what a game includes.
+include(CMakePackageConfigHelpers)
+
+# The public face: the platform API, and the engine's calls that a game makes. The demo's own
+# program and scene (app/winmain.h, app/game.h), the platform core, the host seam and the hosts
+# stay inside.
+set(SEASCROLL_PUBLIC_HEADERS
+    platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h
+    app/program.h app/keys.h app/timing.h app/files.h app/report.h
+    display/device.h display/image.h display/bitmap.h
+    draw/sprite.h draw/font.h draw/text.h draw/wrap.h
+    sound/sounds.h sound/soundbank.h)
+set(SEASCROLL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/sea-scroll)
+set(SEASCROLL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll)
+
+# Static libraries, linked in this order: the SDL program's start (main(), which calls the game's
+# WinMain; in an archive of its own, which the linker takes because the C runtime asks for main),
+# the engine, the platform core, the SDL host and SDL2. The core and the host call each other, so
+# each names the other and the linker is given them again as needed.
+add_library(sea_scroll_main STATIC ${CMAKE_SOURCE_DIR}/entry/sdl/main.cpp $<TARGET_OBJECTS:entry_sdl>)
+target_include_directories(sea_scroll_main PRIVATE ${SDL2_INCLUDE_DIRS})
+target_compile_definitions(sea_scroll_main PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
+add_library(sea_scroll_platform STATIC $<TARGET_OBJECTS:platform_core>)
+add_library(sea_scroll_sdl STATIC $<TARGET_OBJECTS:host_sdl>)
+set_target_properties(sea_scroll_main PROPERTIES OUTPUT_NAME sea-scroll-main EXPORT_NAME main)
+set_target_properties(sea_scroll PROPERTIES EXPORT_NAME engine)
+set_target_properties(sea_scroll_platform PROPERTIES OUTPUT_NAME sea-scroll-platform EXPORT_NAME platform)
+set_target_properties(sea_scroll_sdl PROPERTIES OUTPUT_NAME sea-scroll-sdl EXPORT_NAME sdl)
+target_link_libraries(sea_scroll_main INTERFACE sea_scroll)
+# In this tree the engine's users link the core and a host of their choosing as objects.
+target_link_libraries(sea_scroll INTERFACE $<INSTALL_INTERFACE:SeaScroll::platform>)
+target_link_libraries(sea_scroll_platform INTERFACE sea_scroll_sdl)
+target_link_libraries(sea_scroll_sdl INTERFACE sea_scroll_platform ${SDL2_LIBRARIES})
+target_include_directories(sea_scroll INTERFACE $<INSTALL_INTERFACE:${SEASCROLL_INCLUDE_DIR}>)
+
+# What a game links: SeaScroll::SeaScroll, here and installed (examples/template/CMakeLists.txt).
+add_library(sea_scroll_game INTERFACE)
+set_target_properties(sea_scroll_game PROPERTIES EXPORT_NAME SeaScroll)
+target_link_libraries(sea_scroll_game INTERFACE sea_scroll_main sea_scroll sea_scroll_platform sea_scroll_sdl)
+add_library(SeaScroll::SeaScroll ALIAS sea_scroll_game)
+# Where a game finds the demo's pictures and sounds; installed, the package sets it.
+set(SeaScroll_DATA_DIR ${GAME_DIR})
+# `make install` builds these before installing.
+add_custom_target(devel DEPENDS sea_scroll_main sea_scroll sea_scroll_platform sea_scroll_sdl)
+
+foreach(header ${SEASCROLL_PUBLIC_HEADERS})
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${CMAKE_SOURCE_DIR}/${header} DESTINATION ${SEASCROLL_INCLUDE_DIR}/${folder} COMPONENT dev)
+endforeach()
+install(TARGETS sea_scroll_main sea_scroll sea_scroll_platform sea_scroll_sdl sea_scroll_game
+        EXPORT SeaScrollTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+install(EXPORT SeaScrollTargets NAMESPACE SeaScroll:: DESTINATION ${SEASCROLL_CMAKE_DIR} COMPONENT dev)
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/SeaScrollConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/devel/SeaScrollConfig.cmake INSTALL_DESTINATION ${SEASCROLL_CMAKE_DIR}
+  PATH_VARS SEAGAME_DATA_INSTALL_DIR)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/devel/SeaScrollConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/devel/SeaScrollConfig.cmake ${CMAKE_BINARY_DIR}/devel/SeaScrollConfigVersion.cmake
+        DESTINATION ${SEASCROLL_CMAKE_DIR} COMPONENT dev)
+# pkg-config's file: the paths relative to its own place, so that a moved prefix still works.
+file(RELATIVE_PATH PC_PREFIX_FROM_FILE ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_FILE "${PC_PREFIX_FROM_FILE}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/sea-scroll.pc.in ${CMAKE_BINARY_DIR}/devel/sea-scroll.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/devel/sea-scroll.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)

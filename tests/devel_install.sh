@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# devel_install.sh BUILD -- the development package as a game's author meets it: `cmake --install`
+# into a temporary DESTDIR; the public headers, the static libraries, the CMake package and
+# sea-scroll.pc in their places, and the engine's insides not; the template copied out of the tree
+# builds against that prefix alone, with CMake (-DCMAKE_PREFIX_PATH) and with a plain g++ line from
+# pkg-config, without a warning; and each program so built shows its first frame in a window under
+# Xvfb (or, without Xvfb, runs on SDL's dummy driver) and ends on Escape with status 0.
+set -u
+build=$(cd "${1:?usage: devel_install.sh BUILD}" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+wm_pid=""
+fail() {
+  echo "devel_install: $*" >&2
+  exit 1
+}
+. "$source/tests/support/xtest.sh"
+. "$source/tests/support/install_records.sh"
+keep_install_records
+finish() {
+  restore_install_records
+  cleanup
+}
+trap finish EXIT
+
+dest=$work/dest
+root=$dest/opt/sea
+DESTDIR=$dest cmake --install "$build" --prefix /opt/sea >"$work/install.log" 2>&1 ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+for file in include/sea-scroll/platform/platform.h include/sea-scroll/app/program.h include/sea-scroll/draw/sprite.h \
+  include/sea-scroll/display/device.h include/sea-scroll/sound/sounds.h lib/libsea-scroll-main.a lib/libsea-scroll.a \
+  lib/libsea-scroll-platform.a lib/libsea-scroll-sdl.a lib/cmake/SeaScroll/SeaScrollConfig.cmake \
+  lib/pkgconfig/sea-scroll.pc; do
+  [ -f "$root/$file" ] || fail "/opt/sea/$file was not installed"
+done
+for inside in app/winmain.h app/game.h platform/core platform/hosts entry; do
+  [ -e "$root/include/sea-scroll/$inside" ] && fail "include/sea-scroll/$inside was installed: it is not a game's"
+done
+echo "installed the development files under DESTDIR/opt/sea"
+
+# The template, copied out of the tree: with CMake.
+cp -r "$source/examples/template" "$work/template"
+rm -rf "$work/template/build"
+cmake -S "$work/template" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$root" >"$work/cmake.log" 2>&1 &&
+  cmake --build "$work/cmake-build" >>"$work/cmake.log" 2>&1 ||
+  fail "the template does not build with find_package(SeaScroll): $(tail -30 "$work/cmake.log")"
+grep -q 'warning:' "$work/cmake.log" && fail "the template's CMake build warns: $(grep -A3 'warning:' "$work/cmake.log")"
+[ -f "$work/cmake-build/game/sea.bmp" ] || fail "the CMake build did not copy the game's files beside the template"
+echo "cmake -DCMAKE_PREFIX_PATH: built $(basename "$work/cmake-build/template")"
+
+# And with pkg-config and g++ alone.
+export PKG_CONFIG_PATH=$root/lib/pkgconfig
+flags=$(pkg-config --cflags --libs sea-scroll) || fail "pkg-config does not know sea-scroll"
+mkdir -p "$work/plain"
+# shellcheck disable=SC2086
+g++ -std=c++17 -Wall -Wextra -o "$work/plain/template" "$work/template/template.cpp" $flags 2>"$work/g++.log" ||
+  fail "g++ with pkg-config's flags failed: $(tail -30 "$work/g++.log")"
+[ -s "$work/g++.log" ] && fail "g++ with pkg-config's flags warns: $(head -20 "$work/g++.log")"
+data=$(pkg-config --variable=datadir sea-scroll)
+[ -f "$data/sea.bmp" ] || fail "pkg-config's datadir $data holds no sea.bmp"
+echo "pkg-config --cflags --libs sea-scroll: built with g++"
+
+# Each runs: its first frame in a window, then Escape; without Xvfb, a few seconds on the dummy
+# driver. run NAME PROGRAM [ARGUMENT...]
+yellow='(r>0.6 && g>0.5 && b<0.45) ? 1 : 0'
+run() {
+  local name=$1
+  shift
+  mkdir -p "$work/run-$name"
+  if [ -z "$xvfb_pid" ]; then
+    (cd "$work/run-$name" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 3 "$@" >out.txt 2>&1)
+    [ $? -eq 124 ] || fail "$name: the template did not run on the dummy driver: $(cat "$work/run-$name/out.txt")"
+    echo "$name: ran on SDL's dummy driver for 3 s"
+    return
+  fi
+  (cd "$work/run-$name" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" >out.txt 2>&1) &
+  demo_pid=$!
+  local ball=""
+  for _ in $(seq 20); do
+    sleep 0.5
+    kill -0 "$demo_pid" 2>/dev/null || fail "$name: the template ended at once: $(cat "$work/run-$name/out.txt")"
+    import -window root "$work/run-$name/shot.png" 2>/dev/null || continue
+    ball=$(pixel_box "$work/run-$name/shot.png" "$yellow")
+    [ "$ball" = 31x31+305+225 ] && break
+  done
+  [ "$ball" = 31x31+305+225 ] || fail "$name: no ball at 305,225 in its window (yellow box: '$ball')"
+  xdotool key Escape
+  wait_exit 10
+  [ "$status" = 0 ] || fail "$name: after Escape the status is '$status': $(cat "$work/run-$name/out.txt")"
+  demo_pid=""
+  echo "$name: showed its first frame, ended on Escape with status 0"
+}
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v convert >/dev/null; then
+  start_xvfb 640x480x24
+  xdotool mousemove 320 240
+fi
+run cmake "$work/cmake-build/template"
+run pkg-config "$work/plain/template" --data "$data"

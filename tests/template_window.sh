@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# template_window.sh BUILD_DIR -- the template game (examples/template/) in a real window under
+# Xvfb, started from an empty folder so that it finds its files in game/ beside it: it shows its
+# picture, its ball where it starts and its line of text; held, the right arrow moves the ball
+# right and nothing else; Escape ends it with status 0. Screenshots are left in
+# BUILD_DIR/template-window-test/.
+set -u
+build=$(cd "${1:?usage: template_window.sh BUILD_DIR}" && pwd)
+program="$build/examples/template/template"
+out="$build/template-window-test"
+rm -rf "$out" && mkdir -p "$out"
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+wm_pid=""
+
+fail() {
+  {
+    echo "FAIL: $*"
+    for f in "$work"/stdout.txt "$work"/stderr.txt; do
+      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; cat "$f"; }
+    done
+  } >&2
+  exit 1
+}
+. "$(dirname "$0")/support/xtest.sh"
+trap cleanup EXIT
+
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (make test installs it)"; exit 77; }
+done
+[ -x "$program" ] || fail "no template in $build/examples/template"
+[ -f "$build/examples/template/game/sea.bmp" ] || fail "no game files beside the template"
+
+shot() { import -window root "$out/$1.png" || fail "no screenshot $1"; }
+count() { convert "$1" -fx "$2" -format '%[fx:round(mean*w*h)]' info: | awk '{ printf "%d", $1 }'; }
+yellow='(r>0.6 && g>0.5 && b<0.45) ? 1 : 0'
+white='(r>0.9 && g>0.9 && b>0.9) ? 1 : 0'
+blue='(b>0.25 && b>r+0.1) ? 1 : 0'
+
+# A screen of the game's own size: full screen, it is shown 1:1.
+start_xvfb 640x480x24
+xdotool mousemove 320 240
+mkdir -p "$work/empty"
+(cd "$work/empty" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" \
+  >"$work/stdout.txt" 2>"$work/stderr.txt") &
+demo_pid=$!
+
+# Its first frame: the ball is a disc 31 pixels across at (305, 225) (its 32 by 32 sprite at
+# (304, 224)), the line of text is white between x 152 and 496 on rows 16 to 31, and the rest is
+# the sea.
+window=""
+for _ in $(seq 100); do
+  kill -0 "$demo_pid" 2>/dev/null || fail "the template ended before showing its window"
+  window=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window within 10 s"
+start=31x31+305+225
+ball=""
+for _ in $(seq 5); do
+  sleep 0.5
+  shot first
+  ball=$(pixel_box "$out/first.png" "$yellow")
+  [ "$ball" = $start ] && break
+done
+[ "$ball" = $start ] || fail "the ball is not at 305,225 in the first frame (yellow box: '$ball')"
+text=$(pixel_box "$out/first.png" "$white")
+[[ $text =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no white text in the first frame"
+[ "${BASH_REMATCH[3]}" -ge 152 ] && [ "${BASH_REMATCH[4]}" -ge 16 ] &&
+  [ $((BASH_REMATCH[3] + BASH_REMATCH[1])) -le 496 ] && [ $((BASH_REMATCH[4] + BASH_REMATCH[2])) -le 32 ] ||
+  fail "the white text is at $text, not within 344x16+152+16"
+[ "$(count "$out/first.png" "$blue")" -gt 250000 ] || fail "the first frame does not show the sea"
+echo "first frame: ball $ball, text $text"
+
+# The right arrow, held for about half a second: the ball moves right by 2 pixels a frame, and
+# keeps its row.
+xdotool keydown Right
+sleep 0.5
+xdotool keyup Right
+sleep 0.3
+shot moved
+moved=$(pixel_box "$out/moved.png" "$yellow")
+[[ $moved =~ ^31x31\+([0-9]+)\+225$ ]] || fail "after the right arrow the ball is at '$moved', not on row 225"
+dx=$((BASH_REMATCH[1] - 305))
+[ "$dx" -ge 10 ] && [ $((dx % 2)) -eq 0 ] || fail "the right arrow moved the ball by $dx pixels"
+echo "after the right arrow: ball $moved, moved $dx pixels"
+
+xdotool key Escape
+wait_exit 10
+[ -n "$status" ] || fail "the template was still running 10 s after Escape"
+[ "$status" -eq 0 ] || fail "the template ended with status $status"
+demo_pid=""
+echo "Escape: ended with status 0"
