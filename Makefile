@@ -70,14 +70,19 @@ test-sanitize:
 		$(Q) ctest "sanitizer tests" build-sanitize --output-on-failure --no-tests=error -j $(JOBS) \
 		--output-junit $(CURDIR)/build-sanitize/junit.xml
 
-# The install is the build's own, with the prefix given; the uninstall reads what it recorded.
+# The install is the build's own, with the prefix given; the uninstall reads what it recorded. Each
+# says one line, the rest in build/install.log or build/uninstall.log. PREFIX and DESTDIR reach the
+# commands through the environment, so that a folder name with spaces (or any other character)
+# arrives whole.
+install uninstall: export PREFIX := $(PREFIX)
+install uninstall: export DESTDIR := $(DESTDIR)
 install: setup-run
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build build -j $(JOBS) --target demo assets manpage
-	DESTDIR="$(DESTDIR)" cmake --install build
+	@$(Q) step "install under $${DESTDIR}$${PREFIX}" build/install.log sh -c 'cmake -S . -B build \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$$PREFIX" && \
+		cmake --build build -j $(JOBS) --target demo assets manpage && cmake --install build'
 
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake --build build --target uninstall
+	@$(Q) step "uninstall" build/uninstall.log cmake --build build --target uninstall
 
 # A Release build of its own for /usr, without the tests, packaged by CPack.
 deb:

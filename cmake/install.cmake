@@ -39,7 +39,10 @@ add_custom_target(manpage ALL DEPENDS ${DIST_OUT}/sea-scroll.6.gz)
 
 # The folders the install writes into, and their parents: the ones that do not exist yet are
 # noted beside install_manifest.txt, so that `make uninstall` takes them too. Both lists hold the
-# paths without DESTDIR, which the uninstall is given again.
+# paths without DESTDIR, which the uninstall is given again. The record is one install's: its first
+# two lines name the DESTDIR and the prefix, and an install elsewhere starts it afresh, so that an
+# uninstall never takes a folder that its own install found in place. The walk up from a folder
+# stops at DESTDIR itself, which is the packager's and is never recorded, made or not.
 set(INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${SEAGAME_DATA_INSTALL_DIR} ${CMAKE_INSTALL_DATADIR}/applications
     ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DOCDIR})
 foreach(size 16 24 32 48 64 128 256)
@@ -47,18 +50,28 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 set(INSTALL_FOLDERS_RECORD ${CMAKE_BINARY_DIR}/install_folders.txt)
 install(CODE "
+  set(destdir \"\$ENV{DESTDIR}\")
+  set(heading \"DESTDIR=\${destdir}\" \"PREFIX=\${CMAKE_INSTALL_PREFIX}\")
   set(made)
   if(EXISTS \"${INSTALL_FOLDERS_RECORD}\")
-    file(STRINGS \"${INSTALL_FOLDERS_RECORD}\" made)
+    file(STRINGS \"${INSTALL_FOLDERS_RECORD}\" recorded)
+    list(LENGTH recorded count)
+    if(count GREATER 1)
+      list(SUBLIST recorded 0 2 recorded_heading)
+      if(recorded_heading STREQUAL heading AND count GREATER 2)
+        list(SUBLIST recorded 2 \${count} made)
+      endif()
+    endif()
   endif()
   foreach(folder ${INSTALL_FOLDERS})
     set(path \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-    while(NOT EXISTS \"\$ENV{DESTDIR}\${path}\")
+    while(NOT path STREQUAL \"/\" AND NOT path STREQUAL \"\" AND NOT EXISTS \"\${destdir}\${path}\")
       list(APPEND made \"\${path}\")
       get_filename_component(path \"\${path}\" DIRECTORY)
     endwhile()
   endforeach()
   list(REMOVE_DUPLICATES made)
+  list(PREPEND made \${heading})
   string(REPLACE \";\" \"\\n\" lines \"\${made}\")
   file(WRITE \"${INSTALL_FOLDERS_RECORD}\" \"\${lines}\\n\")
 ")
