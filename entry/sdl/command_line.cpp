@@ -101,7 +101,9 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
 int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
     std::fputs(kHelpStart, out);
     std::fprintf(out, "  now     reads from %s (%s)\n", folders.data.c_str(), DataSourceName(folders.source));
-    if (folders.log.empty())
+    if (folders.withoutLog)
+        std::fputs("          writes no debug.txt: there is no home folder to keep it in\n", out);
+    else if (folders.log.empty())
         std::fprintf(out, "          writes %s/debug.txt\n", folders.data.c_str());
     else
         std::fprintf(out, "          writes %s/debug.txt\n", folders.log.c_str());
