@@ -22,7 +22,7 @@ help:
 	@echo "make build      configure and build into build/ without running anything"
 	@echo "make install    build, then install under PREFIX (default /usr/local; DESTDIR honoured)"
 	@echo "make uninstall  remove exactly what the last make install put in place"
-	@echo "make deb        the Debian package sea-scroll_VERSION_ARCH.deb, in this folder"
+	@echo "make deb        the Debian package sea-scroll_VERSION_ARCH.deb (dpkg-buildpackage), in this folder"
 	@echo "make clean      remove every build folder"
 	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
 	@echo "VERBOSE=1 shows the whole output of every build and test step instead of one line each."
@@ -84,14 +84,17 @@ install: setup-run
 uninstall:
 	@$(Q) step "uninstall" build/uninstall.log cmake --build build --target uninstall
 
-# A Release build of its own for /usr, without the tests, packaged by CPack.
+# The Debian package, built the Debian way (debian/, dpkg-buildpackage with debhelper) from a copy
+# of the sources in build-deb/src/, so that the build leaves nothing in the project folder; the
+# packages (sea-scroll and its -dbgsym) are copied here from there.
+DEB_SOURCE = build-deb/src/sea-scroll
 deb:
 	@bash tools/setup.sh deb
-	@$(Q) step "package build" build-deb/build.log sh -c 'cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_INSTALL_PREFIX=/usr -DSEAGAME_DEBIAN=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON && cmake --build build-deb -j $(JOBS) \
-		--target demo assets manpage debian_changelog && cd build-deb && cpack -G DEB'
-	@cp build-deb/sea-scroll_*.deb . && echo "package: $$(ls sea-scroll_*.deb)"
+	@$(Q) step "package build" build-deb/build.log sh -c 'rm -rf build-deb/src && mkdir -p $(DEB_SOURCE) && \
+		tar -c --exclude=./.git --exclude=./build --exclude="./build-*" --exclude="./*.deb" \
+		--exclude=./tests/web/node_modules . | tar -x -C $(DEB_SOURCE) && \
+		cd $(DEB_SOURCE) && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b'
+	@cp build-deb/src/*.deb . && echo "package: $$(cd build-deb/src && ls sea-scroll_*.deb) (and its -dbgsym)"
 
 bench:
 	@bash tools/setup.sh bench

@@ -77,7 +77,7 @@ install(CODE "
 ")
 
 install(PROGRAMS $<TARGET_FILE:demo> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME sea-scroll)
-# A renamed program is not a target's install, which `--strip` (and CPack) would strip by itself.
+# A renamed program is not a target's install, which `--strip` would strip by itself.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sea-scroll\")
@@ -95,5 +95,3 @@ add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
           -DFOLDERS=${INSTALL_FOLDERS_RECORD} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
   COMMENT "Removing what the last install put in place")
-
-include(${CMAKE_SOURCE_DIR}/cmake/package.cmake)
