@@ -22,11 +22,18 @@ if(NOT SEAGAME_RELEASE_DATE)
   set(SEAGAME_RELEASE_DATE 1970-01-01)
 endif()
 
+# The desktop's id of the program: its AppStream id, and the name of its desktop entry and of its
+# Wayland window class. The project has no domain of its own, so no reverse-DNS name can be its
+# address; this one is only a name, lowercase as the desktop's rules ask, kept from the first
+# metadata's org.seascroll (which the metadata says it replaces). dist/ holds the files so named.
+set(SEAGAME_APP_ID org.seascroll.sea_scroll)
+target_compile_definitions(demo PRIVATE SEAGAME_APP_ID="${SEAGAME_APP_ID}")
+
 # The metadata, the man page and the licence with the version and the folders filled in.
 set(DIST ${CMAKE_SOURCE_DIR}/dist)
 set(DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 set(RELEASE_DATE ${SEAGAME_RELEASE_DATE})
-configure_file(${DIST}/org.seascroll.SeaScroll.metainfo.xml.in ${DIST_OUT}/org.seascroll.SeaScroll.metainfo.xml @ONLY)
+configure_file(${DIST}/${SEAGAME_APP_ID}.metainfo.xml.in ${DIST_OUT}/${SEAGAME_APP_ID}.metainfo.xml @ONLY)
 set(VERSION ${PROJECT_VERSION})
 set(DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/sea-scroll)
 configure_file(${DIST}/sea-scroll.6 ${DIST_OUT}/sea-scroll.6 @ONLY)
@@ -85,9 +92,9 @@ install(CODE "
 ")
 list(TRANSFORM GAME_FILE_NAMES PREPEND ${GAME_DIR}/ OUTPUT_VARIABLE installed_game_files)
 install(FILES ${installed_game_files} ${GAME_DIR}/icon.bmp DESTINATION ${SEAGAME_DATA_INSTALL_DIR})
-install(FILES ${DIST}/sea-scroll.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${DIST}/${SEAGAME_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${DIST_OUT}/org.seascroll.SeaScroll.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${DIST_OUT}/${SEAGAME_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${DIST_OUT}/sea-scroll.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 

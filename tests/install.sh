@@ -50,9 +50,13 @@ status=$?
 [ $status -ne 124 ] || fail "cmake --install into a DESTDIR that did not exist did not end in 120 s"
 [ $status -eq 0 ] || fail "cmake --install failed: $(cat "$work/install.log")"
 
+# The desktop's id of the program, from the one metadata file installed: its entry is named after it.
+metadata=("$root"/share/metainfo/*.metainfo.xml)
+[ ${#metadata[@]} -eq 1 ] && [ -f "${metadata[0]}" ] || fail "not one metadata file in share/metainfo: ${metadata[*]}"
+id=$(basename "${metadata[0]}" .metainfo.xml)
 expected=(bin/sea-scroll share/sea-scroll/ship.bmp share/sea-scroll/sea.bmp share/sea-scroll/sounds.txt
-  share/sea-scroll/icon.bmp share/applications/sea-scroll.desktop
-  share/metainfo/org.seascroll.SeaScroll.metainfo.xml share/man/man6/sea-scroll.6.gz
+  share/sea-scroll/icon.bmp share/applications/$id.desktop
+  share/metainfo/$id.metainfo.xml share/man/man6/sea-scroll.6.gz
   share/doc/sea-scroll/copyright)
 for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x$size/apps/sea-scroll.png"); done
 while read -r wav; do expected+=("share/sea-scroll/$wav"); done <"$root/share/sea-scroll/sounds.txt"
@@ -75,10 +79,21 @@ echo "from another folder: $(grep ' now ' <<<"$help" | sed 's/^ *now *//')"
 # One version everywhere: the build's, the changelog's latest release and the metadata's.
 released=$(grep -m1 -oE '^## \[[0-9][^]]*\]' "$source/CHANGELOG.md" | tr -d '#[] ')
 [ "$released" = "$version" ] || fail "CHANGELOG.md's latest release is '$released', the build's version $version"
-grep -q "<release version=\"$version\"" "$root/share/metainfo/org.seascroll.SeaScroll.metainfo.xml" ||
-  fail "the metadata does not name version $version"
-grep -q '^StartupWMClass=sea-scroll$' "$root/share/applications/sea-scroll.desktop" ||
+metainfo=$root/share/metainfo/$id.metainfo.xml
+desktop=$root/share/applications/$id.desktop
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata does not name version $version"
+grep -q '^StartupWMClass=sea-scroll$' "$desktop" ||
   fail "the desktop entry's StartupWMClass is not the window's class, sea-scroll"
+
+# The metadata: a lowercase reverse-DNS id, the one its file is named after, launched by the entry
+# of the same name; the keyboard and the game controller, which the game takes, both named.
+[[ $id =~ ^[a-z][a-z0-9]*(\.[a-z_][a-z0-9_]*){2,}$ ]] || fail "the AppStream id '$id' is not a lowercase reverse-DNS name"
+grep -qF "<id>$id</id>" "$metainfo" || fail "the metadata's id is not $id, its file's name"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the metadata does not launch $id.desktop"
+for control in keyboard gamepad; do
+  grep -qF "<control>$control</control>" "$metainfo" || fail "the metadata's <supports> does not name the $control"
+done
 
 # The validators, where they are installed.
 check() {
@@ -90,10 +105,13 @@ check() {
   fi
   local said
   said=$("$@" 2>&1) || fail "$tool: $said"
+  # Not even a hint or a pedantic note: appstreamcli's only line is then its verdict.
+  said=$(grep -v '^✔ Validation was successful' <<<"$said")
+  [ -z "$said" ] || fail "$tool: $said"
   echo "$tool: passed"
 }
-check desktop-file-validate desktop-file-validate "$root/share/applications/sea-scroll.desktop"
-check appstreamcli appstreamcli validate --no-net "$root/share/metainfo/org.seascroll.SeaScroll.metainfo.xml"
+check desktop-file-validate desktop-file-validate "$desktop"
+check appstreamcli appstreamcli validate --pedantic --no-net "$metainfo"
 if command -v man >/dev/null; then
   warnings=$(man --warnings -l "$root/share/man/man6/sea-scroll.6.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man --warnings: $warnings"
