@@ -24,8 +24,8 @@ endif()
 
 # The desktop's id of the program: its AppStream id, and the name of its desktop entry and of its
 # Wayland window class. The project has no domain of its own, so no reverse-DNS name can be its
-# address; this one is only a name, lowercase as the desktop's rules ask, kept from the first
-# metadata's org.seascroll (which the metadata says it replaces). dist/ holds the files so named.
+# address; this one is only a name, lowercase as the desktop's rules ask, from the project's own
+# name. dist/ holds the files so named.
 set(SEAGAME_APP_ID org.seascroll.sea_scroll)
 target_compile_definitions(demo PRIVATE SEAGAME_APP_ID="${SEAGAME_APP_ID}")
 
@@ -36,6 +36,9 @@ set(RELEASE_DATE ${SEAGAME_RELEASE_DATE})
 configure_file(${DIST}/${SEAGAME_APP_ID}.metainfo.xml.in ${DIST_OUT}/${SEAGAME_APP_ID}.metainfo.xml @ONLY)
 set(VERSION ${PROJECT_VERSION})
 set(DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/sea-scroll)
+set(BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+set(APPID ${SEAGAME_APP_ID})
+set(DATA_FROM_PROGRAM ${SEAGAME_DATA_FROM_PROGRAM})
 configure_file(${DIST}/sea-scroll.6 ${DIST_OUT}/sea-scroll.6 @ONLY)
 # Man pages are installed compressed, without a time stamp, so that every build makes the same bytes.
 add_custom_command(
