@@ -93,8 +93,8 @@ bool MakeFolders(const std::string& path, std::string* trouble) {
 }  // namespace
 
 const char kNoLogFolder[] =
-    "no home folder to keep debug.txt in (HOME and XDG_STATE_HOME are unset, and the password "
-    "database names none): the game goes on without its log";
+    "no home folder to keep debug.txt in (neither HOME nor XDG_STATE_HOME names one, nor does the "
+    "password database): the game goes on without its log";
 
 FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
                            const char* installedFromProgram) {
