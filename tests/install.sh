@@ -161,10 +161,12 @@ uninstall_from "$work/stage" "$work/uninstall.log" || fail "uninstall failed: $(
 echo "an uninstall with another DESTDIR: refused"
 
 # The Makefile's own install and uninstall, in a copy of it whose cmake only notes its arguments
-# and talks a lot: the prefix with its space is one argument, and each target says one line.
+# and talks a lot, and whose set-up installs nothing: the prefix with its space is one argument,
+# and each target says one line.
 mkdir -p "$work/make/tools" "$work/fake"
 cp "$source/Makefile" "$work/make/"
-cp "$source/tools/quiet.sh" "$source/tools/setup.sh" "$work/make/tools/"
+cp "$source/tools/quiet.sh" "$work/make/tools/"
+echo 'exit 0' >"$work/make/tools/setup.sh"
 cat >"$work/fake/cmake" <<'FAKE'
 #!/usr/bin/env bash
 printf '%s\n' "$@" "--" >>"$CALLS"
