@@ -84,16 +84,12 @@ install: setup-run
 uninstall:
 	@$(Q) step "uninstall" build/uninstall.log cmake --build build --target uninstall
 
-# The Debian package, built the Debian way (debian/, dpkg-buildpackage with debhelper) from a copy
-# of the sources in build-deb/src/, so that the build leaves nothing in the project folder; the
-# packages (sea-scroll and its -dbgsym) are copied here from there.
-DEB_SOURCE = build-deb/src/sea-scroll
+# The Debian package, built the Debian way (debian/, dpkg-buildpackage with debhelper) by
+# tools/deb.sh from a copy of the sources in build-deb/src/, so that the build leaves nothing in the
+# project folder; the packages (sea-scroll and its -dbgsym) are copied here from there.
 deb:
 	@bash tools/setup.sh deb
-	@$(Q) step "package build" build-deb/build.log sh -c 'rm -rf build-deb/src && mkdir -p $(DEB_SOURCE) && \
-		tar -c --exclude=./.git --exclude=./build --exclude="./build-*" --exclude="./*.deb" \
-		--exclude=./tests/web/node_modules . | tar -x -C $(DEB_SOURCE) && \
-		cd $(DEB_SOURCE) && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b'
+	@DEB_BUILD_OPTIONS="parallel=$(JOBS)" $(Q) step "package build" build-deb/build.log bash tools/deb.sh build-deb/src
 	@cp build-deb/src/*.deb . && echo "package: $$(cd build-deb/src && ls sea-scroll_*.deb) (and its -dbgsym)"
 
 bench:

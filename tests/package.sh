@@ -19,13 +19,9 @@ for tool in dpkg-buildpackage dh lintian; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-# The sources as make deb copies them, without the build folders.
-copy=$work/src/sea-scroll
-mkdir -p "$copy"
-(cd "$source" && tar -c --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./*.deb' \
-  --exclude=./tests/web/node_modules .) | tar -x -C "$copy" || fail "cannot copy the sources"
-(cd "$copy" && DEB_BUILD_OPTIONS=parallel=2 dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
-  fail "dpkg-buildpackage failed: $(tail -n 30 "$work/build.log")"
+# Built as make deb builds it.
+DEB_BUILD_OPTIONS=parallel=2 bash "$source/tools/deb.sh" "$work/src" >"$work/build.log" 2>&1 ||
+  fail "the package build failed: $(tail -n 30 "$work/build.log")"
 arch=$(dpkg --print-architecture)
 deb=$work/src/sea-scroll_${version}_$arch.deb
 dbgsym=$work/src/sea-scroll-dbgsym_${version}_$arch.deb
