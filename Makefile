@@ -23,7 +23,7 @@ help:
 	@echo "make install    build, then install under PREFIX (default /usr/local; DESTDIR honoured): the game,"
 	@echo "                and the headers, libraries, CMake package and pkg-config file to build games with"
 	@echo "make uninstall  remove exactly what the last make install put in place"
-	@echo "make deb        the Debian package sea-scroll_VERSION_ARCH.deb, in this folder"
+	@echo "make deb        the Debian package sea-scroll_VERSION_ARCH.deb (dpkg-buildpackage), in this folder"
 	@echo "make clean      remove every build folder"
 	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
 	@echo "VERBOSE=1 shows the whole output of every build and test step instead of one line each."
@@ -71,23 +71,27 @@ test-sanitize:
 		$(Q) ctest "sanitizer tests" build-sanitize --output-on-failure --no-tests=error -j $(JOBS) \
 		--output-junit $(CURDIR)/build-sanitize/junit.xml
 
-# The install is the build's own, with the prefix given; the uninstall reads what it recorded.
+# The install is the build's own, with the prefix given; the uninstall reads what it recorded. Each
+# says one line, the rest in build/install.log or build/uninstall.log. PREFIX and DESTDIR reach the
+# commands through the environment, so that a folder name with spaces (or any other character)
+# arrives whole.
+install uninstall: export PREFIX := $(PREFIX)
+install uninstall: export DESTDIR := $(DESTDIR)
 install: setup-run
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build build -j $(JOBS) --target demo assets manpage devel
-	DESTDIR="$(DESTDIR)" cmake --install build
+	@$(Q) step "install under $${DESTDIR}$${PREFIX}" build/install.log sh -c 'cmake -S . -B build \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$$PREFIX" && \
+		cmake --build build -j $(JOBS) --target demo assets manpage devel && cmake --install build'
 
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake --build build --target uninstall
+	@$(Q) step "uninstall" build/uninstall.log cmake --build build --target uninstall
 
-# A Release build of its own for /usr, without the tests, packaged by CPack.
+# The Debian package, built the Debian way (debian/, dpkg-buildpackage with debhelper) by
+# tools/deb.sh from a copy of the sources in build-deb/src/, so that the build leaves nothing in the
+# project folder; the packages (sea-scroll and its -dbgsym) are copied here from there.
 deb:
 	@bash tools/setup.sh deb
-	@$(Q) step "package build" build-deb/build.log sh -c 'cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_INSTALL_PREFIX=/usr -DSEAGAME_DEBIAN=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON && cmake --build build-deb -j $(JOBS) \
-		--target demo assets manpage debian_changelog && cd build-deb && cpack -G DEB'
-	@cp build-deb/sea-scroll_*.deb . && echo "package: $$(ls sea-scroll_*.deb)"
+	@DEB_BUILD_OPTIONS="parallel=$(JOBS)" $(Q) step "package build" build-deb/build.log bash tools/deb.sh build-deb/src
+	@cp build-deb/src/*.deb . && echo "package: $$(cd build-deb/src && ls sea-scroll_*.deb) (and its -dbgsym)"
 
 bench:
 	@bash tools/setup.sh bench

@@ -8,13 +8,31 @@
 
 namespace {
 
-char s_logFolder[4096] = "";    // the folder the log goes into; empty for the current folder
-char s_loadFailure[1024] = "";  // "file: cause" of the last failed load
+char s_logFolder[4096] = "";         // the folder the log goes into; empty for the current folder
+char s_logFolderTrouble[1024] = "";  // why that folder cannot be had; empty when it can
+bool s_logWanted = true;             // false: there is nowhere to keep the log, and that was said
+char s_loadFailure[1024] = "";       // "file: cause" of the last failed load
+
+// The cause of a log folder that cannot be had, noted as a load failure: true when there is one.
+bool NoteLogFolderTrouble() {
+    if (!s_logFolderTrouble[0]) return false;
+    std::snprintf(s_loadFailure, sizeof s_loadFailure, "%s", s_logFolderTrouble);
+    return true;
+}
 
 }  // namespace
 
-void SetLogFolder(const char* folder) {
+void SetLogFolder(const char* folder, const char* trouble) {
     std::snprintf(s_logFolder, sizeof s_logFolder, "%s", folder ? folder : "");
+    std::snprintf(s_logFolderTrouble, sizeof s_logFolderTrouble, "%s", trouble ? trouble : "");
+}
+
+void SetLogWanted(bool wanted) {
+    s_logWanted = wanted;
+}
+
+bool LogWanted() {
+    return s_logWanted;
 }
 
 const char* LoadFailure() {
@@ -54,6 +72,7 @@ FILE* OpenInputFile(const char* name, const char* mode) {
 
 FILE* OpenLogFile(const char* name) {
     ClearLoadFailure();
+    if (NoteLogFolderTrouble()) return nullptr;
     FILE* file = name ? std::fopen(name, "wt") : nullptr;
     if (!file) NoteLoadFailure(name, "cannot be written (%s)", std::strerror(errno));
     return file;
@@ -108,19 +127,33 @@ FILE* OpenLogFile(const char* name) {
         name = path;
     }
     ClearLoadFailure();
-    // Truncated only once it is known to be a regular file of its own name.
+    if (NoteLogFolderTrouble()) return nullptr;
+    // Truncated only once it is known to be a regular file of its own name, and its only name.
     int fd = OpenNonBlocking(name, O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
     struct stat status = {};
     if (fd < 0) {
-        if (errno == ELOOP)
+        int error = errno;
+        // O_NOFOLLOW's ELOOP for the file itself; a loop among the folders above it is theirs.
+        struct stat link;
+        if (error == ELOOP && lstat(name, &link) == 0 && S_ISLNK(link.st_mode))
             NoteLoadFailure(name, "a symbolic link, which is left alone");
+        else if (error == ELOOP)
+            NoteLoadFailure(s_logFolder[0] ? s_logFolder : name, "a folder of the path loops (%s)",
+                            std::strerror(error));
         else
-            NoteWhyNotOpened(name, errno, status, false, false);
+            NoteWhyNotOpened(name, error, status, false, false);
         return nullptr;
     }
     FILE* file = RegularStream(fd, "w", &status);
     if (!file) {
         NoteWhyNotOpened(name, errno, status, true, false);
+        return nullptr;
+    }
+    // Emptying a file of more than one name would empty it under the others too.
+    if (status.st_nlink > 1) {
+        NoteLoadFailure(name, "a file of %lu names (hard links), which is left alone",
+                        (unsigned long)status.st_nlink);
+        std::fclose(file);
         return nullptr;
     }
     if (ftruncate(fileno(file), 0) != 0) {

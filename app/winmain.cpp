@@ -59,8 +59,9 @@ int CreateMainWindow(HINSTANCE instance, int showCommand) {
     ClearKeys();
     g_gameState = kLoading;
 
-    g_debugLog = OpenLogFile("debug.txt");
-    if (!g_debugLog) {
+    // A program that found nowhere to keep its log has said so already: no box for it then.
+    g_debugLog = LogWanted() ? OpenLogFile("debug.txt") : nullptr;
+    if (!g_debugLog && LogWanted()) {
         WriteBoxLine("Couldn't Open Debug File", "Game Failed.", "the game goes on without its log");
         MessageBoxA(GetFocus(), "Game Failed.", "Couldn't Open Debug File", MB_OK);
     }

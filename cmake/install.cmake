@@ -22,13 +22,23 @@ if(NOT SEAGAME_RELEASE_DATE)
   set(SEAGAME_RELEASE_DATE 1970-01-01)
 endif()
 
+# The desktop's id of the program: its AppStream id, and the name of its desktop entry and of its
+# Wayland window class. The project has no domain of its own, so no reverse-DNS name can be its
+# address; this one is only a name, lowercase as the desktop's rules ask, from the project's own
+# name. dist/ holds the files so named.
+set(SEAGAME_APP_ID org.seascroll.sea_scroll)
+target_compile_definitions(demo PRIVATE SEAGAME_APP_ID="${SEAGAME_APP_ID}")
+
 # The metadata, the man page and the licence with the version and the folders filled in.
 set(DIST ${CMAKE_SOURCE_DIR}/dist)
 set(DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 set(RELEASE_DATE ${SEAGAME_RELEASE_DATE})
-configure_file(${DIST}/org.seascroll.SeaScroll.metainfo.xml.in ${DIST_OUT}/org.seascroll.SeaScroll.metainfo.xml @ONLY)
+configure_file(${DIST}/${SEAGAME_APP_ID}.metainfo.xml.in ${DIST_OUT}/${SEAGAME_APP_ID}.metainfo.xml @ONLY)
 set(VERSION ${PROJECT_VERSION})
 set(DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/sea-scroll)
+set(BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+set(APPID ${SEAGAME_APP_ID})
+set(DATA_FROM_PROGRAM ${SEAGAME_DATA_FROM_PROGRAM})
 configure_file(${DIST}/sea-scroll.6 ${DIST_OUT}/sea-scroll.6 @ONLY)
 # Man pages are installed compressed, without a time stamp, so that every build makes the same bytes.
 add_custom_command(
@@ -39,7 +49,10 @@ add_custom_target(manpage ALL DEPENDS ${DIST_OUT}/sea-scroll.6.gz)
 
 # The folders the install writes into, and their parents: the ones that do not exist yet are
 # noted beside install_manifest.txt, so that `make uninstall` takes them too. Both lists hold the
-# paths without DESTDIR, which the uninstall is given again.
+# paths without DESTDIR, which the uninstall is given again. The record is one install's: its first
+# two lines name the DESTDIR and the prefix, and an install elsewhere starts it afresh, so that an
+# uninstall never takes a folder that its own install found in place. The walk up from a folder
+# stops at DESTDIR itself, which is the packager's and is never recorded, made or not.
 set(INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${SEAGAME_DATA_INSTALL_DIR} ${CMAKE_INSTALL_DATADIR}/applications
     ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DOCDIR})
 foreach(size 16 24 32 48 64 128 256)
@@ -52,25 +65,34 @@ endforeach()
 list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 set(INSTALL_FOLDERS_RECORD ${CMAKE_BINARY_DIR}/install_folders.txt)
 install(CODE "
+  set(destdir \"\$ENV{DESTDIR}\")
+  set(heading \"DESTDIR=\${destdir}\" \"PREFIX=\${CMAKE_INSTALL_PREFIX}\")
   set(made)
   if(EXISTS \"${INSTALL_FOLDERS_RECORD}\")
-    file(STRINGS \"${INSTALL_FOLDERS_RECORD}\" made)
+    file(STRINGS \"${INSTALL_FOLDERS_RECORD}\" recorded)
+    list(LENGTH recorded count)
+    if(count GREATER 1)
+      list(SUBLIST recorded 0 2 recorded_heading)
+      if(recorded_heading STREQUAL heading AND count GREATER 2)
+        list(SUBLIST recorded 2 \${count} made)
+      endif()
+    endif()
   endif()
   foreach(folder ${INSTALL_FOLDERS})
     set(path \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-    # Up to the root at most: a DESTDIR that does not exist yet is made by the install itself.
-    while(NOT path STREQUAL \"/\" AND NOT EXISTS \"\$ENV{DESTDIR}\${path}\")
+    while(NOT path STREQUAL \"/\" AND NOT path STREQUAL \"\" AND NOT EXISTS \"\${destdir}\${path}\")
       list(APPEND made \"\${path}\")
       get_filename_component(path \"\${path}\" DIRECTORY)
     endwhile()
   endforeach()
   list(REMOVE_DUPLICATES made)
+  list(PREPEND made \${heading})
   string(REPLACE \";\" \"\\n\" lines \"\${made}\")
   file(WRITE \"${INSTALL_FOLDERS_RECORD}\" \"\${lines}\\n\")
 ")
 
 install(PROGRAMS $<TARGET_FILE:demo> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME sea-scroll)
-# A renamed program is not a target's install, which `--strip` (and CPack) would strip by itself.
+# A renamed program is not a target's install, which `--strip` would strip by itself.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sea-scroll\")
@@ -78,9 +100,9 @@ install(CODE "
 ")
 list(TRANSFORM GAME_FILE_NAMES PREPEND ${GAME_DIR}/ OUTPUT_VARIABLE installed_game_files)
 install(FILES ${installed_game_files} ${GAME_DIR}/icon.bmp DESTINATION ${SEAGAME_DATA_INSTALL_DIR})
-install(FILES ${DIST}/sea-scroll.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${DIST}/${SEAGAME_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${DIST_OUT}/org.seascroll.SeaScroll.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${DIST_OUT}/${SEAGAME_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${DIST_OUT}/sea-scroll.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
@@ -88,5 +110,3 @@ add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
           -DFOLDERS=${INSTALL_FOLDERS_RECORD} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
   COMMENT "Removing what the last install put in place")
-
-include(${CMAKE_SOURCE_DIR}/cmake/package.cmake)

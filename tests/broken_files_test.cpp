@@ -131,6 +131,18 @@ const Case kCases[] = {
     {"DebugFileAFolder", [] { fs::create_directory("debug.txt"); },
      "sea-scroll: Couldn't Open Debug File: debug.txt: cannot be written (Is a directory); the game goes on "
      "without its log"},
+    {"DebugFileAHardLink",
+     [] {
+         WriteFile("other.txt", std::string("kept\n"));
+         fs::create_hard_link("other.txt", "debug.txt");
+     },
+     "sea-scroll: Couldn't Open Debug File: debug.txt: a file of 2 names (hard links), which is left alone; "
+     "the "
+     "game goes on without its log"},
+    {"DebugFileASymbolicLink", [] { fs::create_symlink("other.txt", "debug.txt"); },
+     "sea-scroll: Couldn't Open Debug File: debug.txt: a symbolic link, which is left alone; the game goes "
+     "on "
+     "without its log"},
 };
 
 // Runs the whole program in a child, in the current folder, and gives what it wrote on standard

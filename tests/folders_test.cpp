@@ -3,6 +3,10 @@
 // from there: one case per choice, each with the folder it read from and where debug.txt went.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "entry/sdl/folders.h"
@@ -200,6 +205,176 @@ TEST(StateFolder, DefaultsToTheHomeFoldersLocalState) {
     EXPECT_TRUE(fs::is_directory(m.Path("home/.local/state/sea-scroll")));
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
+
+// Without HOME and XDG_STATE_HOME the home folder is the password database's.
+TEST(StateFolder, WithoutHomeIsThePasswordDatabasesHome) {
+    TestDir dir;
+    Machine m = MakeMachine(dir.path(), false, false);
+    const struct passwd* entry = getpwuid(getuid());
+    struct stat st;
+    if (!entry || stat(entry->pw_dir, &st) != 0) GTEST_SKIP() << "this user has no home folder";
+    ASSERT_EQ(chdir(m.Path("empty").c_str()), 0);
+    unsetenv("XDG_STATE_HOME");
+    unsetenv("HOME");
+    FolderChoice choice = ChooseFolders(m.Path("data").c_str(), m.Path("usr/bin/sea-scroll"), kInstalled);
+    EXPECT_EQ(choice.log, std::string(entry->pw_dir) + "/.local/state/sea-scroll");
+    EXPECT_FALSE(choice.withoutLog);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+// A whole run in a child, from the machine's empty folder with its data given by --data and with
+// the environment that prepare sets (it may also become another user); gives what it wrote on
+// standard error (its own lines, "sea-scroll: ...") and the titles of its boxes, or "SKIP: why"
+// when prepare could not do its part.
+struct Outcome {
+    std::string err;
+    std::string boxes;
+};
+
+Outcome RunFromEmpty(const Machine& m, const std::function<std::string()>& prepare) {
+    std::string err = m.Path("stderr.txt"), boxes = m.Path("boxes.txt");
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(m.Path("empty").c_str()) != 0) _exit(2);
+        unsetenv("SEAGAME_DATA");
+        // Opened before prepare, which may become a user who could not.
+        int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(2);
+        std::ofstream out(boxes);
+        std::string skip = prepare();
+        if (!skip.empty()) {
+            std::fprintf(stderr, "SKIP: %s\n", skip.c_str());
+            _exit(0);
+        }
+        std::string data = m.Path("data");
+        FolderChoice choice = ChooseFolders(data.c_str(), m.Path("usr/bin/sea-scroll"), kInstalled);
+        std::string error;
+        if (!EnterFolders(choice, &error)) _exit(3);
+        TestSetPassLimit(3);
+        RunWinMain();
+        for (const std::string& title : BoxTitles()) out << title << ";";
+        out.close();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with " << status;
+    // The program's own lines only: the test host writes its own too.
+    std::string lines, line;
+    std::ifstream in(err);
+    while (std::getline(in, line))
+        if (line.rfind("sea-scroll: ", 0) == 0 || line.rfind("SKIP: ", 0) == 0) lines += line + "\n";
+    return Outcome{lines, ReadFile(boxes)};
+}
+
+// Becomes the user given, which needs root: a reason to skip otherwise.
+std::string BecomeUser(uid_t uid) {
+    if (geteuid() != 0) return "needs root, to become another user";
+    if (setgid(uid) != 0 || setuid(uid) != 0) return "cannot become another user";
+    return "";
+}
+
+// With no home at all (no HOME, no XDG_STATE_HOME, and a user whom the password database gives no
+// home folder, or none that exists), the game runs without its log: one line says so, no box, and
+// no debug.txt anywhere, not beside the data in particular.
+TEST(StateFolder, WithNoHomeAtAllTheGameRunsWithoutItsLogAndSaysSo) {
+    struct User {
+        const char* name;
+        uid_t uid;
+    };
+    // nobody's home is /nonexistent; the other has no entry at all.
+    for (User user : {User{"nobody", kNobody}, User{"a user without an entry", 54321}}) {
+        SCOPED_TRACE(user.name);
+        if (user.uid != kNobody && getpwuid(user.uid))
+            GTEST_SKIP() << "uid " << user.uid << " has an entry here";
+        TestDir dir;
+        Machine m = MakeMachine(dir.path(), true, false);
+        chmod(m.Path("data").c_str(), 0777);
+        Outcome run = RunFromEmpty(m, [&] {
+            unsetenv("HOME");
+            unsetenv("XDG_STATE_HOME");
+            return BecomeUser(user.uid);
+        });
+        if (run.err.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << run.err;
+        EXPECT_EQ(run.err, std::string("sea-scroll: ") + kNoLogFolder + "\n");
+        EXPECT_EQ(run.boxes, "");
+        for (const char* folder : {"data", "empty", "usr/share/sea-scroll", "state"})
+            EXPECT_FALSE(FileExists(m.Path(folder) + "/debug.txt")) << "debug.txt went to " << folder;
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+}
+
+// A log folder that cannot be made gets the log's box, and its line names the folder and the real
+// cause, whatever the step of the path that failed.
+struct Trouble {
+    const char* name;
+    // Sets XDG_STATE_HOME (in the child) to a folder under the machine that fails so; a reason
+    // to skip when this machine cannot show it.
+    std::function<std::string(const Machine&)> prepare;
+    const char* folder;  // the folder the line must name, under the machine
+    const char* cause;
+};
+
+void PrintTo(const Trouble& t, std::ostream* os) {
+    *os << t.name;
+}
+
+std::string StateIn(const Machine& m, const char* folder) {
+    setenv("XDG_STATE_HOME", m.Path(folder).c_str(), 1);
+    return "";
+}
+
+const Trouble kTroubles[] = {
+    {"ReadOnlyFileSystem",
+     [](const Machine& m) {
+         // A read-only file system of the child's own, where the state folder is to be made.
+         fs::create_directories(m.Path("readonly"));
+         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             mount("tmpfs", m.Path("readonly").c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+             return std::string("cannot mount a read-only file system here");
+         return StateIn(m, "readonly/state");
+     },
+     "readonly/state", "Read-only file system"},
+    {"FolderThatLoops",
+     [](const Machine& m) {
+         fs::create_directory_symlink("loop", m.Path("loop"));
+         return StateIn(m, "loop/state");
+     },
+     "loop", "Too many levels of symbolic links"},
+    {"FileInPlaceOfAFolder",
+     [](const Machine& m) {
+         WriteFile(m.Path("plain"), std::string("a file\n"));
+         return StateIn(m, "plain/state");
+     },
+     "plain", "Not a directory"},
+    {"FolderNotWritable",
+     [](const Machine& m) {
+         chmod(m.Path("locked").c_str(), 0555);
+         StateIn(m, "locked/state");
+         return BecomeUser(kNobody);
+     },
+     "locked/state", "Permission denied"},
+};
+
+class LogFolderTroubleTest : public testing::TestWithParam<Trouble> {};
+
+TEST_P(LogFolderTroubleTest, TheLogsLineNamesTheFolderAndTheCause) {
+    const Trouble& t = GetParam();
+    TestDir dir;
+    Machine m = MakeMachine(dir.path(), false, false);
+    Outcome run = RunFromEmpty(m, [&] { return t.prepare(m); });
+    if (run.err.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << run.err;
+    EXPECT_EQ(run.boxes, "Couldn't Open Debug File;");
+    EXPECT_EQ(run.err, "sea-scroll: Couldn't Open Debug File: " + m.Path(t.folder) +
+                           ": the log's folder cannot be made (" + t.cause +
+                           "); the game goes on without its log\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTrouble, LogFolderTroubleTest, testing::ValuesIn(kTroubles),
+                         [](const testing::TestParamInfo<Trouble>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A data folder that cannot be entered is refused with the reason, before anything starts.
 TEST(DataFolder, OneThatCannotBeEnteredIsRefusedWithTheReason) {

@@ -3,6 +3,7 @@
 // or need a display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,13 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the demo with arguments and no display, in a fresh directory so that nothing it writes stays.
-Outcome RunDemo(const std::string& arguments) {
+// Runs the demo with arguments and no display, in a fresh directory so that nothing it writes stays;
+// through the command given before it, when one is.
+Outcome RunDemo(const std::string& arguments, const std::string& through = "") {
     TestDir dir;
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SEAGAME_BUILD_DIR
-                          "/demo' " +
-                          arguments + " >out.txt 2>err.txt </dev/null";
+    std::string command =
+        through + " env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SEAGAME_BUILD_DIR "/demo' " +
+        arguments + " >out.txt 2>err.txt </dev/null";
     int status = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -80,6 +82,18 @@ TEST(SdlCommandLine, HelpNamesTheKeysFilesAndEnvironment) {
                                "SEAGAME_SCALE", "SDL_VIDEODRIVER", "D-pad", "left stick", "Start", "Back"}) {
         EXPECT_NE(got.out.find(needed), std::string::npos) << "--help does not mention " << needed;
     }
+}
+
+// A user with no home at all (no HOME, no XDG_STATE_HOME, no entry in the password database):
+// --help says that there is no debug.txt rather than naming a folder for it.
+TEST(SdlCommandLine, HelpSaysWhenThereIsNoHomeForDebugTxt) {
+    if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "needs root and setpriv, to run as a user without an entry";
+    Outcome got =
+        RunDemo("--help", "setpriv --reuid=54321 --regid=54321 --clear-groups env -i PATH=/usr/bin:/bin");
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_NE(got.out.find("writes no debug.txt: there is no home folder to keep it in"), std::string::npos)
+        << got.out;
 }
 
 TEST(SdlCommandLine, WithoutADisplayTheProgramRefusesInOneLine) {

@@ -269,6 +269,15 @@ TEST(ShutdownTest, ALogThatIsASymbolicLinkIsRefusedAndItsTargetKept) {
     EXPECT_EQ(ReadFile("precious.txt"), "keep me\n");
 }
 
+// Nor is it emptied when it is another name of a file (a hard link): that file is left as it was.
+TEST(ShutdownTest, ALogThatIsAHardLinkIsRefusedAndTheOtherNameKept) {
+    TestDir dir;
+    WriteFile("precious.txt", std::string("keep me\n"));
+    ASSERT_EQ(link("precious.txt", "debug.txt"), 0);
+    ExpectTheLogRefused();
+    EXPECT_EQ(ReadFile("precious.txt"), "keep me\n");
+}
+
 struct ReportCase {
     const char* name;
     uint32_t startClock;  // the clock at the first running pass

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # quiet.sh -- the build's and the tests' own output kept in a log, one line said instead:
 #   tools/quiet.sh step LABEL LOG COMMAND...   runs COMMAND with its output in LOG; says one line, how
-#                                              many files were compiled and how long it took, or on
-#                                              failure the log's end and where the rest is
+#                                              many files were compiled, installed or removed and
+#                                              how long it took, or on failure the log's end and
+#                                              where the rest is
 #   tools/quiet.sh ctest LABEL BUILD CTEST-ARGS...
 #                                              runs ctest in BUILD; says each failed test with its
 #                                              output, each skipped test with its reason, and one
@@ -33,11 +34,23 @@ if [ "$mode" = step ]; then
     echo "$label: failed after $(seconds "$start") s (the whole output is in $log)"
     exit $status
   fi
+  # What the step did, counted from the lines of CMake's build, install and our uninstall.
+  done=()
   compiled=$(grep -c 'Building C\(XX\)\? object' "$log")
-  if [ "$compiled" -eq 0 ]; then
+  # An installed folder has its line too: only files are counted.
+  installed=$(sed -n 's/^-- \(Installing\|Up-to-date\): //p' "$log" |
+    while IFS= read -r path; do [ -d "$path" ] || echo; done | wc -l)
+  removed=$(grep -c '^-- Removed: ' "$log")
+  removed_folders=$(grep -c '^-- Removed folder: ' "$log")
+  [ "$compiled" -gt 0 ] && done+=("$compiled files compiled")
+  [ "$installed" -gt 0 ] && done+=("$installed files installed")
+  [ "$removed" -gt 0 ] && done+=("$removed files removed")
+  [ "$removed_folders" -gt 0 ] && done+=("$removed_folders folders removed")
+  if [ ${#done[@]} -eq 0 ]; then
     echo "$label: up to date ($(seconds "$start") s)"
   else
-    echo "$label: $compiled files compiled in $(seconds "$start") s"
+    summary=$(printf '%s, ' "${done[@]}")
+    echo "$label: ${summary%, } in $(seconds "$start") s"
   fi
   exit 0
 fi

@@ -12,12 +12,14 @@ for what in "$@"; do
   case "$what" in
     run) wanted+=("${build[@]}") ;;
     # The window test's X server needs the core fonts: without them SDL can show no message box.
-    test) wanted+=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base openbox xdotool x11-utils imagemagick sox clang-format) ;;
+    # The package's test builds it as Debian does and lints it.
+    test) wanted+=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base openbox xdotool x11-utils imagemagick sox clang-format build-essential debhelper lintian) ;;
     bench) wanted+=("${build[@]}" libbenchmark-dev libx11-dev libxext-dev xvfb xauth xdotool) ;;
     fuzz) wanted+=("${build[@]}" clang libclang-rt-14-dev libgtest-dev) ;;
     windows) wanted+=("${build[@]}" mingw-w64) ;;
-    # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file to spot programs.
-    deb) wanted+=("${build[@]}" dpkg-dev file) ;;
+    # dpkg-buildpackage with debhelper (debian/), and the package's build dependencies: it checks
+    # for build-essential by name.
+    deb) wanted+=("${build[@]}" build-essential dpkg-dev debhelper) ;;
     web) wanted+=("${build[@]}" emscripten nodejs python3) ;;
     -*) echo "usage: tools/setup.sh run|test|bench|fuzz|windows|web|deb|PACKAGE..." >&2; exit 2 ;;
     *) wanted+=("$what") ;;

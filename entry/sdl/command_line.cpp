@@ -146,7 +146,9 @@ int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
     PrintRows(out, "Options:", kOptions, kOptionCount, ' ');
     std::fputs(kHelpStart, out);
     std::fprintf(out, "  now     reads from %s (%s)\n", folders.data.c_str(), DataSourceName(folders.source));
-    if (folders.log.empty())
+    if (folders.withoutLog)
+        std::fputs("          writes no debug.txt: there is no home folder to keep it in\n", out);
+    else if (folders.log.empty())
         std::fprintf(out, "          writes %s/debug.txt\n", folders.data.c_str());
     else
         std::fprintf(out, "          writes %s/debug.txt\n", folders.log.c_str());

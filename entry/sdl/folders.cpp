@@ -4,11 +4,13 @@
 
 #if !defined(_WIN32)
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,26 +42,59 @@ bool SameFolder(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// $XDG_STATE_HOME/sea-scroll, or ~/.local/state/sea-scroll; a relative XDG_STATE_HOME is ignored,
-// as the desktop's base directory rules say.
+// The home folder the password database gives the user, when that folder exists: a system
+// account's "home" is often a folder that is not there (/nonexistent), which is no home to make.
+std::string PasswordHome() {
+    const struct passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return "";
+    struct stat st;
+    if (stat(entry->pw_dir, &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    return entry->pw_dir;
+}
+
+// $XDG_STATE_HOME/sea-scroll, or ~/.local/state/sea-scroll, the home folder from HOME or else the
+// password database; a relative XDG_STATE_HOME or HOME is ignored, as the desktop's base directory
+// rules say. Empty when there is no home at all.
 std::string StateFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/') return std::string(state) + "/sea-scroll";
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/sea-scroll";
-    return "";
+    std::string folder = home && home[0] == '/' ? std::string(home) : PasswordHome();
+    if (folder.empty()) return "";
+    return folder + "/.local/state/sea-scroll";
 }
 
-// mkdir -p, the folders made private to the user as the base directory rules ask.
-bool MakeFolders(const std::string& path) {
+// mkdir -p, the folders made private to the user as the base directory rules ask. On failure, the
+// folder that could not be had and why, in *trouble: the first of the path that fails, so that a
+// file in place of a folder, or a link that loops, is named itself.
+bool MakeFolders(const std::string& path, std::string* trouble) {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    int error = 0;
     std::string parent = FolderOf(path);
-    if (parent != path && !MakeFolders(parent)) return false;
-    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        error = ENOTDIR;
+    } else if (errno != ENOENT) {
+        error = errno;
+        bool parentIsAFolder = stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (parent != path && !parentIsAFolder && !MakeFolders(parent, trouble)) return false;
+    } else {
+        if (parent != path && !MakeFolders(parent, trouble)) return false;
+        if (mkdir(path.c_str(), 0700) == 0) return true;
+        error = errno;
+        // Made meanwhile by another: fine when it is a folder.
+        if (error == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+        if (error == EEXIST) error = ENOTDIR;
+    }
+    *trouble = path + ": the log's folder cannot be made (" + std::strerror(error) + ")";
+    return false;
 }
 
 }  // namespace
+
+const char kNoLogFolder[] =
+    "no home folder to keep debug.txt in (neither HOME nor XDG_STATE_HOME names one, nor does the "
+    "password database): the game goes on without its log";
 
 FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
                            const char* installedFromProgram) {
@@ -86,7 +121,10 @@ FolderChoice ChooseFolders(const char* dataOption, const std::string& programPat
     char resolved[PATH_MAX];
     if (realpath(choice.data.c_str(), resolved)) choice.data = resolved;
     bool current = SameFolder(choice.data, ".");
-    if (!(current && access(".", W_OK) == 0)) choice.log = StateFolder();
+    if (!(current && access(".", W_OK) == 0)) {
+        choice.log = StateFolder();
+        choice.withoutLog = choice.log.empty();
+    }
     return choice;
 }
 
@@ -95,9 +133,14 @@ bool EnterFolders(const FolderChoice& choice, std::string* error) {
         if (error) *error = choice.data + ": " + std::strerror(errno);
         return false;
     }
-    if (!choice.log.empty()) {
-        MakeFolders(choice.log);
-        SetLogFolder(choice.log.c_str());
+    SetLogWanted(!choice.withoutLog);
+    if (choice.withoutLog) {
+        std::fprintf(stderr, "sea-scroll: %s\n", kNoLogFolder);
+        SetLogFolder(nullptr);
+    } else if (!choice.log.empty()) {
+        std::string trouble;
+        MakeFolders(choice.log, &trouble);
+        SetLogFolder(choice.log.c_str(), trouble.empty() ? nullptr : trouble.c_str());
     } else {
         SetLogFolder(nullptr);
     }

@@ -9,21 +9,26 @@
 enum class DataSource { kOption, kVariable, kCurrent, kInstalled, kBuildTree, kNone };
 
 struct FolderChoice {
-    std::string data;  // the folder the game's files are read from, a full path where it exists
-    std::string log;   // the folder debug.txt is written in; empty: the current folder
+    std::string data;         // the folder the game's files are read from, a full path where it exists
+    std::string log;          // the folder debug.txt is written in; empty: the current folder
+    bool withoutLog = false;  // no folder for debug.txt at all (no home): the program runs without it
     DataSource source = DataSource::kNone;
 };
+
+// What the program says when it runs without its log (withoutLog), after "sea-scroll: ".
+extern const char kNoLogFolder[];
 
 // Chooses, in order: the folder given (--data; may be null), SEAGAME_DATA, the current folder when
 // it holds the game's files, installedFromProgram (a path relative to the program's own folder)
 // when it holds them, the folder game/ beside the program when it holds them; else the current
 // folder. The log goes beside the data when that is the current folder and can be written,
-// otherwise into $XDG_STATE_HOME/sea-scroll (~/.local/state/sea-scroll by default).
+// otherwise into $XDG_STATE_HOME/sea-scroll (~/.local/state/sea-scroll by default, the home from
+// HOME or else the password database); with no home at all, nowhere (withoutLog).
 FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
                            const char* installedFromProgram);
 // Makes the data folder the current folder and the log folder the log's, creating the log folder
 // as needed. False, with the reason in error, when the data folder cannot be entered; a log folder
-// that cannot be made is left to the log's own failure box.
+// that cannot be made is left to the log's own failure box, which names the folder and the cause.
 bool EnterFolders(const FolderChoice& choice, std::string* error);
 // The program's own path, as the system knows it; argv0 where it cannot tell.
 std::string ProgramPath(const char* argv0);

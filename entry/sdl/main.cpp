@@ -15,6 +15,9 @@
 #ifndef SEAGAME_DATA_FROM_PROGRAM
 #define SEAGAME_DATA_FROM_PROGRAM "../share/sea-scroll"
 #endif
+#ifndef SEAGAME_APP_ID
+#define SEAGAME_APP_ID "org.seascroll.sea_scroll"
+#endif
 
 int main(int argc, char** argv) {
     // The program's own entry reads no command line: --help and the like are answered here.
@@ -32,11 +35,12 @@ int main(int argc, char** argv) {
     // A closed standard output (sea-scroll | head) must not end the program in the middle of a write.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_SetMainReady();
-    // The window's class (X11's WM_CLASS, Wayland's app id) is the desktop entry's StartupWMClass,
-    // whatever the program's file is called. This SDL reads the class from the environment, later
-    // ones from the hint; a class the user set stays.
+    // The window's class, whatever the program's file is called: X11's WM_CLASS is the desktop
+    // entry's StartupWMClass, Wayland's app id the entry's own name, which a compositor matches it
+    // with. This SDL reads the class from the environment, later ones from the hint; a class the
+    // user set stays.
     setenv("SDL_VIDEO_X11_WMCLASS", "sea-scroll", 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "sea-scroll", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", SEAGAME_APP_ID, 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "sea-scroll");
     // Audio starts later, only when the program opens its sound device. SDL's own handlers turn
     // SIGINT and SIGTERM into a close request, so Ctrl-C shuts the program down in order.
