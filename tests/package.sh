@@ -27,7 +27,18 @@ deb=$work/src/sea-scroll_${version}_$arch.deb
 dbgsym=$work/src/sea-scroll-dbgsym_${version}_$arch.deb
 [ -f "$deb" ] || fail "no sea-scroll_${version}_$arch.deb: $(ls "$work/src")"
 [ -f "$dbgsym" ] || fail "no -dbgsym package beside the package: $(ls "$work/src")"
-echo "built $(basename "$deb") and $(basename "$dbgsym")"
+dev=$work/src/libsea-scroll-dev_${version}_$arch.deb
+[ -f "$dev" ] || fail "no libsea-scroll-dev package beside the game's: $(ls "$work/src")"
+echo "built $(basename "$deb"), $(basename "$dbgsym") and $(basename "$dev")"
+
+# The development files are the -dev package's, and only its.
+dev_files=$(dpkg-deb -c "$dev")
+for want in usr/include/sea-scroll/platform/platform.h 'usr/lib/[^/]*/libsea-scroll\.a' \
+  'usr/lib/[^/]*/cmake/SeaScroll/SeaScrollConfig\.cmake' 'usr/lib/[^/]*/pkgconfig/sea-scroll\.pc'; do
+  grep -q "\./$want\$" <<<"$dev_files" || fail "libsea-scroll-dev lacks $want"
+done
+grep -qE '/usr/(include|lib/[^/]*/(cmake|pkgconfig))/' <<<"$(dpkg-deb -c "$deb")" &&
+  fail "the game's package holds development files"
 
 # The control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -59,7 +70,7 @@ grep -qF "$last" "$copyright" || fail "the copyright file does not hold the lice
 
 # lintian, everything shown: no tag but those overridden. Each override is said why, on the lines
 # above it.
-tags=$(lintian -i -I --pedantic "$deb" "$dbgsym" 2>&1 | grep -E '^[EWIPX]: ')
+tags=$(lintian -i -I --pedantic "$deb" "$dbgsym" "$dev" 2>&1 | grep -E '^[EWIPX]: ')
 [ -z "$tags" ] || fail "lintian tags:
 $tags"
 for overrides in "$source"/debian/*lintian-overrides; do
