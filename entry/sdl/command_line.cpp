@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "app/printable.h"
+
 #ifndef SEAGAME_VERSION
 #define SEAGAME_VERSION "unknown"
 #endif
@@ -64,7 +66,8 @@ int Written(FILE* out, FILE* err) {
 }
 
 int Unknown(const char* argument, FILE* err) {
-    std::fprintf(err, "sea-scroll: unknown argument '%s'; try 'sea-scroll --help'\n", argument);
+    std::fprintf(err, "sea-scroll: unknown argument '%s'; try 'sea-scroll --help'\n",
+                 PrintableName(argument).c_str());
     return 2;
 }
 
@@ -100,11 +103,10 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
 
 int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
     std::fputs(kHelpStart, out);
-    std::fprintf(out, "  now     reads from %s (%s)\n", folders.data.c_str(), DataSourceName(folders.source));
-    if (folders.log.empty())
-        std::fprintf(out, "          writes %s/debug.txt\n", folders.data.c_str());
-    else
-        std::fprintf(out, "          writes %s/debug.txt\n", folders.log.c_str());
+    std::fprintf(out, "  now     reads from %s (%s)\n", PrintableName(folders.data.c_str()).c_str(),
+                 DataSourceName(folders.source));
+    const std::string& logFolder = folders.log.empty() ? folders.data : folders.log;
+    std::fprintf(out, "          writes %s/debug.txt\n", PrintableName(logFolder.c_str()).c_str());
     std::fputs(kHelpEnd, out);
     return Written(out, err);
 }
