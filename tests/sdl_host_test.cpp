@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/expand.h"
@@ -23,6 +24,7 @@
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/sdl/sdl_input_keys.h"
+#include "platform/hosts/sdl/sdl_present_fit.h"
 #include "tests/support/files.h"
 #include "tests/support/platform_setup.h"
 
@@ -647,6 +649,57 @@ TEST(SdlSurfacePath, AGpuPathThatCannotBeMadeFallsBackToTheSurfaceWithALine) {
     EXPECT_EQ(WindowPixel(100, 100), Rgb(entries[BlockIndex(100 / kBlock, 100 / kBlock)]));
     HostCloseWindow();
     SDL_Quit();
+}
+
+// A setting the program does not understand gets one line, and the default: full screen, the
+// picture filling the window. Set as it understands them, or unset, they say nothing.
+TEST(SdlWindow, ASettingNotUnderstoodGetsOneLineAndTheDefault) {
+    const struct {
+        const char* name;
+        const char* windowed;  // SEAGAME_WINDOWED (null: unset)
+        const char* scale;     // SEAGAME_SCALE (null: unset)
+        const char* line;      // the one line on standard error; "" for none
+        bool fullscreen;
+        FitMode mode;
+    } cases[] = {
+        {"windowed not a number", "abc", nullptr,
+         "sea-scroll: SEAGAME_WINDOWED=abc is not a scale from 1 to 16; starting full screen\n", true,
+         FitMode::Auto},
+        {"windowed 0", "0", nullptr,
+         "sea-scroll: SEAGAME_WINDOWED=0 is not a scale from 1 to 16; starting full screen\n", true,
+         FitMode::Auto},
+        {"windowed past 16", "99", nullptr,
+         "sea-scroll: SEAGAME_WINDOWED=99 is not a scale from 1 to 16; starting full screen\n", true,
+         FitMode::Auto},
+        {"scale unknown", "1", "bogus",
+         "sea-scroll: SEAGAME_SCALE=bogus is not 'integer'; the picture fills the window\n", false,
+         FitMode::Auto},
+        {"both understood", "2", "integer", "", false, FitMode::Integer},
+        {"both empty", "", "", "", true, FitMode::Auto},
+        {"both unset", nullptr, nullptr, "", true, FitMode::Auto},
+    };
+    setenv("SEAGAME_RENDER", "software", 1);
+    for (const auto& c : cases) {
+        for (auto [variable, value] :
+             {std::pair{"SEAGAME_WINDOWED", c.windowed}, std::pair{"SEAGAME_SCALE", c.scale}}) {
+            if (value)
+                setenv(variable, value, 1);
+            else
+                unsetenv(variable);
+        }
+        testing::internal::CaptureStderr();
+        bool opened = HostOpenWindow(640, 480);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(opened) << c.name << ": " << err;
+        EXPECT_EQ(err, c.line) << c.name;
+        EXPECT_EQ(g_sdl.fullscreen, c.fullscreen) << c.name;
+        EXPECT_EQ(ScaleMode(), c.mode) << c.name;
+        HostCloseWindow();
+        SDL_Quit();
+    }
+    unsetenv("SEAGAME_RENDER");
+    unsetenv("SEAGAME_WINDOWED");
+    unsetenv("SEAGAME_SCALE");
 }
 
 TEST(SdlWindow, ScreenSizeIsTheDesktopAndCloseLeavesNoWindow) {
