@@ -3,10 +3,12 @@
 // display, and audio pulled into the disk driver's file.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -424,6 +426,70 @@ TEST_F(SdlGamepad, BackAnswersABoxByEndingTheBoxsProcess) {
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0);
     EXPECT_EQ(Keys(), (KeyList{"-ESCAPE"}));  // the release before the answering press only
     Unplug(pad);
+}
+
+// A Back pressed after the box was asked for but before its process exists is not used up: it
+// answers the box once the process is there.
+TEST_F(SdlGamepad, BackPressedBeforeTheBoxsProcessExistsAnswersItOnceItDoes) {
+    SDL_Joystick* pad = Plug();
+    ASSERT_NE(pad, nullptr);
+    StartAnsweringBox();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1);
+    SDL_Delay(60);  // the watcher sees the press, with no box's process yet
+    pid_t box = fork();
+    ASSERT_GE(box, 0);
+    if (box == 0) {
+        pause();
+        _exit(0);
+    }
+    int status = 0;
+    bool gone = false;
+    for (int i = 0; i < 300 && !gone; i++) {
+        gone = waitpid(box, &status, WNOHANG) == box;
+        if (!gone) SDL_Delay(10);
+    }
+    if (!gone) kill(box, SIGKILL), waitpid(box, &status, 0);
+    EXPECT_TRUE(gone) << "the Back pressed before the box's process was used up";
+    EXPECT_TRUE(StopAnsweringBox());
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0);
+    EXPECT_EQ(Keys(), KeyList{}) << "the answering press and its release are the box's";
+    Unplug(pad);
+}
+
+// The box's process is signalled through a handle on it, which only a child of the program's
+// gets: not another process, nor a child's number once the child has ended and been reaped.
+TEST(SdlBoxAnswer, OnlyAChildOfTheProgramsIsHeldByAHandle) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    const struct {
+        const char* name;
+        pid_t pid;
+        bool held;
+    } cases[] = {
+        {"the program's parent", getppid(), false},
+        {"the program itself", getpid(), false},
+        {"the first process", 1, false},
+        {"a child", child, true},
+    };
+    for (const auto& c : cases) {
+        int handle = OpenChildHandle(c.pid);
+        EXPECT_EQ(handle >= 0, c.held) << c.name;
+        if (handle >= 0) close(handle);
+    }
+    int handle = OpenChildHandle(child);
+    ASSERT_GE(handle, 0);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0), -1)
+        << "a reaped child was signalled";
+    EXPECT_EQ(errno, ESRCH);
+    close(handle);
+    EXPECT_EQ(OpenChildHandle(child), -1) << "a reaped child's number";
 }
 
 // Without a controller no watcher runs, and a box's end is its own.
