@@ -38,7 +38,8 @@ const char kHelpStart[] =
     "          first of: the folder given by --data DIR or SEAGAME_DATA; the current folder,\n"
     "          when it holds them; the installed data (" SEAGAME_DATA_FROM_PROGRAM
     " from the program's\n"
-    "          folder); game/ beside the program, in a build tree\n"
+    "          folder); game/ beside the program, in a build tree. A folder given that holds\n"
+    "          none of them is refused\n"
     "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
     "          the data when that is the current folder and can be written, otherwise in\n"
     "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
@@ -47,7 +48,8 @@ const char kHelpEnd[] =
     "\n"
     "Environment:\n"
     "  SEAGAME_DATA=DIR    the folder of the game's files, as --data\n"
-    "  SEAGAME_WINDOWED=N  start in a window N times 640 by 480 instead of full screen\n"
+    "  SEAGAME_WINDOWED=N  start in a window N times 640 by 480 (1 to 16) instead of full\n"
+    "                      screen; any other value gets a line and full screen\n"
     "  SEAGAME_SCALE=integer  scale the picture by whole multiples only, with black bars\n"
     "  SEAGAME_REFRESH=N   frames a second (default 60; 0 as fast as the machine goes); a rate\n"
     "                      other than the display's turns vsync off\n"
