@@ -50,7 +50,7 @@ void StartGame() {
     if (!LoadBitmapImage("ship.bmp", g_shipImage))
         ShowLoadFailure("Couldn't LoadBitmap", "the game goes on without the ship");
     else
-        WriteLoadFailureLine("the game shows the ship's rows it holds");
+        WriteLoadFailureLine("the game shows the rows it holds");
     if (!LoadBitmapPalette("ship.bmp"))
         ShowLoadFailure("Couldn't LoadPalette", "the game goes on with the default palette");
 

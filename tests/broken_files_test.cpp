@@ -114,8 +114,7 @@ const Case kCases[] = {
      "black "
      "above them"},
     {"BitmapCutShort", [] { fs::resize_file("ship.bmp", 2000); },
-     "sea-scroll: ship.bmp: cut short at 2000 bytes (7 of its 290 rows); the game shows the ship's rows it "
-     "holds"},
+     "sea-scroll: ship.bmp: cut short at 2000 bytes (7 of its 290 rows); the game shows the rows it holds"},
     {"SoundListMissing", [] { fs::remove("sounds.txt"); },
      "sea-scroll: Couldn't open sound list!: sounds.txt: missing; the game goes on without sound"},
     {"SoundListPastItsBytes", [] { WriteFile("sounds.txt", std::string(25800, '\n') + "gull.wav\n"); },
