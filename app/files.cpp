@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "app/printable.h"
+
 namespace {
 
 char s_logFolder[4096] = "";         // the folder the log goes into; empty for the current folder
@@ -44,8 +46,8 @@ void ClearLoadFailure() {
 }
 
 void NoteLoadFailure(const char* fileName, const char* format, ...) {
-    int length =
-        std::snprintf(s_loadFailure, sizeof s_loadFailure, "%s: ", fileName ? fileName : "(no name)");
+    // The name may come from a file (sounds.txt): it is written escaped, as every such name is.
+    int length = std::snprintf(s_loadFailure, sizeof s_loadFailure, "%s: ", PrintableName(fileName).c_str());
     if (length < 0 || (size_t)length >= sizeof s_loadFailure) return;
     va_list arguments;
     va_start(arguments, format);

@@ -46,14 +46,20 @@ void StartGame() {
     }
 
     g_shipImage = CreateImage(128, 290);
+    // A picture cut short is shown as far as it goes, without a box, and a line says so.
     if (!LoadBitmapImage("ship.bmp", g_shipImage))
         ShowLoadFailure("Couldn't LoadBitmap", "the game goes on without the ship");
+    else
+        WriteLoadFailureLine("the game shows the rows it holds");
     if (!LoadBitmapPalette("ship.bmp"))
         ShowLoadFailure("Couldn't LoadPalette", "the game goes on with the default palette");
 
     g_seaImage = CreateImage(640, 480);
     // A sea that cannot be read shows no box: the sea stays black, and a line says why.
-    if (!LoadBitmapImage("sea.bmp", g_seaImage)) WriteLoadFailureLine("the game goes on with a black sea");
+    if (!LoadBitmapImage("sea.bmp", g_seaImage))
+        WriteLoadFailureLine("the game goes on with a black sea");
+    else
+        WriteLoadFailureLine("the game shows the rows it holds, black above them");
 
     // After the palette: the text colour is matched to the palette just loaded.
     g_fontSheet = BuildFontSheet(1, 2, RgbColour{200, 0, 0}, RgbColour{0, 0, 0});

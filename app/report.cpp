@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "app/files.h"
 
 namespace {
@@ -27,4 +31,14 @@ void WriteLoadFailureLine(const char* consequence) {
     std::fprintf(stderr, "%s: %s; %s\n", kProgram, cause, consequence);
     std::fflush(stderr);
     ClearLoadFailure();
+}
+
+bool StandardErrorIsStandardOutput() {
+#if defined(_WIN32)
+    return false;  // no file identities to compare there
+#else
+    struct stat out, err;
+    return fstat(fileno(stdout), &out) == 0 && fstat(fileno(stderr), &err) == 0 && out.st_dev == err.st_dev &&
+           out.st_ino == err.st_ino;
+#endif
 }

@@ -171,6 +171,8 @@ void ShowFrameRate() {
     std::fflush(stdout);
     if (g_directDraw) g_directDraw->FlipToGDISurface();
     ShowCursor(TRUE);
-    WriteBoxLine("Frame Rate", text, nullptr);
+    // The report is written once where a person reads: its box's line goes to standard error only
+    // when that is not where standard output just went.
+    if (!StandardErrorIsStandardOutput()) WriteBoxLine("Frame Rate", text, nullptr);
     MessageBoxA(GetFocus(), text, "Frame Rate", MB_OK);
 }

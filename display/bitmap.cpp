@@ -169,14 +169,20 @@ bool LoadBitmapImage(const char* fileName, Image* image) {
         std::fclose(file);
         return false;
     }
-    // A file that ends early leaves the rest of the pixel block as it was.
-    std::fread(image->pixels, 1, (size_t)h * (size_t)stride, file);
+    // A file that ends early leaves the rest of the pixel block as it was, and the picture is
+    // still taken: the cause is noted all the same, for the program's line.
+    size_t read = std::fread(image->pixels, 1, (size_t)h * (size_t)stride, file);
     std::fclose(file);
     // The block holds the file's bottom-up rows; the surface gets the picture upright.
     image->flippedRows = h;
-    if (WritePixelBlockToSurface(image, h)) return true;
-    NoteLoadFailure(fileName, "its picture could not be put on its surface");
-    return false;
+    if (!WritePixelBlockToSurface(image, h)) {
+        NoteLoadFailure(fileName, "its picture could not be put on its surface");
+        return false;
+    }
+    if (read < (size_t)h * (size_t)stride)
+        NoteLoadFailure(fileName, "cut short at %lld bytes (%d of its %d rows)", (long long)header.fileSize,
+                        (int)(read / (size_t)stride), h);
+    return true;
 }
 
 bool LoadBitmapPalette(const char* fileName) {

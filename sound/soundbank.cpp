@@ -60,6 +60,17 @@ bool ReadListLine(FILE* file, char* line) {
     return true;
 }
 
+// Whether the rest of the list holds nothing but spaces and line ends, looked at no further than
+// another kMaxListBytes (past that, it holds something the list's bound stopped).
+bool OnlyBlanksLeft(FILE* file) {
+    for (long i = 0; i < kMaxListBytes; i++) {
+        int c = getc(file);
+        if (c == EOF) return true;
+        if (c != '\n' && c != '\r' && c != ' ' && c != '\t') return false;
+    }
+    return false;
+}
+
 // What the game does without the file a sound box is about, for its line on standard error.
 const char* SoundFailureConsequence(int code) {
     switch (code) {
@@ -313,10 +324,23 @@ void SoundBank::LoadList(const char* listFileName) {
     char line[kLineBytes];
     // Lines after the hundredth kept name are ignored, so they are not read either; nor is
     // anything after kMaxListBytes. A list that never ends (or a huge one) is then left unread.
-    while (kept < kMaxSounds && !feof(file)) {
+    // Either bound that stops the read before the list's end says so, when more than blank lines
+    // are left: the names after it are not the game's.
+    bool tooMany = false, tooLong = false;
+    while (!feof(file)) {
         long at = ftell(file);
-        if (at < 0 || at >= kMaxListBytes || !ReadListLine(file, line)) break;
+        tooMany = kept == kMaxSounds;
+        tooLong = at >= kMaxListBytes;
+        if (tooMany || tooLong || at < 0 || !ReadListLine(file, line)) break;
         if (strlen(line) >= (size_t)kMinNameLength) names[kept++] = CopyText(line);
+    }
+    if ((tooMany || tooLong) && !OnlyBlanksLeft(file)) {
+        if (tooMany)
+            NoteLoadFailure(listFileName, "more than %d names", kMaxSounds);
+        else
+            NoteLoadFailure(listFileName, "longer than the %ld bytes read of it", kMaxListBytes);
+        WriteLoadFailureLine(tooMany ? "the game goes on without the names after the hundredth"
+                                     : "the game goes on without the names after them");
     }
     fclose(file);
 

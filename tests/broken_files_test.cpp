@@ -109,8 +109,35 @@ const Case kCases[] = {
      "the default palette"},
     {"SeaNot8BitsWithoutABox", [] { Poke16("sea.bmp", 28, 24); },
      "sea-scroll: sea.bmp: not an 8-bit picture (24 bits per pixel); the game goes on with a black sea"},
+    {"SeaCutShort", [] { fs::resize_file("sea.bmp", 5000); },
+     "sea-scroll: sea.bmp: cut short at 5000 bytes (6 of its 480 rows); the game shows the rows it holds, "
+     "black "
+     "above them"},
+    {"BitmapCutShort", [] { fs::resize_file("ship.bmp", 2000); },
+     "sea-scroll: ship.bmp: cut short at 2000 bytes (7 of its 290 rows); the game shows the rows it holds"},
     {"SoundListMissing", [] { fs::remove("sounds.txt"); },
      "sea-scroll: Couldn't open sound list!: sounds.txt: missing; the game goes on without sound"},
+    {"SoundListPastItsBytes", [] { WriteFile("sounds.txt", std::string(25800, '\n') + "gull.wav\n"); },
+     "sea-scroll: sounds.txt: longer than the 25700 bytes read of it; the game goes on without the names "
+     "after "
+     "them"},
+    {"SoundListPastItsNames",
+     [] {
+         std::string list;
+         for (int i = 0; i < 101; i++) list += "gull.wav\n";
+         WriteFile("sounds.txt", list);
+     },
+     "sea-scroll: sounds.txt: more than 100 names; the game goes on without the names after the hundredth"},
+    {"SoundNameWithControlBytes", [] { WriteFile("sounds.txt", "\x1b[2J\x1b[31mred.wav\n"); },
+     "sea-scroll: Couldn't open WAV file!: \\x1b[2J\\x1b[31mred.wav: missing; the game goes on without that "
+     "sound"},
+    {"SoundNameNotUtf8", [] { WriteFile("sounds.txt", "\xff\xc0\xaf\xc2\x9b\x9b\xc3.wav\n"); },
+     "sea-scroll: Couldn't open WAV file!: \\xff\\xc0\\xaf\\xc2\\x9b\\x9b\\xc3.wav: missing; the game goes "
+     "on without that "
+     "sound"},
+    {"SoundNameUtf8StaysAsItIs", [] { WriteFile("sounds.txt", "mouette\xc3\xa9.wav\n"); },
+     "sea-scroll: Couldn't open WAV file!: mouette\xc3\xa9.wav: missing; the game goes on without that "
+     "sound"},
     {"SoundMissing", [] { fs::remove("gull.wav"); },
      "sea-scroll: Couldn't open WAV file!: gull.wav: missing; the game goes on without that sound"},
     {"SoundNotRiffWave",

@@ -376,14 +376,38 @@ INSTANTIATE_TEST_SUITE_P(EachTrouble, LogFolderTroubleTest, testing::ValuesIn(kT
                              return std::string(info.param.name);
                          });
 
-// A data folder that cannot be entered is refused with the reason, before anything starts.
-TEST(DataFolder, OneThatCannotBeEnteredIsRefusedWithTheReason) {
+// A data folder that cannot be entered, or one named that holds none of the game's files, is
+// refused with the reason, before anything starts. The same empty folder found by no name is the
+// NoneFound case above: the game then runs with its boxes.
+TEST(DataFolder, OneThatCannotBeUsedIsRefusedWithTheReason) {
     TestDir dir;
-    FolderChoice choice =
-        ChooseFolders((dir.path() + "/nowhere").c_str(), dir.path() + "/sea-scroll", kInstalled);
-    std::string error;
-    EXPECT_FALSE(EnterFolders(choice, &error));
-    EXPECT_EQ(error, dir.path() + "/nowhere: No such file or directory");
+    Machine m = MakeMachine(dir.path(), false, false);
+    const std::string kNone = ": none of the game's files (sounds.txt, ship.bmp, sea.bmp) are there";
+    struct Case {
+        const char* name;
+        const char* option;    // --data, under the machine
+        const char* variable;  // SEAGAME_DATA, under the machine
+        std::string error;
+    } cases[] = {
+        {"missing", "nowhere", nullptr, m.Path("nowhere") + ": No such file or directory"},
+        {"empty by --data", "empty", nullptr, m.Path("empty") + kNone},
+        {"empty by SEAGAME_DATA", nullptr, "empty", m.Path("empty") + kNone},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        if (c.variable)
+            setenv("SEAGAME_DATA", m.Path(c.variable).c_str(), 1);
+        else
+            unsetenv("SEAGAME_DATA");
+        std::string option = c.option ? m.Path(c.option) : "";
+        FolderChoice choice =
+            ChooseFolders(c.option ? option.c_str() : nullptr, m.Path("usr/bin/sea-scroll"), kInstalled);
+        std::string error;
+        EXPECT_FALSE(EnterFolders(choice, &error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    unsetenv("SEAGAME_DATA");
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
 }  // namespace

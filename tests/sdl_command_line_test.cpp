@@ -47,6 +47,8 @@ TEST(SdlCommandLine, HelpVersionAndUnknownArgumentsAreAnsweredBeforeAnythingStar
         {"sea.bmp", 2, "", "unknown argument 'sea.bmp'"},
         {"--help --bogus", 2, "", "unknown argument '--bogus'"},
         {"--help --version", 2, "", "unknown argument '--version'"},
+        // Control and non-UTF-8 bytes are written escaped, never to the terminal as they are.
+        {"\"$(printf '\\033[2J\\377x')\"", 2, "", "unknown argument '\\x1b[2J\\xffx'; try"},
     };
     for (const Case& c : cases) {
         Outcome got = RunDemo(c.arguments);

@@ -3,10 +3,12 @@
 // display, and audio pulled into the disk driver's file.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/expand.h"
@@ -23,6 +26,7 @@
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/sdl/sdl_input_keys.h"
+#include "platform/hosts/sdl/sdl_present_fit.h"
 #include "tests/support/files.h"
 #include "tests/support/platform_setup.h"
 
@@ -424,6 +428,70 @@ TEST_F(SdlGamepad, BackAnswersABoxByEndingTheBoxsProcess) {
     Unplug(pad);
 }
 
+// A Back pressed after the box was asked for but before its process exists is not used up: it
+// answers the box once the process is there.
+TEST_F(SdlGamepad, BackPressedBeforeTheBoxsProcessExistsAnswersItOnceItDoes) {
+    SDL_Joystick* pad = Plug();
+    ASSERT_NE(pad, nullptr);
+    StartAnsweringBox();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1);
+    SDL_Delay(60);  // the watcher sees the press, with no box's process yet
+    pid_t box = fork();
+    ASSERT_GE(box, 0);
+    if (box == 0) {
+        pause();
+        _exit(0);
+    }
+    int status = 0;
+    bool gone = false;
+    for (int i = 0; i < 300 && !gone; i++) {
+        gone = waitpid(box, &status, WNOHANG) == box;
+        if (!gone) SDL_Delay(10);
+    }
+    if (!gone) kill(box, SIGKILL), waitpid(box, &status, 0);
+    EXPECT_TRUE(gone) << "the Back pressed before the box's process was used up";
+    EXPECT_TRUE(StopAnsweringBox());
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0);
+    EXPECT_EQ(Keys(), KeyList{}) << "the answering press and its release are the box's";
+    Unplug(pad);
+}
+
+// The box's process is signalled through a handle on it, which only a child of the program's
+// gets: not another process, nor a child's number once the child has ended and been reaped.
+TEST(SdlBoxAnswer, OnlyAChildOfTheProgramsIsHeldByAHandle) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    const struct {
+        const char* name;
+        pid_t pid;
+        bool held;
+    } cases[] = {
+        {"the program's parent", getppid(), false},
+        {"the program itself", getpid(), false},
+        {"the first process", 1, false},
+        {"a child", child, true},
+    };
+    for (const auto& c : cases) {
+        int handle = OpenChildHandle(c.pid);
+        EXPECT_EQ(handle >= 0, c.held) << c.name;
+        if (handle >= 0) close(handle);
+    }
+    int handle = OpenChildHandle(child);
+    ASSERT_GE(handle, 0);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0), -1)
+        << "a reaped child was signalled";
+    EXPECT_EQ(errno, ESRCH);
+    close(handle);
+    EXPECT_EQ(OpenChildHandle(child), -1) << "a reaped child's number";
+}
+
 // Without a controller no watcher runs, and a box's end is its own.
 TEST_F(SdlGamepad, WithoutAControllerNothingAnswersABox) {
     StartAnsweringBox();
@@ -647,6 +715,57 @@ TEST(SdlSurfacePath, AGpuPathThatCannotBeMadeFallsBackToTheSurfaceWithALine) {
     EXPECT_EQ(WindowPixel(100, 100), Rgb(entries[BlockIndex(100 / kBlock, 100 / kBlock)]));
     HostCloseWindow();
     SDL_Quit();
+}
+
+// A setting the program does not understand gets one line, and the default: full screen, the
+// picture filling the window. Set as it understands them, or unset, they say nothing.
+TEST(SdlWindow, ASettingNotUnderstoodGetsOneLineAndTheDefault) {
+    const struct {
+        const char* name;
+        const char* windowed;  // SEAGAME_WINDOWED (null: unset)
+        const char* scale;     // SEAGAME_SCALE (null: unset)
+        const char* line;      // the one line on standard error; "" for none
+        bool fullscreen;
+        FitMode mode;
+    } cases[] = {
+        {"windowed not a number", "abc", nullptr,
+         "sea-scroll: SEAGAME_WINDOWED=abc is not a scale from 1 to 16; starting full screen\n", true,
+         FitMode::Auto},
+        {"windowed 0", "0", nullptr,
+         "sea-scroll: SEAGAME_WINDOWED=0 is not a scale from 1 to 16; starting full screen\n", true,
+         FitMode::Auto},
+        {"windowed past 16", "99", nullptr,
+         "sea-scroll: SEAGAME_WINDOWED=99 is not a scale from 1 to 16; starting full screen\n", true,
+         FitMode::Auto},
+        {"scale unknown", "1", "bogus",
+         "sea-scroll: SEAGAME_SCALE=bogus is not 'integer'; the picture fills the window\n", false,
+         FitMode::Auto},
+        {"both understood", "2", "integer", "", false, FitMode::Integer},
+        {"both empty", "", "", "", true, FitMode::Auto},
+        {"both unset", nullptr, nullptr, "", true, FitMode::Auto},
+    };
+    setenv("SEAGAME_RENDER", "software", 1);
+    for (const auto& c : cases) {
+        for (auto [variable, value] :
+             {std::pair{"SEAGAME_WINDOWED", c.windowed}, std::pair{"SEAGAME_SCALE", c.scale}}) {
+            if (value)
+                setenv(variable, value, 1);
+            else
+                unsetenv(variable);
+        }
+        testing::internal::CaptureStderr();
+        bool opened = HostOpenWindow(640, 480);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(opened) << c.name << ": " << err;
+        EXPECT_EQ(err, c.line) << c.name;
+        EXPECT_EQ(g_sdl.fullscreen, c.fullscreen) << c.name;
+        EXPECT_EQ(ScaleMode(), c.mode) << c.name;
+        HostCloseWindow();
+        SDL_Quit();
+    }
+    unsetenv("SEAGAME_RENDER");
+    unsetenv("SEAGAME_WINDOWED");
+    unsetenv("SEAGAME_SCALE");
 }
 
 TEST(SdlWindow, ScreenSizeIsTheDesktopAndCloseLeavesNoWindow) {

@@ -2,7 +2,9 @@
 // window procedure, the frame-rate report and the ways out.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +21,7 @@
 #include "tests/support/files.h"
 #include "tests/support/names.h"
 #include "tests/support/run.h"
+#include "tests/support/title.h"
 
 struct InitFailure {
     const char* call;
@@ -134,6 +137,74 @@ TEST(ShutdownTest, EscapeOnTheTitleReportsTheClockAndLeavesNothingBehind) {
     ASSERT_GE(frames.size(), 3u);
     for (size_t i = frames.size() - 2; i < frames.size(); i++)
         for (uint8_t p : frames[i].pixels) ASSERT_EQ(p, 0);
+}
+
+// The report is read once: on standard output, and its box's line on standard error only where
+// that is another file. One terminal for both (here one file opened twice, or shared) shows it once.
+TEST(ShutdownTest, TheReportIsWrittenOnceWhereAPersonReadsIt) {
+    const struct {
+        const char* name;
+        bool sameFile;    // standard error is the file standard output writes
+        bool sharedOpen;  // ...through the same open (2>&1), else through an open of its own
+    } cases[] = {
+        {"apart", false, false},
+        {"one file, 2>&1", true, true},
+        {"one file opened twice", true, false},
+    };
+    const std::string kReport = "0 Frames for 12 Seconds = 0 FPS.";
+    for (const auto& c : cases) {
+        TestDir dir;
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child == 0) {
+            int out = open("out.txt", O_WRONLY | O_CREAT | O_APPEND, 0666);
+            int err = c.sharedOpen
+                          ? out
+                          : open(c.sameFile ? "out.txt" : "err.txt", O_WRONLY | O_CREAT | O_APPEND, 0666);
+            if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(2);
+            TestForgetBoxes(false);  // the test host's own copy of each box is not the program's
+            TestClockBeforePass(1, 12345);
+            TestKeyBeforePass(2, VK_ESCAPE, true);
+            _exit(RunWinMain());
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": " << status << "\n"
+                                                                   << ReadFile("out.txt");
+        std::string out = ReadFile("out.txt"), err = FileExists("err.txt") ? ReadFile("err.txt") : "";
+        auto count = [&kReport](const std::string& text) {
+            int n = 0;
+            for (size_t at = text.find(kReport); at != std::string::npos; at = text.find(kReport, at + 1))
+                n++;
+            return n;
+        };
+        if (c.sameFile) {
+            EXPECT_EQ(count(out), 1) << c.name << ":\n" << out;
+        } else {
+            EXPECT_EQ(count(out), 1) << c.name << ":\n" << out;
+            EXPECT_NE(out.find(kReport + "\n"), std::string::npos) << c.name << ":\n" << out;
+            EXPECT_EQ(count(err), 1) << c.name << ":\n" << err;
+            EXPECT_NE(err.find("sea-scroll: Frame Rate: " + kReport + "\n"), std::string::npos)
+                << c.name << ":\n"
+                << err;
+        }
+    }
+}
+
+// The tools that take the title frame from a run (tools/titleframe, tools/scenecheck) print
+// their own results only: not the run's report, on either stream.
+TEST(ShutdownTest, TheToolsTitleRunIsQuiet) {
+    TestDir dir;
+    ASSERT_TRUE(CopyDefaultAssets());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const TestFrame* title = PresentTitle();
+    std::string err = testing::internal::GetCapturedStderr();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(title, nullptr);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    EXPECT_NE(FindBox("Frame Rate"), nullptr) << "the run did not get as far as its report";
 }
 
 TEST(ShutdownTest, F12ActsAsEscapeAndBothEnterTheKeyTable) {

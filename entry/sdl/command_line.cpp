@@ -8,6 +8,8 @@
 
 #include "entry/sdl/options.h"
 
+#include "app/printable.h"
+
 #ifndef SEAGAME_VERSION
 #define SEAGAME_VERSION "unknown"
 #endif
@@ -42,7 +44,8 @@ const char kHelpStart[] =
     "          first of: the folder given by --data DIR or SEAGAME_DATA; the current folder,\n"
     "          when it holds them; the installed data (" SEAGAME_DATA_FROM_PROGRAM
     " from the program's\n"
-    "          folder); game/ beside the program, in a build tree\n"
+    "          folder); game/ beside the program, in a build tree. A folder given that holds\n"
+    "          none of them is refused\n"
     "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
     "          the data when that is the current folder and can be written, otherwise in\n"
     "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
@@ -106,7 +109,8 @@ int Written(FILE* out, FILE* err) {
 }
 
 int Unknown(const char* argument, FILE* err) {
-    std::fprintf(err, "sea-scroll: unknown argument '%s'; try 'sea-scroll --help'\n", argument);
+    std::fprintf(err, "sea-scroll: unknown argument '%s'; try 'sea-scroll --help'\n",
+                 PrintableName(argument).c_str());
     return 2;
 }
 
@@ -145,13 +149,14 @@ int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
     PrintUsage(out);
     PrintRows(out, "Options:", kOptions, kOptionCount, ' ');
     std::fputs(kHelpStart, out);
-    std::fprintf(out, "  now     reads from %s (%s)\n", folders.data.c_str(), DataSourceName(folders.source));
-    if (folders.withoutLog)
+    std::fprintf(out, "  now     reads from %s (%s)\n", PrintableName(folders.data.c_str()).c_str(),
+                 DataSourceName(folders.source));
+    if (folders.withoutLog) {
         std::fputs("          writes no debug.txt: there is no home folder to keep it in\n", out);
-    else if (folders.log.empty())
-        std::fprintf(out, "          writes %s/debug.txt\n", folders.data.c_str());
-    else
-        std::fprintf(out, "          writes %s/debug.txt\n", folders.log.c_str());
+    } else {
+        const std::string& logFolder = folders.log.empty() ? folders.data : folders.log;
+        std::fprintf(out, "          writes %s/debug.txt\n", PrintableName(logFolder.c_str()).c_str());
+    }
     PrintRows(out, "Environment:", kEnvironment, kEnvironmentCount, '=');
     return Written(out, err);
 }

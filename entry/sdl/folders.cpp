@@ -133,6 +133,14 @@ bool EnterFolders(const FolderChoice& choice, std::string* error) {
         if (error) *error = choice.data + ": " + std::strerror(errno);
         return false;
     }
+    // A folder named by the user that holds none of the game's files is a wrong name, not a game
+    // to run with three boxes and a black sea.
+    bool named = choice.source == DataSource::kOption || choice.source == DataSource::kVariable;
+    if (named && !HoldsGameFiles("")) {
+        if (error)
+            *error = choice.data + ": none of the game's files (sounds.txt, ship.bmp, sea.bmp) are there";
+        return false;
+    }
     SetLogWanted(!choice.withoutLog);
     if (choice.withoutLog) {
         std::fprintf(stderr, "sea-scroll: %s\n", kNoLogFolder);

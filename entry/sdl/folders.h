@@ -27,8 +27,9 @@ extern const char kNoLogFolder[];
 FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
                            const char* installedFromProgram);
 // Makes the data folder the current folder and the log folder the log's, creating the log folder
-// as needed. False, with the reason in error, when the data folder cannot be entered; a log folder
-// that cannot be made is left to the log's own failure box, which names the folder and the cause.
+// as needed. False, with the reason in error, when the data folder cannot be entered, or when one
+// named by --data or SEAGAME_DATA holds none of the game's files; a log folder that cannot be made
+// is left to the log's own failure box, which names the folder and the cause.
 bool EnterFolders(const FolderChoice& choice, std::string* error);
 // The program's own path, as the system knows it; argv0 where it cannot tell.
 std::string ProgramPath(const char* argv0);

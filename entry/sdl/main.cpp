@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "entry/sdl/folders.h"
+#include "app/printable.h"
 #include "app/winmain.h"
 #include "entry/sdl/command_line.h"
 #include "platform/hosts/sdl/sdl_host.h"
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     // The engine opens its files by their plain names: from here on, in the data folder.
     std::string error;
     if (!EnterFolders(folders, &error)) {
-        std::fprintf(stderr, "sea-scroll: cannot read the game's files from %s\n", error.c_str());
+        std::fprintf(stderr, "sea-scroll: cannot read the game's files from %s\n",
+                     PrintableName(error.c_str()).c_str());
         return 1;
     }
     // A closed standard output (sea-scroll | head) must not end the program in the middle of a write.

@@ -10,10 +10,12 @@ const size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
 const Setting kEnvironment[] = {
     {"SEAGAME_DATA", "DIR", "", "the folder of the game's files, as --data"},
-    {"SEAGAME_WINDOWED", "N", "", "start in a window N times 640 by 480 (1 to 16) instead of full screen"},
+    {"SEAGAME_WINDOWED", "N", "",
+     "start in a window N times 640 by 480 (1 to 16) instead of full screen; any other value gets a line "
+     "and full screen"},
     {"SEAGAME_SCALE", "integer", "",
      "scale the picture by whole multiples only, with black bars; by default it fills the window, its "
-     "pixels kept square"},
+     "pixels kept square; any other value gets a line"},
     {"SEAGAME_REFRESH", "N", "",
      "frames a second (default 60; 0 as fast as the machine goes); a rate other than the display's turns "
      "vsync off"},

@@ -410,14 +410,24 @@ async function gamepad(url) {
 }
 
 async function file(url) {
-  // ---- opened as a file: the page says what it needs, in words
-  const filePage = await openPage([]);
-  await filePage.goto('file://' + join(webDir, 'index.html'));
-  await sleep(500);
-  const said = await inPage(`document.getElementById('status').textContent`);
-  if (!said.includes('needs a web server') || !said.includes('python3 -m http.server'))
-    fail(`opened as a file, the page says "${said}"`);
-  console.log(`as a file: "${said}"`);
+  // ---- opened as a file: the page says what it needs, in words, on a desktop and on a phone, and
+  // shows nothing that needs the program: the keys, the full-screen button, the touch buttons.
+  const fileViews = [['a desktop', null],
+                     ['a phone', {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1}]];
+  for (const [where, viewport] of fileViews) {
+    const filePage = await openPage([], viewport);
+    await filePage.goto('file://' + join(webDir, 'index.html'));
+    await sleep(500);
+    const said = await inPage(`document.getElementById('status').textContent`);
+    if (!said.includes('needs a web server') || !said.includes('python3 -m http.server'))
+      fail(`opened as a file on ${where}, the page says "${said}"`);
+    const shownThere = await inPage(`['keys', 'fullscreen', 'touch', 'sound-hint']
+        .filter((id) => { const e = document.getElementById(id);
+                          return e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden'; })`);
+    if (shownThere.length) fail(`opened as a file on ${where}, the page still shows ${shownThere.join(', ')}`);
+    console.log(`as a file on ${where}: "${said}"`);
+    await filePage.close();
+  }
 }
 
 const scenarios = {desktop, taps, fullscreen, phone, gamepad, file};

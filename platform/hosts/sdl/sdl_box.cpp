@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
@@ -29,7 +30,9 @@ int HostMessageBox(const char* text, const char* title, unsigned type) {
     // SDL's box blocks until it is dismissed; keys pressed meanwhile wait in SDL's queue.
     // A controller's Back answers it too, as Return does.
     StartAnsweringBox();
-    int shown = SDL_ShowSimpleMessageBox(MessageBoxFlags(type), title, text, g_sdl.window);
+    // As wide as its title needs, so that the window manager shows the title whole.
+    std::string shownText = BoxTextForTitle(text, title);
+    int shown = SDL_ShowSimpleMessageBox(MessageBoxFlags(type), title, shownText.c_str(), g_sdl.window);
     if (StopAnsweringBox()) return IDOK;
     if (shown != 0) {
         // The box's process ends when the display goes: then the program's own connection is gone

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -114,6 +115,13 @@ bool GamepadBackHeld();
 // call then reports a failure that is none).
 void StartAnsweringBox();
 bool StopAnsweringBox();
+// sdl_box_width.cpp: the text to give SDL's box so that it is wide enough to show title whole
+// under a window manager: text itself, with spaces after it on X11 where the title needs them.
+std::string BoxTextForTitle(const char* text, const char* title);
+// A handle (a pidfd) on pid when it is one of the program's own child processes, else -1 (also
+// where the system has no such handles): what the answer signals the box's process through, so
+// that the signal cannot reach another process that got the number after the box's had ended.
+int OpenChildHandle(pid_t pid);
 
 // sdl_input_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
 bool CloseRequested();

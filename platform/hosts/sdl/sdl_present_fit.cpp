@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+FitMode s_scaleMode = FitMode::Auto;  // SEAGAME_SCALE's way, as read when the window opened
 
 FitRect Centred(int windowWidth, int windowHeight, int64_t width, int64_t height) {
     FitRect fit;
@@ -19,13 +22,23 @@ FitRect Centred(int windowWidth, int windowHeight, int64_t width, int64_t height
 
 }  // namespace
 
-FitMode FitModeNamed(const char* value) {
-    return value && std::strcmp(value, "integer") == 0 ? FitMode::Integer : FitMode::Auto;
+FitMode FitModeNamed(const char* value, bool* understood) {
+    bool integer = value && std::strcmp(value, "integer") == 0;
+    if (understood) *understood = integer || !value || !value[0];
+    return integer ? FitMode::Integer : FitMode::Auto;
+}
+
+void ReadScaleMode() {
+    const char* value = std::getenv("SEAGAME_SCALE");
+    bool understood = true;
+    s_scaleMode = FitModeNamed(value, &understood);
+    if (!understood)
+        std::fprintf(stderr, "sea-scroll: SEAGAME_SCALE=%s is not 'integer'; the picture fills the window\n",
+                     value);
 }
 
 FitMode ScaleMode() {
-    static const FitMode mode = FitModeNamed(std::getenv("SEAGAME_SCALE"));
-    return mode;
+    return s_scaleMode;
 }
 
 FitRect FitFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight, FitMode mode) {

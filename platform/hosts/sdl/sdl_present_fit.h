@@ -28,8 +28,12 @@ inline bool operator!=(const FitRect& a, const FitRect& b) {
 }
 
 // The way SEAGAME_SCALE names: "integer" is Integer; anything else (unset too) is Auto.
-FitMode FitModeNamed(const char* value);
-// SEAGAME_SCALE's way, read once: what both present paths fit the frame by.
+// understood (when not null) is false for a value set that is not "integer".
+FitMode FitModeNamed(const char* value, bool* understood = nullptr);
+// Reads SEAGAME_SCALE's way, with a line on standard error for a value it does not know; the
+// window's opening does, once.
+void ReadScaleMode();
+// SEAGAME_SCALE's way as last read: what both present paths fit the frame by.
 FitMode ScaleMode();
 
 // The frame's rectangle in the window, centred, keeping the frame's shape; the rest of the window

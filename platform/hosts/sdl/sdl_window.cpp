@@ -12,6 +12,7 @@
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
+#include "platform/hosts/sdl/sdl_present_fit.h"
 #include "platform/hosts/sdl/sdl_window_size.h"
 
 SdlHost g_sdl;
@@ -94,7 +95,14 @@ bool HostOpenWindow(int width, int height) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     s_frameWidth = width;
     s_frameHeight = height;
-    int scale = WindowedScale(std::getenv("SEAGAME_WINDOWED"));
+    const char* windowed = std::getenv("SEAGAME_WINDOWED");
+    bool understood = true;
+    int scale = WindowedScale(windowed, &understood);
+    if (!understood)
+        std::fprintf(stderr,
+                     "sea-scroll: SEAGAME_WINDOWED=%s is not a scale from 1 to %d; starting full screen\n",
+                     windowed, kMostWindowedScale);
+    ReadScaleMode();
     // Started full screen, the window's size is chosen when Alt+Enter first leaves it.
     g_sdl.windowedWidth = scale * width;
     g_sdl.windowedHeight = scale * height;

@@ -3,14 +3,19 @@
 
 #include <algorithm>
 
-int WindowedScale(const char* value) {
-    if (!value || value[0] < '1' || value[0] > '9') return 0;
+int WindowedScale(const char* value, bool* understood) {
+    if (understood) *understood = true;
+    if (!value || !value[0]) return 0;
     int scale = 0;
-    for (const char* p = value; *p; p++) {
-        if (*p < '0' || *p > '9') return 0;
+    for (const char* p = value; *p && scale <= kMostWindowedScale; p++) {
+        if (*p < '0' || *p > '9' || (p == value && *p == '0')) {
+            scale = 0;
+            break;
+        }
         scale = scale * 10 + (*p - '0');
-        if (scale > kMostWindowedScale) return 0;
     }
+    if (scale > kMostWindowedScale) scale = 0;
+    if (scale == 0 && understood) *understood = false;
     return scale;
 }
 

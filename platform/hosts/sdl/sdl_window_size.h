@@ -4,9 +4,10 @@
 #pragma once
 
 // The scale SEAGAME_WINDOWED asks for: N (1 to kMostWindowedScale) opens a window N times the
-// frame; anything else (unset, 0, not a number) means full screen, 0.
+// frame; anything else (unset, 0, not a number) means full screen, 0. understood (when not null)
+// is false for a value set that is not such a scale, which the user is then told about.
 constexpr int kMostWindowedScale = 16;
-int WindowedScale(const char* value);
+int WindowedScale(const char* value, bool* understood = nullptr);
 
 // The largest whole multiple of frameWidth by frameHeight whose window, with borderWidth and
 // borderHeight more for its frame, fits an area of areaWidth by areaHeight; at least 1.

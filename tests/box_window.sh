@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# box_window.sh BUILD_DIR -- every box the demo shows is readable whole under a window manager
+# (openbox, on Xvfb), its title included. The demo runs without a sound device and with a ship.bmp
+# that is no picture, so that it shows "Couldn't init DirectSound", "Couldn't LoadBitmap" and
+# "Couldn't LoadPalette", then "Frame Rate" after Escape. Each box's title bar is held against the
+# title bar of a window far wider than its title (an xmessage with the same title): the window
+# manager draws the same title there whole, so a box whose title is cut ("Couldn...itmap") shows
+# fewer of the title's white pixels. Screenshots of each box are left in BUILD_DIR/box-test/.
+set -u
+build=$(cd "${1:?usage: box_window.sh BUILD_DIR}" && pwd)
+out="$build/box-test"
+rm -rf "$out" && mkdir -p "$out"
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+wm_pid=""
+reference_pid=""
+
+fail() {
+  {
+    echo "FAIL: $*"
+    for f in "$work"/run/stdout.txt "$work"/run/stderr.txt; do
+      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; cat "$f"; }
+    done
+  } >&2
+  exit 1
+}
+. "$(dirname "$0")/support/xtest.sh"
+end() {
+  [ -n "$reference_pid" ] && kill "$reference_pid" 2>/dev/null
+  cleanup
+}
+trap end EXIT
+
+for tool in Xvfb openbox xdotool xwininfo xprop xmessage import convert; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
+done
+[ -x "$build/demo" ] || fail "no demo in $build"
+[ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
+
+# title_whites ID NAME: the white pixels of the title bar of window ID (the text of an active
+# window's title in openbox's theme), from a screenshot kept as NAME.png.
+title_whites() {
+  local id=$1 x y w extents left right top
+  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print $4 }')
+  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ { print $4 }')
+  w=$(xwininfo -id "$id" | awk '/Width:/ { print $2 }')
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | awk -F' = ' '{ print $2 }' | tr -d ' ')
+  IFS=, read -r left right top _ <<<"$extents"
+  [ -n "${top:-}" ] && [ "$top" -gt 0 ] || fail "window $id has no title bar (frame extents '$extents')"
+  import -window root -crop "$((w + left + right))x${top}+$((x - left))+$((y - top))" +repage "$out/$2.png" ||
+    fail "no screenshot $2"
+  convert "$out/$2.png" -fx '(r > 0.9 && g > 0.9 && b > 0.9) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+
+# activate ID: gives window ID the focus, so that its title bar is drawn as the active one's.
+activate() {
+  xdotool windowactivate --sync "$(($1))" 2>/dev/null || xdotool windowfocus "$(($1))" 2>/dev/null
+  sleep 0.5
+}
+
+# check_box TITLE: the box called TITLE is up and its title is drawn whole; then it is answered.
+check_box() {
+  local title=$1 name box shown whole reference
+  name=$(echo "$title" | tr -c 'A-Za-z0-9\n' '-')
+  box=$(wait_box "$title")
+  [ -n "$box" ] || fail "no box \"$title\""
+  activate "$box"
+  shown=$(title_whites "$box" "$name-box")
+  import -window root "$out/$name-screen.png"
+  xmessage -title "$title" -geometry 1000x60+0+600 "the same title, with room for it" &
+  reference_pid=$!
+  reference=""
+  for _ in $(seq 50); do
+    reference=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -1)
+    [ -n "$reference" ] && break
+    sleep 0.1
+  done
+  [ -n "$reference" ] || fail "no xmessage window to compare \"$title\" with"
+  activate "$reference"
+  whole=$(title_whites "$reference" "$name-whole")
+  kill "$reference_pid" && wait "$reference_pid" 2>/dev/null
+  reference_pid=""
+  echo "\"$title\": $shown of the title's $whole white pixels shown, box $(xwininfo -id "$box" | awk '/Width:/ { print $2 }') wide"
+  [ "$whole" -gt 50 ] || fail "the title \"$title\" drew no text to compare with ($whole white pixels)"
+  # The same title in the same font: the same pixels, give or take the title's place in the bar.
+  [ "$((shown * 100))" -ge "$((whole * 97))" ] ||
+    fail "the box \"$title\" shows $shown of its title's $whole white pixels: its title is cut (see $out/$name-box.png)"
+  activate "$box"
+  xdotool key Return
+  for _ in $(seq 50); do
+    [ -z "$(box_id "$title")" ] && return
+    sleep 0.1
+  done
+  fail "the box \"$title\" did not go after Return"
+}
+
+start_xvfb 1024x768x24
+openbox >"$work/openbox.txt" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.txt")"
+
+mkdir -p "$work/run" && cp "$build"/game/* "$work/run"/
+printf 'not a picture' >"$work/run/ship.bmp"
+(cd "$work/run" && exec env SEAGAME_WINDOWED=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=none-such "$build/demo" \
+  >"$work/run/stdout.txt" 2>"$work/run/stderr.txt") &
+demo_pid=$!
+
+# A first openbox on a fresh machine was seen to show no window for a minute: skipped, saying so.
+shown=""
+for _ in $(seq 600); do
+  [ -n "$(box_id "Couldn't init DirectSound")" ] && { shown=yes; break; }
+  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its first box"
+  sleep 0.1
+done
+[ -n "$shown" ] || { echo "SKIP: openbox showed no box within 60 s"; exit 77; }
+
+check_box "Couldn't init DirectSound"
+check_box "Couldn't LoadBitmap"
+check_box "Couldn't LoadPalette"
+game=$(xdotool search --onlyvisible --name "^Sea Scroll$" 2>/dev/null | head -1)
+[ -n "$game" ] || fail "no game window after the boxes"
+activate "$game"
+xdotool key Escape
+check_box "Frame Rate"
+wait_exit 10
+[ "$status" = 0 ] || fail "the demo ended with status '$status' after its report"
+echo "PASS"
