@@ -1,4 +1,5 @@
-// command_line.cpp -- --data, --help, --version and the hint for anything else.
+// command_line.cpp -- --data, --record, --play, --timedemo, --help, --version and the hint for
+// anything else.
 #include "entry/sdl/command_line.h"
 
 #include <cstring>
@@ -15,7 +16,8 @@ namespace {
 const char kHelpStart[] =
     "Sea Scroll: a sea that scrolls without end, a ship to steer and a line of text, with sound.\n"
     "\n"
-    "usage: sea-scroll [--data DIR] [--help | --version]\n"
+    "usage: sea-scroll [--data DIR] [--record FILE | --play FILE | --timedemo FILE]\n"
+    "                  [--help | --version]\n"
     "\n"
     "Keys:\n"
     "  F1             start, on the title screen\n"
@@ -43,6 +45,16 @@ const char kHelpStart[] =
 
 const char kHelpEnd[] =
     "\n"
+    "Recordings:\n"
+    "  --record FILE    write the run into FILE: every key, the clock, each box's answer, and a\n"
+    "                   check of every frame shown\n"
+    "  --play FILE      play a recorded run back in the window, at its pace; says whether every\n"
+    "                   frame matched (status 0) or which first differed (status 1)\n"
+    "  --timedemo FILE  play it back as fast as the machine goes and say the frame rate\n"
+    "  A file that is damaged, or was recorded by another version or with other data files, is\n"
+    "  refused with status 2. To report a fault: sea-scroll --record run.rec, make it happen,\n"
+    "  end the run, and send run.rec; sea-scroll --play run.rec shows it again.\n"
+    "\n"
     "Environment:\n"
     "  SEAGAME_DATA=DIR    the folder of the game's files, as --data\n"
     "  SEAGAME_WINDOWED=N  start in a window N times 640 by 480 instead of full screen\n"
@@ -61,6 +73,22 @@ int Written(FILE* out, FILE* err) {
     if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
     std::fputs("sea-scroll: could not write to standard output\n", err);
     return 1;
+}
+
+// The field for --record, --play or --timedemo (alone or with =FILE), or null for another word.
+const char** RecordingOption(const char* arg, CommandLine* line) {
+    static const struct {
+        const char* name;
+        const char* CommandLine::*field;
+    } kOptions[] = {{"--record", &CommandLine::record},
+                    {"--play", &CommandLine::play},
+                    {"--timedemo", &CommandLine::timedemo}};
+    for (const auto& option : kOptions) {
+        size_t length = std::strlen(option.name);
+        if (std::strncmp(arg, option.name, length) == 0 && (arg[length] == '\0' || arg[length] == '='))
+            return &(line->*option.field);
+    }
+    return nullptr;
 }
 
 int Unknown(const char* argument, FILE* err) {
@@ -83,6 +111,24 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
             line->data = argv[++i];
         } else if (std::strncmp(arg, "--data=", 7) == 0) {
             line->data = arg + 7;
+        } else if (const char** recording = RecordingOption(arg, line)) {
+            if (line->record || line->play || line->timedemo) {
+                std::fputs(
+                    "sea-scroll: --record, --play and --timedemo go one at a time; try 'sea-scroll --help'\n",
+                    err);
+                return 2;
+            }
+            const char* equals = std::strchr(arg, '=');
+            if (equals) {
+                *recording = equals + 1;
+            } else if (i + 1 < argc) {
+                *recording = argv[++i];
+            }
+            if (!*recording || !**recording) {
+                std::fprintf(err, "sea-scroll: %.*s needs a file; try 'sea-scroll --help'\n",
+                             equals ? (int)(equals - arg) : (int)std::strlen(arg), arg);
+                return 2;
+            }
         } else if (!alone && (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h") ||
                               !std::strcmp(arg, "--version"))) {
             alone = arg;
@@ -96,6 +142,10 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
     }
     line->help = alone != nullptr;
     return -1;
+}
+
+const char* ProgramVersion() {
+    return SEAGAME_VERSION;
 }
 
 int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
