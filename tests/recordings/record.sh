@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# record.sh BUILD_DIR [FILE] -- records a player's session of the demo in a real window (its own
+# record.sh BUILD_DIR [FILE [SECONDS]] -- records a player's session of the demo in a real window (its own
 # Xvfb) into FILE, by default tests/recordings/session.rec, the recording that CTest plays back on
 # the test host (replay_test) so that any change to what the program shows or plays is seen. The
-# session: the title, F1, the ship steered right, up and left, F5 and F4, Escape and the report's
-# box answered. Then the test host plays the file back, and it is kept only if every frame matched.
-# Run it again, and commit the file, when the program is meant to show or play something new.
+# session: the title, F1, the ship steered right (SECONDS long, by default 1), up and left, F5 and
+# F4, Escape and the report's box answered. The run is recorded beside FILE (FILE.part, on the same disk), and the test host
+# plays it back: only if every frame matched does it become FILE. What the demo said of its
+# recording (a disk that filled) is shown. Run it again, and commit the file, when the program is
+# meant to show or play something new.
 set -u
-build=$(cd "${1:?usage: record.sh BUILD_DIR [FILE]}" && pwd)
+build=$(cd "${1:?usage: record.sh BUILD_DIR [FILE [SECONDS]]}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 file=${2:-$here/session.rec}
 case $file in /*) ;; *) file=$PWD/$file ;; esac
+steer=${3:-1}
 work=$(mktemp -d)
 xvfb_pid=""
 demo_pid=""
@@ -24,7 +27,7 @@ fail() {
   exit 1
 }
 . "$here/../support/xtest.sh"
-trap cleanup EXIT
+trap 'rm -f "$file.part"; cleanup' EXIT
 
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
@@ -38,7 +41,7 @@ xdotool mousemove 512 384
 dir="$work/session"
 mkdir -p "$dir" && cp "$build"/game/* "$dir"/
 (cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/audio.raw" \
-  SEAGAME_WINDOWED=1 "$build/demo" --record "$dir/session.rec" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
+  SEAGAME_WINDOWED=1 "$build/demo" --record "$file.part" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
 demo_pid=$!
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name "^Sea Scroll$" >/dev/null 2>&1 && break
@@ -49,7 +52,7 @@ sleep 1
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 xdotool key F1
 sleep 0.5
-hold Right 1
+hold Right "$steer"
 hold Up 0.5
 xdotool key F5
 sleep 0.7
@@ -64,7 +67,8 @@ wait_exit 10
 [ "${status:-}" = 0 ] || fail "the recorded run ended with status ${status:-none}"
 demo_pid=""
 
-(cd "$build/game" && "$build/replaycheck" "$dir/session.rec") >"$dir/check.txt" 2>&1 ||
+grep -h 'recording' "$dir/stderr.txt"
+(cd "$build/game" && "$build/replaycheck" "$file.part") >"$dir/check.txt" 2>&1 ||
   fail "the test host does not play the session back: $(tail -1 "$dir/check.txt")"
-cp "$dir/session.rec" "$file" || fail "cannot write $file"
-echo "recorded $(stat -c %s "$file") bytes into $file: $(tail -1 "$dir/check.txt")"
+mv "$file.part" "$file" || fail "cannot write $file"
+echo "recorded $(stat -c %s "$file") bytes, $(sed -n 's/^replay: //p' "$dir/check.txt")"
