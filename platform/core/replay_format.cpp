@@ -205,12 +205,12 @@ bool ReadHeader(Reader& r, Recording* out, std::string* error) {
     }
     out->version.assign((const char*)r.at, length);
     r.Take(nullptr, length);
-    if (!r.Fixed32(&out->frameInterval) || !r.Fixed32(&crc)) {
+    if (!r.Fixed32(&out->rowStride) || !r.Fixed32(&crc)) {
         *error = "cut short inside its header";
         return false;
     }
-    if (crc != Crc32(start, (size_t)(r.at - start) - 4) || out->frameInterval == 0 ||
-        out->frameInterval > 1024) {
+    if (crc != Crc32(start, (size_t)(r.at - start) - 4) || out->rowStride == 0 ||
+        out->rowStride > kMaxRowStride) {
         *error = "a damaged header";
         return false;
     }
@@ -236,7 +236,7 @@ void PutFixed64(std::vector<uint8_t>& out, uint64_t value) {
     PutFixed32(out, (uint32_t)(value >> 32));
 }
 
-std::vector<uint8_t> RecordingHeader(const char* version, uint32_t frameInterval) {
+std::vector<uint8_t> RecordingHeader(const char* version, uint32_t rowStride) {
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
     out.push_back((uint8_t)kRecordingFormat);
     out.push_back((uint8_t)(kRecordingFormat >> 8));
@@ -244,7 +244,7 @@ std::vector<uint8_t> RecordingHeader(const char* version, uint32_t frameInterval
     if (length > kMaxVersionLength) length = kMaxVersionLength;
     out.push_back((uint8_t)length);
     out.insert(out.end(), version, version + length);
-    PutFixed32(out, frameInterval);
+    PutFixed32(out, rowStride);
     PutFixed32(out, Crc32(out.data(), out.size()));
     return out;
 }

@@ -17,6 +17,7 @@ constexpr uint32_t kMaxBoxDispatches = 10000;
 constexpr size_t kMaxVersionLength = 63;
 constexpr size_t kMaxFileNameLength = 255;
 constexpr uint64_t kMaxDataFileSize = 256u << 20;
+constexpr uint32_t kMaxRowStride = 64;
 
 // Why the recording ends where it does.
 enum class RecordingEnd : uint8_t {
@@ -75,7 +76,8 @@ struct RecordedFrame {
 
 struct Recording {
     std::string version;
-    uint32_t frameInterval = 1;  // every frame whose index is a multiple is checked
+    // Each frame's checksum takes every rowStride-th row, from row (frame index % rowStride) on.
+    uint32_t rowStride = 1;
     std::vector<uint32_t> clock;
     std::vector<RecordedInput> input;
     std::vector<RecordedAnswer> focus, shown, screen;
@@ -94,7 +96,7 @@ void PutFixed64(std::vector<uint8_t>& out, uint64_t value);
 void PutFixed32(std::vector<uint8_t>& out, uint32_t value);
 
 // The file's header; a block around a payload of records; the end.
-std::vector<uint8_t> RecordingHeader(const char* version, uint32_t frameInterval);
+std::vector<uint8_t> RecordingHeader(const char* version, uint32_t rowStride);
 void AppendBlock(std::vector<uint8_t>& out, const uint8_t* payload, size_t size);
 void AppendEnd(std::vector<uint8_t>& out, RecordingEnd end, uint32_t looks, uint32_t frames,
                uint32_t readings);

@@ -19,8 +19,10 @@ struct ReplayCounts {
 };
 extern ReplayCounts g_replayCounts;
 
-// Frames whose index is a multiple of this have their checksum written.
-constexpr uint32_t kFrameInterval = 1;
+// Each frame's checksum takes every 8th row, a different eighth each frame: anything drawn taller
+// than 8 rows is in every frame's sum, every row is in one frame of 8, and the sum costs an eighth
+// of a whole frame's (make bench: recording_bench).
+constexpr uint32_t kFrameRowStride = 8;
 
 // The recorder (replay_record.cpp).
 bool RecorderOpen(const char* path, const char* version, std::string* error);
@@ -55,6 +57,8 @@ int PlayerBox(uint64_t text, uint32_t* dispatches);
 bool PlayerAudio(int* rate);
 void PlayerFile(const char* name, uint64_t size, uint64_t checksum);
 void PlayerFrame(uint32_t index, uint64_t checksum);
+// The row stride of the recording being played.
+uint32_t PlayerRowStride();
 // The host's own close came while playing: the replay stops there.
 void PlayerInterrupted();
 // The line saying how the replay went, and the status: 0 when every frame matched.

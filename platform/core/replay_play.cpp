@@ -194,6 +194,10 @@ void PlayerFrame(uint32_t index, uint64_t checksum) {
     }
 }
 
+uint32_t PlayerRowStride() {
+    return s_player.recording.rowStride;
+}
+
 void PlayerInterrupted() {
     Player& p = s_player;
     if (!p.interrupted && !p.closed) {

@@ -89,7 +89,7 @@ bool RecorderOpen(const char* path, const char* version, std::string* error) {
         return false;
     }
     r.pending.reserve(kFlushBytes * 2);
-    r.out = RecordingHeader(version, kFrameInterval);
+    r.out = RecordingHeader(version, kFrameRowStride);
     r.boundary = (off_t)r.out.size();
     AppendEnd(r.out, RecordingEnd::kUnfinished, 0, 0, 0);
     if (!WriteAt(0, r.out.data(), r.out.size())) {

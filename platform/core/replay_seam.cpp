@@ -196,15 +196,16 @@ void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height,
     uint32_t index = g_replayCounts.frames++;
     if (s_mode == ReplayMode::kOff) return;
     if (s_mode == ReplayMode::kTimedemo) s_lastFrameAt = std::chrono::steady_clock::now();
-    if (index % kFrameInterval == 0) {
-        if (palette.changed || index == 0)
-            s_paletteChecksum = ChecksumOf(palette.colours, sizeof palette.colours);
-        Checksum sum;
-        for (int y = 0; y < height; y++) ChecksumAdd(sum, pixels + (ptrdiff_t)y * pitch, (size_t)width);
-        uint64_t checksum = ChecksumValue(sum) ^ s_paletteChecksum;
-        if (IsRecording()) RecordFrame(index, checksum);
-        if (IsPlaying()) PlayerFrame(index, checksum);
-    }
+    if (palette.changed || index == 0)
+        s_paletteChecksum = ChecksumOf(palette.colours, sizeof palette.colours);
+    uint32_t stride = IsPlaying() ? PlayerRowStride() : kFrameRowStride;
+    Checksum sum;
+    ChecksumAdd(sum, &s_paletteChecksum, sizeof s_paletteChecksum);
+    for (int y = (int)(index % stride); y < height; y += (int)stride)
+        ChecksumAdd(sum, pixels + (ptrdiff_t)y * pitch, (size_t)width);
+    uint64_t checksum = ChecksumValue(sum);
+    if (IsRecording()) RecordFrame(index, checksum);
+    if (IsPlaying()) PlayerFrame(index, checksum);
     if (IsRecording()) RecorderFlush(false);
 }
 
