@@ -192,6 +192,24 @@ TEST_F(ReplayRunTest, AProgramThatDrawsOtherwiseIsCaughtAtItsFirstDifferingFrame
     EXPECT_NE(line.find(" differed, after "), std::string::npos) << line;
 }
 
+// A pause presents no frames, yet a player may hold a key through it: the records still go out a
+// block at a time, each no larger than a reader takes.
+TEST_F(ReplayRunTest, ALongPauseWithAKeyHeldIsWrittenAsItGoes) {
+    RecordedRun run = Record("run.rec", [] {
+        TestSetClockStep(16);
+        TestTapBeforePass(2, VK_F1);
+        TestTapBeforePass(5, VK_F5);
+        for (unsigned pass = 10; pass < 70000; pass++) TestRepeatBeforePass(pass, VK_UP);
+        TestTapBeforePass(70000, VK_F4);
+        TestKeyBeforePass(70010, VK_ESCAPE, true);
+    });
+    ASSERT_EQ(run.status, 0) << run.errors;
+    Recording recording = Parsed("run.rec");
+    EXPECT_EQ(recording.input.size(), 2u + 2u + (70000u - 10u) + 2u + 1u);
+    std::string line;
+    EXPECT_EQ(PlayBack("run.rec", ReplayMode::kTimedemo, &line), 0) << line;
+}
+
 // ---- a disk that fills
 
 TEST_F(ReplayRunTest, ADiskThatFillsStopsTheRecordingInOneLineAndTheGameGoesOn) {

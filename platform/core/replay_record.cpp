@@ -186,6 +186,14 @@ void WriteBlock(RecordingEnd end) {
     size_t blockSize = r.out.size();
     uint32_t readings = r.readingsWritten + r.readingsPending;
     AppendEnd(r.out, end, counts.looks, counts.frames, readings);
+    if ((uint64_t)r.boundary + r.out.size() > kMaxRecordingFile) {
+        // No reader takes a larger file: the recording ends where it is, as on a full disk.
+        r.out.clear();
+        AppendEnd(r.out, RecordingEnd::kDiskFull, r.looksWritten, r.framesWritten, r.readingsWritten);
+        WriteAt(r.boundary, r.out.data(), r.out.size());
+        Stop("it has reached the largest size a recording may have (16 MiB)");
+        return;
+    }
     if (WriteAt(r.boundary, r.out.data(), r.out.size())) {
         r.boundary += (off_t)blockSize;
         r.pending.clear();

@@ -159,6 +159,8 @@ void SeamLookBegins() {
     if (s_boxDepth) s_boxLooks++;
     if (s_mode == ReplayMode::kTimedemo && counts.looks == 1) s_startedAt = std::chrono::steady_clock::now();
     if (IsPlaying()) PlayerLook(counts.looks);
+    // A run that shows no frames for long (a pause) still writes its records a block at a time.
+    if (IsRecording()) RecorderFlush(false);
 }
 
 void SeamLookEnds() {
