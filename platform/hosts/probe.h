@@ -45,6 +45,6 @@ PlatformLiveCounts PlatformLiveObjects();
 // The ShowCursor display counter: the cursor shows while it is 0 or more.
 int PlatformCursorCount();
 
-// The recording's file system holds this many bytes more than the file has when recording starts:
-// a write past them fails as on a full disk, having written what fitted. Negative: no limit.
+// The disk a recording is written to has room for a file of this many bytes: a write past them
+// fails as on a full disk, having written what fitted. Negative (the default): no limit.
 void PlatformSetRecordingSpace(int64_t bytes);
