@@ -387,12 +387,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "block 1 holds a damaged record (of kind 1)"},
         DamageCase{"ABoxThatLooksTooOften",
                    [] {
-                       Payload p = With(KeyAndFrame(), {(uint8_t)RecordKind::kBox, 1});
+                       Payload p = With(KeyAndFrame(), {(uint8_t)RecordKind::kBox, 0, 1});
                        PutVarint(p, kMaxBoxDispatches + 1);
                        PutFixed64(p, 0);
                        return MakeRecording(p);
                    },
                    "block 1 holds a box that looks at its messages more often than any run does"},
+        DamageCase{"TwoBoxesShownFirst",
+                   [] {
+                       Payload p = KeyAndFrame();
+                       for (int i = 0; i < 2; i++) {
+                           p.insert(p.end(), {(uint8_t)RecordKind::kBox, 0, 1, 0});
+                           PutFixed64(p, 0);
+                       }
+                       return MakeRecording(p);
+                   },
+                   "boxes that are not numbered in the order they were shown"},
         DamageCase{"AFileOutsideTheFolder",
                    [] {
                        Payload p = KeyAndFrame(), f = FileRecord("sounds/../../etc/passwd", 10, 0);

@@ -126,7 +126,7 @@ bool ReadRecord(Reader& r, Recording* out, Cursor& at, std::string* error) {
         }
         case RecordKind::kBox: {
             RecordedBox box{};
-            if (!r.Varint32(&box.answer, 0xFFFF)) break;
+            if (!r.Varint32(&box.order) || !r.Varint32(&box.answer, 0xFFFF)) break;
             if (!r.Varint32(&box.dispatches, kMaxBoxDispatches)) {
                 *error = "a box that looks at its messages more often than any run does";
                 return false;
@@ -300,6 +300,16 @@ bool ParseRecording(const uint8_t* bytes, size_t size, Recording* out, std::stri
                 *error = "followed by " + std::to_string(r.left) + " bytes after its end";
                 return false;
             }
+            // The boxes go back in the order they were shown: each number once, none missing.
+            std::vector<RecordedBox> shown(out->boxes.size(), RecordedBox{UINT32_MAX, 0, 0, 0});
+            for (const RecordedBox& box : out->boxes) {
+                if (box.order >= shown.size() || shown[box.order].order != UINT32_MAX) {
+                    *error = "boxes that are not numbered in the order they were shown";
+                    return false;
+                }
+                shown[box.order] = box;
+            }
+            out->boxes = std::move(shown);
             // The counts the records reached must fit inside those the end gives.
             if (readings != out->clock.size() || out->looks > kMaxRecordedLooks || at.look > out->looks ||
                 (at.anyFrame && at.frame >= out->frameCount)) {

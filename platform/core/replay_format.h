@@ -55,7 +55,10 @@ struct RecordedAnswer {
     uint32_t value;
     uint32_t second;  // the screen's height
 };
+// A box is recorded when it returns, so a box shown from another's loop comes before it in the
+// file; its number in the order the boxes were shown puts it back in place.
 struct RecordedBox {
+    uint32_t order;
     uint32_t answer;
     uint32_t dispatches;  // the box's looks at the waiting messages
     uint64_t text;        // the checksum of its title and text
@@ -81,7 +84,7 @@ struct Recording {
     std::vector<uint32_t> clock;
     std::vector<RecordedInput> input;
     std::vector<RecordedAnswer> focus, shown, screen;
-    std::vector<RecordedBox> boxes;
+    std::vector<RecordedBox> boxes;  // in the order they were shown
     std::vector<RecordedAudio> audio;
     std::vector<RecordedFile> files;
     std::vector<RecordedFrame> frames;

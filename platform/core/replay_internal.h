@@ -30,7 +30,7 @@ bool RecorderActive();
 void RecordClock(uint32_t reading);
 void RecordInput(uint32_t look, bool close, int key, uint8_t bits);
 void RecordAnswer(RecordKind kind, uint32_t call, uint32_t value, uint32_t second);
-void RecordBox(int answer, uint32_t dispatches, uint64_t text);
+void RecordBox(uint32_t order, int answer, uint32_t dispatches, uint64_t text);
 void RecordAudio(bool present, int rate);
 void RecordFile(const char* name, uint64_t size, uint64_t checksum);
 void RecordFrame(uint32_t index, uint64_t checksum);

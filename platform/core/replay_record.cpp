@@ -139,9 +139,10 @@ void RecordAnswer(RecordKind kind, uint32_t call, uint32_t value, uint32_t secon
     }
 }
 
-void RecordBox(int answer, uint32_t dispatches, uint64_t text) {
+void RecordBox(uint32_t order, int answer, uint32_t dispatches, uint64_t text) {
     if (!RecorderActive()) return;
     Put(RecordKind::kBox);
+    PutVarint(s_recorder.pending, order);
     PutVarint(s_recorder.pending, (uint32_t)answer & 0xFFFF);
     PutVarint(s_recorder.pending, dispatches);
     PutFixed64(s_recorder.pending, text);

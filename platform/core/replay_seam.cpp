@@ -21,7 +21,8 @@ bool s_lastFocus = true, s_lastShown = true;  // the answers before the first ca
 int s_lastWidth = -1, s_lastHeight = -1;
 bool s_hostAudio = false;  // the host's sound device is open
 uint32_t s_boxDepth = 0;
-uint32_t s_boxLooks = 0;  // looks made by the boxes' loops
+uint32_t s_boxLooks = 0;  // looks made by the innermost box's loop so far
+uint32_t s_boxesShown = 0;
 uint64_t s_paletteChecksum = 0;
 // A timedemo's time: from its first look at the messages to its last frame.
 std::chrono::steady_clock::time_point s_startedAt, s_lastFrameAt;
@@ -104,11 +105,14 @@ int SeamMessageBox(const char* text, const char* title, unsigned type) {
         return answer;
     }
     RecorderFlush(true);  // the run so far is on disk while the box waits
-    uint32_t looksBefore = s_boxLooks;
+    // The looks a box shown from this one's loop makes are that box's, not this one's.
+    uint32_t outerLooks = s_boxLooks, order = s_boxesShown++;
+    s_boxLooks = 0;
     s_boxDepth++;
     int answer = HostMessageBox(text, title, type);
     s_boxDepth--;
-    if (IsRecording()) RecordBox(answer, s_boxLooks - looksBefore, said);
+    if (IsRecording()) RecordBox(order, answer, s_boxLooks, said);
+    s_boxLooks = outerLooks;
     return answer;
 }
 
