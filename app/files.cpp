@@ -117,7 +117,10 @@ FILE* OpenInputFile(const char* name, const char* mode) {
         return nullptr;
     }
     FILE* file = RegularStream(fd, mode, &status);
-    if (!file) NoteWhyNotOpened(name, errno, status, true, true);
+    if (!file)
+        NoteWhyNotOpened(name, errno, status, true, true);
+    else
+        NoteInputOpened(name, fileno(file));
     return file;
 }
 

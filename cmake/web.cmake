@@ -21,6 +21,8 @@ target_link_options(demo PRIVATE
   "SHELL:--js-library ${WEB_LIBRARY}"
   ${WEB_PRELOAD})
 set_target_properties(demo PROPERTIES LINK_DEPENDS "${WEB_LIBRARY};${WEB_ASSETS}")
+# The page's program refuses a recording made by another version.
+target_compile_definitions(demo PRIVATE SEAGAME_VERSION="${PROJECT_VERSION}")
 # Debian's emcc needs its JavaScript optimiser's modules from the system's node folder.
 if(EXISTS /usr/share/nodejs/acorn)
   set_property(TARGET demo PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

@@ -30,3 +30,14 @@ inline FILE* RegularStream(int fd, const char* mode, struct stat* status) {
     if (!file) close(fd);
     return file;
 }
+
+// Who is told of each input file opened, while it is open: the platform core, while a run is
+// recorded or replayed, takes a checksum of every file the program reads. Null for nobody.
+using InputFileOpened = void (*)(const char* name, int fd);
+inline InputFileOpened& InputFileObserver() {
+    static InputFileOpened observer = nullptr;
+    return observer;
+}
+inline void NoteInputOpened(const char* name, int fd) {
+    if (InputFileOpened observer = InputFileObserver()) observer(name, fd);
+}

@@ -18,13 +18,15 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the demo with arguments and no display, in a fresh directory so that nothing it writes stays;
-// through the command given before it, when one is.
-Outcome RunDemo(const std::string& arguments, const std::string& through = "") {
+// Runs the demo with arguments and no display, in a fresh directory so that nothing it writes stays,
+// after a shell command that prepares it, and through the command given before it, when one is.
+Outcome RunDemo(const std::string& arguments, const std::string& before = "true",
+                const std::string& through = "") {
     TestDir dir;
-    std::string command =
-        through + " env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SEAGAME_BUILD_DIR "/demo' " +
-        arguments + " >out.txt 2>err.txt </dev/null";
+    std::string command = before + " && " + through +
+                          " env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SEAGAME_BUILD_DIR
+                          "/demo' " +
+                          arguments + " >out.txt 2>err.txt </dev/null";
     int status = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,9 +81,29 @@ TEST(SdlCommandLine, AnAnswerThatCannotBeWrittenFails) {
 
 TEST(SdlCommandLine, HelpNamesTheKeysFilesAndEnvironment) {
     Outcome got = RunDemo("--help");
-    for (const char* needed : {"F1", "F5", "F4", "Escape", "F12", "arrow keys", "Alt+Enter", "ship.bmp",
-                               "sea.bmp", "sounds.txt", "debug.txt", "SEAGAME_WINDOWED", "SEAGAME_REFRESH",
-                               "SEAGAME_SCALE", "SDL_VIDEODRIVER", "D-pad", "left stick", "Start", "Back"}) {
+    for (const char* needed : {"F1",
+                               "F5",
+                               "F4",
+                               "Escape",
+                               "F12",
+                               "arrow keys",
+                               "Alt+Enter",
+                               "ship.bmp",
+                               "sea.bmp",
+                               "sounds.txt",
+                               "debug.txt",
+                               "SEAGAME_WINDOWED",
+                               "SEAGAME_REFRESH",
+                               "SEAGAME_SCALE",
+                               "SDL_VIDEODRIVER",
+                               "D-pad",
+                               "left stick",
+                               "Start",
+                               "Back",
+                               "--record FILE",
+                               "--play FILE",
+                               "--timedemo FILE",
+                               "To report a fault"}) {
         EXPECT_NE(got.out.find(needed), std::string::npos) << "--help does not mention " << needed;
     }
 }
@@ -91,11 +113,38 @@ TEST(SdlCommandLine, HelpNamesTheKeysFilesAndEnvironment) {
 TEST(SdlCommandLine, HelpSaysWhenThereIsNoHomeForDebugTxt) {
     if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
         GTEST_SKIP() << "needs root and setpriv, to run as a user without an entry";
-    Outcome got =
-        RunDemo("--help", "setpriv --reuid=54321 --regid=54321 --clear-groups env -i PATH=/usr/bin:/bin");
+    Outcome got = RunDemo("--help", "true",
+                          "setpriv --reuid=54321 --regid=54321 --clear-groups env -i PATH=/usr/bin:/bin");
     EXPECT_EQ(got.status, 0) << got.err;
     EXPECT_NE(got.out.find("writes no debug.txt: there is no home folder to keep it in"), std::string::npos)
         << got.out;
+}
+
+// A recording to make or play that cannot be had is said in one line before anything starts.
+TEST(SdlCommandLine, RecordingsThatCannotBeHadAreRefusedInOneLine) {
+    struct Case {
+        const char* arguments;
+        const char* before;  // a shell command run first, in the same folder
+        int status;
+        const char* err;  // the one line on standard error
+    } cases[] = {
+        {"--play", "true", 2, "sea-scroll: --play needs a file; try 'sea-scroll --help'\n"},
+        {"--timedemo=", "true", 2, "sea-scroll: --timedemo needs a file; try 'sea-scroll --help'\n"},
+        {"--record a.rec --play b.rec", "true", 2,
+         "sea-scroll: --record, --play and --timedemo go one at a time; try 'sea-scroll --help'\n"},
+        {"--play missing.rec", "true", 2, "sea-scroll: missing.rec: No such file or directory\n"},
+        {"--timedemo cut.rec", "printf 'SEAREC\\r\\n\\1' >cut.rec", 2,
+         "sea-scroll: cut.rec: cut short inside its header\n"},
+        {"--play .", "true", 2, "sea-scroll: .: not a plain file\n"},
+        {"--record no/such/folder/run.rec", "true", 1,
+         "sea-scroll: cannot record into no/such/folder/run.rec: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome got = RunDemo(c.arguments, c.before);
+        EXPECT_EQ(got.status, c.status) << c.arguments << "\n" << got.err;
+        EXPECT_EQ(got.err, c.err) << c.arguments;
+        EXPECT_EQ(got.out, "") << c.arguments;
+    }
 }
 
 TEST(SdlCommandLine, WithoutADisplayTheProgramRefusesInOneLine) {

@@ -1,5 +1,5 @@
-// command_line.cpp -- --data, --help, --version and the hint for anything else; the help prints the
-// options and the environment from their list (options.h).
+// command_line.cpp -- --data, --record, --play, --timedemo, --help, --version and the hint for
+// anything else; the help prints the options and the environment from their list (options.h).
 #include "entry/sdl/command_line.h"
 
 #include <algorithm>
@@ -101,11 +101,34 @@ void PrintRows(FILE* out, const char* heading, const Setting* rows, size_t count
     }
 }
 
+// How a run is recorded for a report, after the options the help lists.
+const char kHelpRecordings[] =
+    "\n"
+    "A recording that is damaged, or was made by another version or with other data files, is\n"
+    "refused with status 2. To report a fault: sea-scroll --record run.rec, make it happen, end\n"
+    "the run, and send run.rec; sea-scroll --play run.rec shows it again.\n";
+
 // An answer that could not be written (a full disk, say) is a failure, and said so.
 int Written(FILE* out, FILE* err) {
     if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
     std::fputs("sea-scroll: could not write to standard output\n", err);
     return 1;
+}
+
+// The field for --record, --play or --timedemo (alone or with =FILE), or null for another word.
+const char** RecordingOption(const char* arg, CommandLine* line) {
+    static const struct {
+        const char* name;
+        const char* CommandLine::*field;
+    } kRecordingOptions[] = {{"--record", &CommandLine::record},
+                             {"--play", &CommandLine::play},
+                             {"--timedemo", &CommandLine::timedemo}};
+    for (const auto& option : kRecordingOptions) {
+        size_t length = std::strlen(option.name);
+        if (std::strncmp(arg, option.name, length) == 0 && (arg[length] == '\0' || arg[length] == '='))
+            return &(line->*option.field);
+    }
+    return nullptr;
 }
 
 int Unknown(const char* argument, FILE* err) {
@@ -129,6 +152,24 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
             line->data = argv[++i];
         } else if (std::strncmp(arg, "--data=", 7) == 0) {
             line->data = arg + 7;
+        } else if (const char** recording = RecordingOption(arg, line)) {
+            if (line->record || line->play || line->timedemo) {
+                std::fputs(
+                    "sea-scroll: --record, --play and --timedemo go one at a time; try 'sea-scroll --help'\n",
+                    err);
+                return 2;
+            }
+            const char* equals = std::strchr(arg, '=');
+            if (equals) {
+                *recording = equals + 1;
+            } else if (i + 1 < argc) {
+                *recording = argv[++i];
+            }
+            if (!*recording || !**recording) {
+                std::fprintf(err, "sea-scroll: %.*s needs a file; try 'sea-scroll --help'\n",
+                             equals ? (int)(equals - arg) : (int)std::strlen(arg), arg);
+                return 2;
+            }
         } else if (!alone && (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h") ||
                               !std::strcmp(arg, "--version"))) {
             alone = arg;
@@ -144,10 +185,15 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
     return -1;
 }
 
+const char* ProgramVersion() {
+    return SEAGAME_VERSION;
+}
+
 int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
     std::fputs(kHelpIntro, out);
     PrintUsage(out);
     PrintRows(out, "Options:", kOptions, kOptionCount, ' ');
+    std::fputs(kHelpRecordings, out);
     std::fputs(kHelpStart, out);
     std::fprintf(out, "  now     reads from %s (%s)\n", PrintableName(folders.data.c_str()).c_str(),
                  DataSourceName(folders.source));

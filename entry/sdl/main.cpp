@@ -11,6 +11,7 @@
 #include "app/printable.h"
 #include "app/winmain.h"
 #include "entry/sdl/command_line.h"
+#include "platform/hosts/replay.h"
 #include "platform/hosts/sdl/sdl_host.h"
 
 #ifndef SEAGAME_DATA_FROM_PROGRAM
@@ -27,13 +28,32 @@ int main(int argc, char** argv) {
     if (answered >= 0) return answered;
     FolderChoice folders = ChooseFolders(line.data, ProgramPath(argv[0]), SEAGAME_DATA_FROM_PROGRAM);
     if (line.help) return PrintHelp(folders, stdout, stderr);
-    // The engine opens its files by their plain names: from here on, in the data folder.
+    // A recording is named from the folder the program started in, so it is opened or read now.
     std::string error;
+    const char* replay = line.play ? line.play : line.timedemo;
+    if (replay && ReplayReadFile(replay, &error) != 0) {
+        std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(replay).c_str(), error.c_str());
+        return kReplayRefused;
+    }
+    if (line.record && !ReplayStartRecording(line.record, ProgramVersion(), &error)) {
+        std::fprintf(stderr, "sea-scroll: %s\n", error.c_str());
+        return 1;
+    }
+    // A run that cannot start still ends its recording, which then holds no frames.
+    auto failed = [&line]() { return line.record ? ReplayFinish(1, stdout) : 1; };
+    // The engine opens its files by their plain names: from here on, in the data folder.
     if (!EnterFolders(folders, &error)) {
         std::fprintf(stderr, "sea-scroll: cannot read the game's files from %s\n",
                      PrintableName(error.c_str()).c_str());
-        return 1;
+        return failed();
     }
+    ReplayMode mode = line.play ? ReplayMode::kPlay : ReplayMode::kTimedemo;
+    if (replay && ReplayStartPlaying(mode, ProgramVersion(), &error) != 0) {
+        std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(replay).c_str(), error.c_str());
+        return kReplayRefused;
+    }
+    // A timedemo shows every frame as soon as it is made.
+    if (line.timedemo) setenv("SEAGAME_REFRESH", "0", 1);
     // A closed standard output (sea-scroll | head) must not end the program in the middle of a write.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_SetMainReady();
@@ -48,15 +68,15 @@ int main(int argc, char** argv) {
     // SIGINT and SIGTERM into a close request, so Ctrl-C shuts the program down in order.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "sea-scroll: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
+        return failed();
     }
     if (!SdlHostStartVideo()) {
         SDL_Quit();
-        return 1;
+        return failed();
     }
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
     SDL_Quit();
-    return result;
+    return ReplayFinish(result, stdout);
 }

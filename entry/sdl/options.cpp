@@ -3,6 +3,12 @@
 
 const Setting kOptions[] = {
     {"--data", "DIR", "", "read the game's files from DIR (also written --data=DIR)"},
+    {"--record", "FILE", "",
+     "write the run into FILE: every key, the clock, each box's answer, and a check of every frame shown"},
+    {"--play", "FILE", "",
+     "play a recorded run back in the window, at its pace; says whether every frame matched (status 0) or "
+     "which first differed (status 1)"},
+    {"--timedemo", "FILE", "", "play it back as fast as the machine goes and say the frame rate"},
     {"--help", "", "-h", "print this help and exit"},
     {"--version", "", "", "print the version and exit"},
 };

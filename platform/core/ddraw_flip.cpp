@@ -5,6 +5,7 @@
 
 #include "platform/core/ddraw_internal.h"
 #include "platform/core/expand.h"
+#include "platform/core/replay.h"
 #include "platform/hosts/faults.h"
 #include "platform/hosts/host.h"
 
@@ -35,7 +36,7 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     std::swap(pitch, back->pitch);
     // A minimised or hidden window shows nothing: the frame is made but not presented, and the
     // palette is compared with the last one presented.
-    if (!HostWindowShown()) return DD_OK;
+    if (!SeamWindowShown()) return DD_OK;
     const PALETTEENTRY* entries = palette ? palette->entries : kDefaultPalette.entries;
     bool changed = !presented || std::memcmp(entries, lastPalette, sizeof lastPalette) != 0;
     std::memcpy(lastPalette, entries, sizeof lastPalette);
@@ -43,6 +44,7 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     // One table for every host, rebuilt here and only here, so no host can keep a stale one.
     if (changed) BuildHostPalette(entries, shown.get());
     shown->changed = changed;
+    SeamFramePresented(memory.get(), pitch, width, height, *shown);
     HostPresent(memory.get(), pitch, width, height, *shown);
     return DD_OK;
 }

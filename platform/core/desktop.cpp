@@ -6,6 +6,7 @@
 #include "platform/hosts/faults.h"
 #include "platform/hosts/host.h"
 #include "platform/core/live.h"
+#include "platform/core/replay.h"
 #include "platform/win32.h"
 
 namespace {
@@ -31,7 +32,7 @@ int PlatformCursorCount() {
 
 int GetSystemMetrics(int index) {
     int width = 0, height = 0;
-    HostScreenSize(&width, &height);
+    SeamScreenSize(&width, &height);
     if (index == SM_CXSCREEN) return width;
     if (index == SM_CYSCREEN) return height;
     return 0;
@@ -53,7 +54,7 @@ HGDIOBJ GetStockObject(int object) {
 }
 
 DWORD timeGetTime() {
-    return HostMilliseconds();
+    return SeamMilliseconds();
 }
 
 void Sleep(DWORD milliseconds) {

@@ -10,6 +10,7 @@
 #include "platform/hosts/host.h"
 #include "platform/core/live.h"
 #include "platform/core/mixer.h"
+#include "platform/core/replay.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ int s_openDevices = 0;  // live devices; the audio output is open while there is
 
 // Holds the audio thread off for the life of one state change.
 struct AudioLock {
-    AudioLock() { HostLockAudio(); }
-    ~AudioLock() { HostUnlockAudio(); }
+    AudioLock() { SeamLockAudio(); }
+    ~AudioLock() { SeamUnlockAudio(); }
     AudioLock(const AudioLock&) = delete;
     AudioLock& operator=(const AudioLock&) = delete;
 };
@@ -219,7 +220,7 @@ public:
     ~DirectSound() override {
         g_live.directSounds--;
         // Buffers made from this device stay valid; with no device left they just go unheard.
-        if (--s_openDevices == 0) HostCloseAudio();
+        if (--s_openDevices == 0) SeamCloseAudio();
     }
 
     HRESULT SetCooperativeLevel(HWND, DWORD level) override {
@@ -263,9 +264,9 @@ HRESULT DirectSoundCreate(LPGUID device, LPDIRECTSOUND* directSound, IUnknown* o
     if (device) return DSERR_NODRIVER;  // only the default device exists
     if (s_openDevices == 0) {
         int rate = 0;
-        if (!HostOpenAudio(&rate)) return DSERR_NODRIVER;
+        if (!SeamOpenAudio(&rate)) return DSERR_NODRIVER;
         if (rate <= 0) {
-            HostCloseAudio();
+            SeamCloseAudio();
             return DSERR_NODRIVER;
         }
         AudioLock lock;
@@ -273,7 +274,7 @@ HRESULT DirectSoundCreate(LPGUID device, LPDIRECTSOUND* directSound, IUnknown* o
     }
     *directSound = new (std::nothrow) DirectSound();
     if (!*directSound) {
-        if (s_openDevices == 0) HostCloseAudio();
+        if (s_openDevices == 0) SeamCloseAudio();
         return DSERR_OUTOFMEMORY;
     }
     s_openDevices++;

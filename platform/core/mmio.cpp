@@ -127,6 +127,7 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
     struct stat st;
     FILE* file = RegularStream(fd, "rb", &st);
     if (!file) return fail(MMIOERR_CANNOTOPEN);
+    NoteInputOpened(fileName, fileno(file));
     if (st.st_size > LONG_MAX) {
         fclose(file);
         return fail(MMIOERR_CANNOTOPEN);

@@ -13,6 +13,7 @@
 #include "platform/hosts/host.h"
 #include "platform/core/live.h"
 #include "platform/core/mixer.h"
+#include "platform/core/replay.h"
 #include "platform/win32.h"
 #include "platform/core/win32_internal.h"
 
@@ -70,7 +71,7 @@ void Taken(const MSG& msg) {
 // learns the focus whenever the program looks at its messages (a box's loop does not: the box is
 // the program's own window, and its sound goes on).
 void NoteFocus() {
-    MixerSetFocus(!LiveWindow() || HostHasFocus());
+    MixerSetFocus(!LiveWindow() || SeamHasFocus());
 }
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -93,7 +94,7 @@ void MakeQuit(LPMSG msg) {
     *msg = MSG{};
     msg->message = WM_QUIT;
     msg->wParam = (WPARAM)(intptr_t)s_quitCode;
-    msg->time = HostMilliseconds();
+    msg->time = SeamMessageTime();
 }
 
 bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,7 +104,7 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    msg.time = HostMilliseconds();
+    msg.time = SeamMessageTime();
     s_queue.push_back(msg);
     return true;
 }
@@ -172,12 +173,14 @@ BOOL DestroyWindow(HWND window) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
-    HostPollEvents();
+    SeamLookBegins();
+    SeamPollEvents();
     auto it = FindMessage(window, filterMin, filterMax, true);
     if (it == s_queue.end() && !s_quitPending) {
-        HostBeforeIdle();
+        SeamBeforeIdle();
         it = FindMessage(window, filterMin, filterMax, true);
     }
+    SeamLookEnds();
     NoteFocus();
     if (it != s_queue.end()) {
         *msg = *it;
@@ -202,9 +205,11 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
     if (window && !PlatformIsWindow(window)) return -1;
     // A loop that blocks here makes no idle passes, so nothing is held back for one.
     for (;;) {
-        HostPollEvents();
+        SeamLookBegins();
+        SeamPollEvents();
         NoteFocus();
         auto it = FindMessage(window, filterMin, filterMax);
+        SeamLookEnds();
         if (it != s_queue.end()) {
             *msg = *it;
             Taken(*it);
@@ -216,7 +221,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
             s_quitPending = false;
             return 0;
         }
-        HostWaitEvents();
+        SeamWaitEvents();
     }
 }
 
@@ -260,7 +265,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (PlatformFault(FaultPoint::kMessageBox)) return 0;
     HWND previousOwner = s_boxOwner;
     s_boxOwner = owner;
-    int result = HostMessageBox(text ? text : "", caption ? caption : "Error", type);
+    int result = SeamMessageBox(text ? text : "", caption ? caption : "Error", type);
     s_boxOwner = previousOwner;
     return result;
 }
@@ -270,7 +275,7 @@ HWND PlatformMessageBoxOwner() {
 }
 
 HWND GetFocus() {
-    return HostHasFocus() ? LiveWindow() : nullptr;
+    return SeamHasFocus() ? LiveWindow() : nullptr;
 }
 
 namespace {
@@ -284,6 +289,10 @@ bool IsSystemKey(UINT virtualKey, bool altHeld) {
 }  // namespace
 
 void PlatformPostKey(int key, bool down, bool altHeld, bool repeat) {
+    if (LiveWindow() && SeamTakesKey(key, down, altHeld, repeat)) PostKeyMessage(key, down, altHeld, repeat);
+}
+
+void PostKeyMessage(int key, bool down, bool altHeld, bool repeat) {
     HWND window = LiveWindow();
     if (!window) return;
     UINT virtualKey = (UINT)key;
@@ -298,11 +307,17 @@ void PlatformPostKey(int key, bool down, bool altHeld, bool repeat) {
 }
 
 void PlatformPostClose() {
+    if (LiveWindow() && SeamTakesClose()) PostCloseMessage();
+}
+
+void PostCloseMessage() {
     if (HWND window = LiveWindow()) Post(window, WM_CLOSE, 0, 0);
 }
 
 void PlatformDispatchWaiting() {
-    HostPollEvents();
+    SeamLookBegins();
+    SeamPollEvents();
+    SeamLookEnds();
     // Bounded, so a window procedure that posts to itself on every message cannot hold the box.
     for (size_t n = 0; n < kQueueLimit && !s_queue.empty(); n++) {
         MSG msg = s_queue.front();

@@ -44,3 +44,7 @@ PlatformLiveCounts PlatformLiveObjects();
 
 // The ShowCursor display counter: the cursor shows while it is 0 or more.
 int PlatformCursorCount();
+
+// The disk a recording is written to has room for a file of this many bytes: a write past them
+// fails as on a full disk, having written what fitted. Negative (the default): no limit.
+void PlatformSetRecordingSpace(int64_t bytes);

@@ -1,0 +1,130 @@
+// recording_bench.cpp -- what recording a run costs a frame: one whole running frame of the demo on
+// the test host (three draws and the present) first as it is, then while the run is recorded (the
+// clock's readings noted, the frame's checksum taken, a block written now and then); and that
+// work of recording alone. Prints what recording adds to a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/keys.h"
+#include "app/winmain.h"
+#include "platform/core/replay.h"
+#include "platform/hosts/replay.h"
+#include "platform/hosts/testing/testhost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path s_workDir;
+
+// The demo loaded from the default assets, in the Running state, presenting without capture.
+bool StartDemo() {
+    static bool started = false, ok = false;
+    if (started) return ok;
+    started = true;
+    fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
+    s_workDir = fs::temp_directory_path() / ("seagame-recording-bench-" + std::to_string(getpid()));
+    fs::create_directories(s_workDir);
+    for (const auto& entry : fs::directory_iterator(game))
+        fs::copy_file(entry.path(), s_workDir / entry.path().filename());
+    if (chdir(s_workDir.c_str()) != 0) return false;
+    TestSetFrameCapture(false);
+    TestSetClockStep(16);
+    if (!RegisterMainWindowClass(nullptr) || !CreateMainWindow(nullptr, SW_SHOWNORMAL)) return false;
+    GameTick();
+    PressKey(VK_F1);
+    GameTick();
+    ok = g_gameState == kRunning && g_shipImage && g_seaImage && g_bandImage;
+    return ok;
+}
+
+void RunningFrame(benchmark::State& state) {
+    if (!StartDemo()) {
+        state.SkipWithError("the demo did not load its default assets");
+        return;
+    }
+    for (auto _ : state) {
+        TestAdvanceClock(16);
+        RunningTick();
+    }
+}
+
+void RecordedRunningFrame(benchmark::State& state) {
+    if (!StartDemo()) {
+        state.SkipWithError("the demo did not load its default assets");
+        return;
+    }
+    std::string error;
+    if (ReplayCurrentMode() != ReplayMode::kRecord &&
+        !ReplayStartRecording((s_workDir / "bench.rec").c_str(), "bench", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        TestAdvanceClock(16);
+        RunningTick();
+    }
+}
+
+// What recording adds to a frame by itself, apart from the frame's own work: the checksum of its
+// rows and palette, its record, three readings of the clock and their records, and the blocks
+// written as they fill. Measured alone, since a whole frame varies by more than this between runs.
+void RecordingWorkOfAFrame(benchmark::State& state) {
+    if (!StartDemo()) {
+        state.SkipWithError("the demo did not load its default assets");
+        return;
+    }
+    std::string error;
+    if (ReplayCurrentMode() != ReplayMode::kRecord &&
+        !ReplayStartRecording((s_workDir / "bench.rec").c_str(), "bench", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<uint8_t> frame(640 * 480);
+    for (size_t i = 0; i < frame.size(); i++) frame[i] = (uint8_t)(i * 13 >> 4);
+    static HostPalette palette = {};
+    for (auto _ : state) {
+        TestAdvanceClock(16);
+        for (int i = 0; i < 3; i++) benchmark::DoNotOptimize(timeGetTime());
+        SeamFramePresented(frame.data(), 640, 640, 480, palette);
+    }
+}
+
+// Keeps each benchmark's mean time a frame, in microseconds.
+class FrameReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(RunningFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecordedRunningFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecordingWorkOfAFrame)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FrameReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    ReplayFinish(0, stdout);
+    std::error_code ignored;
+    fs::remove_all(s_workDir, ignored);
+    auto& t = reporter.times;
+    if (t.count("RecordingWorkOfAFrame") && t.count("RunningFrame"))
+        std::printf("recording adds %.2f us to a running frame of %.1f us\n", t["RecordingWorkOfAFrame"],
+                    t["RunningFrame"]);
+    return 0;
+}

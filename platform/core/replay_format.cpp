@@ -1,0 +1,353 @@
+// replay_format.cpp -- writing the recording's header, blocks and end, and reading a whole file
+// back with every length, count and value checked before it is used.
+#include "platform/core/replay_format.h"
+
+#include <cstring>
+
+#include "platform/core/checksum.h"
+
+namespace {
+
+const uint8_t kMagic[kRecordingHeaderMagic] = {'S', 'E', 'A', 'R', 'E', 'C', '\r', '\n'};
+constexpr uint8_t kBlockTag = 'B';
+constexpr uint8_t kEndTag = 'E';
+
+// The bytes not yet read; every read checks that they are there.
+struct Reader {
+    const uint8_t* at;
+    size_t left;
+    bool Take(void* out, size_t n) {
+        if (left < n) return false;
+        if (out) std::memcpy(out, at, n);
+        at += n;
+        left -= n;
+        return true;
+    }
+    bool Byte(uint8_t* out) { return Take(out, 1); }
+    bool Fixed32(uint32_t* out) {
+        uint8_t b[4];
+        if (!Take(b, 4)) return false;
+        *out = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+        return true;
+    }
+    bool Fixed64(uint64_t* out) {
+        uint32_t low, high;
+        if (!Fixed32(&low) || !Fixed32(&high)) return false;
+        *out = (uint64_t)high << 32 | low;
+        return true;
+    }
+    bool Varint(uint64_t* out, uint64_t limit) {
+        uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            uint8_t b;
+            if (!Byte(&b)) return false;
+            if (shift == 63 && (b & 0x7E)) return false;
+            value |= (uint64_t)(b & 0x7F) << shift;
+            if (!(b & 0x80)) {
+                *out = value;
+                return value <= limit;
+            }
+        }
+        return false;
+    }
+    bool Varint32(uint32_t* out, uint32_t limit = UINT32_MAX) {
+        uint64_t value;
+        if (!Varint(&value, limit)) return false;
+        *out = (uint32_t)value;
+        return true;
+    }
+};
+
+// A running position (a look, a call, a frame) advanced by a recorded step, never past limit.
+bool Advance(uint64_t* position, uint32_t step, uint64_t limit) {
+    *position += step;
+    return *position <= limit;
+}
+
+// A name the program opened by itself: relative, inside its folder, plain characters.
+bool PlainFileName(const std::string& name) {
+    if (name.empty() || name[0] == '/') return false;
+    for (char c : name)
+        if ((unsigned char)c < 0x20 || (unsigned char)c >= 0x7F || c == '\\') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        if (name.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// The positions the records of one recording have reached, for the steps of the next ones.
+struct Cursor {
+    uint32_t reading = 0;
+    uint64_t look = 0, focusCall = 0, shownCall = 0, screenCall = 0, frame = 0;
+    bool anyFrame = false;
+};
+
+bool ReadRecord(Reader& r, Recording* out, Cursor& at, std::string* error) {
+    uint8_t kind = 0;
+    r.Byte(&kind);
+    uint32_t step = 0;
+    switch ((RecordKind)kind) {
+        case RecordKind::kClock:
+            if (!r.Varint32(&step)) break;
+            at.reading += step;
+            out->clock.push_back(at.reading);
+            return true;
+        case RecordKind::kKey:
+        case RecordKind::kClose: {
+            RecordedInput input{0, kind == (uint8_t)RecordKind::kClose, 0, 0};
+            if (!r.Varint32(&step) || !Advance(&at.look, step, kMaxRecordedLooks)) break;
+            if (!input.close && (!r.Byte(&input.key) || !r.Byte(&input.bits) || input.bits > 7)) break;
+            input.look = (uint32_t)at.look;
+            out->input.push_back(input);
+            return true;
+        }
+        case RecordKind::kFocus:
+        case RecordKind::kShown: {
+            bool focus = kind == (uint8_t)RecordKind::kFocus;
+            uint64_t& call = focus ? at.focusCall : at.shownCall;
+            uint8_t value;
+            if (!r.Varint32(&step) || !Advance(&call, step, UINT32_MAX) || !r.Byte(&value) || value > 1)
+                break;
+            (focus ? out->focus : out->shown).push_back({(uint32_t)call, value, 0});
+            return true;
+        }
+        case RecordKind::kScreen: {
+            RecordedAnswer answer{};
+            if (!r.Varint32(&step) || !Advance(&at.screenCall, step, UINT32_MAX) ||
+                !r.Varint32(&answer.value, 65535) || !r.Varint32(&answer.second, 65535))
+                break;
+            answer.call = (uint32_t)at.screenCall;
+            out->screen.push_back(answer);
+            return true;
+        }
+        case RecordKind::kBox: {
+            RecordedBox box{};
+            if (!r.Varint32(&box.order) || !r.Varint32(&box.answer, 0xFFFF)) break;
+            if (!r.Varint32(&box.dispatches, kMaxBoxDispatches)) {
+                *error = "a box that looks at its messages more often than any run does";
+                return false;
+            }
+            if (!r.Fixed64(&box.text)) break;
+            out->boxes.push_back(box);
+            return true;
+        }
+        case RecordKind::kAudio: {
+            uint8_t present;
+            RecordedAudio audio{};
+            if (!r.Byte(&present) || present > 1 || !r.Varint32(&audio.rate, 1000000)) break;
+            audio.present = present;
+            if (audio.present && audio.rate == 0) break;
+            out->audio.push_back(audio);
+            return true;
+        }
+        case RecordKind::kFile: {
+            uint8_t length;
+            RecordedFile file{};
+            if (!r.Byte(&length) || length == 0 || r.left < length) break;
+            file.name.assign((const char*)r.at, length);
+            r.Take(nullptr, length);
+            if (!PlainFileName(file.name)) {
+                *error = "a data file's name that is not a plain name in the program's folder";
+                return false;
+            }
+            if (!r.Varint(&file.size, kMaxDataFileSize) || !r.Fixed64(&file.checksum)) break;
+            out->files.push_back(std::move(file));
+            return true;
+        }
+        case RecordKind::kFrame: {
+            uint64_t checksum;
+            if (!r.Varint32(&step) || (at.anyFrame && step == 0) ||
+                !Advance(&at.frame, step, UINT32_MAX - 1) || !r.Fixed64(&checksum))
+                break;
+            at.anyFrame = true;
+            out->frames.push_back({(uint32_t)at.frame, checksum});
+            return true;
+        }
+        default:
+            *error = "a record of an unknown kind (" + std::to_string(kind) + ")";
+            return false;
+    }
+    *error = "a damaged record (of kind " + std::to_string(kind) + ")";
+    return false;
+}
+
+bool ReadHeader(Reader& r, Recording* out, std::string* error) {
+    const uint8_t* start = r.at;
+    uint8_t magic[kRecordingHeaderMagic];
+    if (!r.Take(magic, sizeof magic)) {
+        *error = r.left == 0 && r.at == start ? "empty" : "cut short inside its header";
+        return false;
+    }
+    if (std::memcmp(magic, kMagic, sizeof magic) != 0) {
+        *error = "not a recording";
+        return false;
+    }
+    uint8_t format[2], length;
+    if (!r.Take(format, 2)) {
+        *error = "cut short inside its header";
+        return false;
+    }
+    uint16_t version = (uint16_t)(format[0] | format[1] << 8);
+    if (version != kRecordingFormat) {
+        *error = "a recording of format " + std::to_string(version) + "; this program reads format " +
+                 std::to_string(kRecordingFormat);
+        return false;
+    }
+    uint32_t crc = 0;
+    length = 0;
+    if (!r.Byte(&length) || length > kMaxVersionLength || r.left < length) {
+        *error = r.left < length ? "cut short inside its header" : "a damaged header";
+        return false;
+    }
+    out->version.assign((const char*)r.at, length);
+    r.Take(nullptr, length);
+    if (!r.Fixed32(&out->rowStride) || !r.Fixed32(&crc)) {
+        *error = "cut short inside its header";
+        return false;
+    }
+    if (crc != Crc32(start, (size_t)(r.at - start) - 4) || out->rowStride == 0 ||
+        out->rowStride > kMaxRowStride) {
+        *error = "a damaged header";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PutVarint(std::vector<uint8_t>& out, uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back((uint8_t)(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back((uint8_t)value);
+}
+
+void PutFixed32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; i++) out.push_back((uint8_t)(value >> (8 * i)));
+}
+
+void PutFixed64(std::vector<uint8_t>& out, uint64_t value) {
+    PutFixed32(out, (uint32_t)value);
+    PutFixed32(out, (uint32_t)(value >> 32));
+}
+
+std::vector<uint8_t> RecordingHeader(const char* version, uint32_t rowStride) {
+    std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    out.push_back((uint8_t)kRecordingFormat);
+    out.push_back((uint8_t)(kRecordingFormat >> 8));
+    size_t length = std::strlen(version);
+    if (length > kMaxVersionLength) length = kMaxVersionLength;
+    out.push_back((uint8_t)length);
+    out.insert(out.end(), version, version + length);
+    PutFixed32(out, rowStride);
+    PutFixed32(out, Crc32(out.data(), out.size()));
+    return out;
+}
+
+void AppendBlock(std::vector<uint8_t>& out, const uint8_t* payload, size_t size) {
+    out.push_back(kBlockTag);
+    PutFixed32(out, (uint32_t)size);
+    out.insert(out.end(), payload, payload + size);
+    PutFixed32(out, Crc32(payload, size));
+}
+
+void AppendEnd(std::vector<uint8_t>& out, RecordingEnd end, uint32_t looks, uint32_t frames,
+               uint32_t readings) {
+    size_t start = out.size();
+    out.push_back(kEndTag);
+    out.push_back((uint8_t)end);
+    PutFixed32(out, looks);
+    PutFixed32(out, frames);
+    PutFixed32(out, readings);
+    PutFixed32(out, Crc32(out.data() + start, out.size() - start));
+}
+
+bool ParseRecording(const uint8_t* bytes, size_t size, Recording* out, std::string* error) {
+    *out = Recording();
+    if (size > kMaxRecordingFile) {
+        *error = "larger than any recording (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    Reader r{bytes, size};
+    if (!ReadHeader(r, out, error)) return false;
+    Cursor at;
+    for (unsigned block = 1;; block++) {
+        const uint8_t* start = r.at;
+        uint8_t tag;
+        if (!r.Byte(&tag)) {
+            *error = "cut short before its end";
+            return false;
+        }
+        if (tag == kEndTag) {
+            uint8_t end = 0;
+            uint32_t readings = 0, crc = 0;
+            if (!r.Byte(&end) || !r.Fixed32(&out->looks) || !r.Fixed32(&out->frameCount) ||
+                !r.Fixed32(&readings) || !r.Fixed32(&crc)) {
+                *error = "cut short inside its end";
+                return false;
+            }
+            if (crc != Crc32(start, kRecordingEndSize - 4) || end > (uint8_t)RecordingEnd::kUnfinished) {
+                *error = "a damaged end";
+                return false;
+            }
+            out->end = (RecordingEnd)end;
+            if (r.left) {
+                *error = "followed by " + std::to_string(r.left) + " bytes after its end";
+                return false;
+            }
+            // The boxes go back in the order they were shown: each number once, none missing.
+            std::vector<RecordedBox> shown(out->boxes.size(), RecordedBox{UINT32_MAX, 0, 0, 0});
+            for (const RecordedBox& box : out->boxes) {
+                if (box.order >= shown.size() || shown[box.order].order != UINT32_MAX) {
+                    *error = "boxes that are not numbered in the order they were shown";
+                    return false;
+                }
+                shown[box.order] = box;
+            }
+            out->boxes = std::move(shown);
+            // The counts the records reached must fit inside those the end gives.
+            if (readings != out->clock.size() || out->looks > kMaxRecordedLooks || at.look > out->looks ||
+                (at.anyFrame && at.frame >= out->frameCount)) {
+                *error = "an end whose counts do not match its records";
+                return false;
+            }
+            return true;
+        }
+        std::string where = "block " + std::to_string(block);
+        uint32_t length = 0, crc = 0;
+        if (tag != kBlockTag) {
+            *error = "damaged at " + where + " (no block starts there)";
+            return false;
+        }
+        if (!r.Fixed32(&length)) {
+            *error = "cut short inside " + where;
+            return false;
+        }
+        if (length == 0 || length > kMaxRecordingBlock) {
+            *error = where + " claims " + std::to_string(length) + " bytes, more than any recording writes";
+            if (length == 0) *error = where + " is empty";
+            return false;
+        }
+        if (r.left < (size_t)length + 4) {
+            *error = "cut short inside " + where;
+            return false;
+        }
+        Reader payload{r.at, length};
+        r.Take(nullptr, length);
+        r.Fixed32(&crc);
+        if (crc != Crc32(payload.at, length)) {
+            *error = where + " is damaged (its check does not match)";
+            return false;
+        }
+        while (payload.left)
+            if (!ReadRecord(payload, out, at, error)) {
+                *error = where + " holds " + *error;
+                return false;
+            }
+    }
+}

@@ -1,0 +1,537 @@
+// replay_test.cpp -- recording a run and playing it back on the test host: a scripted run played
+// back to the same frames, boxes and report; the answers that come from the file and not the
+// host; a changed program caught at its first differing frame; damaged files, each refused with
+// its line; a disk that fills while recording; the recording of a real session kept beside the
+// tests; and the checksum the frames are held by.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/winmain.h"
+#include "platform/core/checksum.h"
+#include "platform/core/replay_format.h"
+#include "platform/hosts/replay.h"
+#include "platform/hosts/testing/testhost.h"
+#include "tests/support/files.h"
+#include "tests/support/names.h"
+#include "tests/support/run.h"
+
+namespace {
+
+constexpr const char* kVersion = SEAGAME_VERSION;
+
+// What a recorded run said of itself, from the child process that made it.
+struct RecordedRun {
+    int status = -1;     // the child's exit status
+    std::string report;  // frames, start and end of the frame-rate report
+    std::string errors;  // its standard error
+};
+
+std::string ReportOf() {
+    return std::to_string(g_frameCount) + " frames, " + std::to_string(g_startTime) + " to " +
+           std::to_string(g_endTime);
+}
+
+// Records the whole program in a child process, after script has set the test host up.
+RecordedRun Record(const std::string& path, const std::function<void()>& script) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        std::freopen("record-stderr.txt", "w", stderr);
+        std::string error;
+        if (!ReplayStartRecording(path.c_str(), kVersion, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            _exit(70);
+        }
+        script();
+        int status = ReplayFinish(RunWinMain(), stdout);
+        WriteFile("record-report.txt", ReportOf());
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    RecordedRun run;
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.report = ReadFile("record-report.txt");
+    run.errors = ReadFile("record-stderr.txt");
+    return run;
+}
+
+// Plays path back in this process: the status ReplayFinish gave, and its line in *line.
+int PlayBack(const std::string& path, ReplayMode mode, std::string* line) {
+    std::string error;
+    if (int refused = ReplayReadFile(path.c_str(), &error)) {
+        *line = error;
+        return refused;
+    }
+    if (int refused = ReplayStartPlaying(mode, kVersion, &error)) {
+        *line = error;
+        return refused;
+    }
+    int programStatus = RunWinMain();
+    FILE* out = std::tmpfile();
+    int status = ReplayFinish(programStatus, out);
+    std::rewind(out);
+    char text[512] = "";
+    line->clear();
+    while (std::fgets(text, sizeof text, out)) *line += text;
+    std::fclose(out);
+    return status;
+}
+
+Recording Parsed(const std::string& path) {
+    std::string bytes = ReadFile(path), error;
+    Recording recording;
+    EXPECT_TRUE(ParseRecording((const uint8_t*)bytes.data(), bytes.size(), &recording, &error)) << error;
+    return recording;
+}
+
+// A run with everything a player does: the title's F1, the arrows held and tapped, a repeat, F5 and
+// F4, a key while the report's box is up, Escape and the box's answer.
+void PlayerScript() {
+    TestSetClockStep(16);
+    TestTapBeforePass(2, VK_F1);
+    TestKeyBeforePass(6, VK_RIGHT, true);
+    TestRepeatBeforePass(9, VK_RIGHT);
+    TestKeyBeforePass(16, VK_RIGHT, false);
+    TestTapBeforePass(18, VK_UP, 0);
+    TestTapBeforePass(22, VK_F5);
+    TestTapBeforePass(30, VK_F4);
+    TestKeyBeforePass(34, VK_DOWN, true);
+    TestKeyBeforePass(44, VK_DOWN, false);
+    TestKeyBeforePass(50, VK_ESCAPE, true);
+    TestKeyDuringBox(0, VK_LEFT, true);
+}
+
+class ReplayRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CopyDefaultAssets()) << "no generated assets (build the assets target)";
+    }
+    TestDir dir;
+};
+
+}  // namespace
+
+TEST_F(ReplayRunTest, AScriptedRunPlaysBackToTheSameFramesBoxesAndReport) {
+    RecordedRun run = Record("run.rec", PlayerScript);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    Recording recording = Parsed("run.rec");
+    EXPECT_EQ(recording.end, RecordingEnd::kEnded);
+    EXPECT_GT(recording.frameCount, 40u);
+    EXPECT_EQ(recording.boxes.size(), 1u);
+    EXPECT_GE(recording.files.size(), 3u) << "ship.bmp, sea.bmp, sounds.txt and the sounds";
+
+    std::string line;
+    EXPECT_EQ(PlayBack("run.rec", ReplayMode::kPlay, &line), 0) << line;
+    EXPECT_EQ(line, "replay: every frame matched (" + std::to_string(recording.frameCount) + " frames)\n");
+    EXPECT_EQ(TestFrames().size(), recording.frameCount);
+    EXPECT_TRUE(TestBoxes().empty()) << "a box is answered from the file, never shown";
+    EXPECT_EQ(ReportOf(), run.report);
+}
+
+TEST_F(ReplayRunTest, ATimedemoPlaysEveryFrameAndSaysItsRate) {
+    ASSERT_EQ(Record("run.rec", PlayerScript).status, 0);
+    std::string line;
+    EXPECT_EQ(PlayBack("run.rec", ReplayMode::kTimedemo, &line), 0) << line;
+    unsigned frames = 0;
+    double seconds = 0, fps = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%u Frames for %lf Seconds = %lf FPS.", &frames, &seconds, &fps), 3)
+        << line;
+    EXPECT_EQ(frames, TestFrames().size());
+    EXPECT_NE(line.find("\nreplay: every frame matched"), std::string::npos) << line;
+    EXPECT_EQ(TestIdlePasses(), 0u) << "a timedemo never lets the host rest";
+}
+
+// What the host said while recording is what the replay is told, whatever the host says now.
+struct AnswerCase {
+    const char* name;
+    std::function<void()> host;
+    size_t framesShown;  // SIZE_MAX: as many as recorded
+};
+
+class ReplayAnswerTest : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(ReplayAnswerTest, ComesFromTheRecordingNotTheHost) {
+    TestDir dir;
+    ASSERT_TRUE(CopyDefaultAssets());
+    RecordedRun run = Record("run.rec", [] {
+        GetParam().host();
+        TestTapBeforePass(2, VK_F1);
+        TestKeyBeforePass(20, VK_ESCAPE, true);
+    });
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::string line;
+    EXPECT_EQ(PlayBack("run.rec", ReplayMode::kPlay, &line), 0) << line;
+    size_t recorded = Parsed("run.rec").frameCount;
+    EXPECT_EQ(TestFrames().size(), GetParam().framesShown == SIZE_MAX ? recorded : GetParam().framesShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnswer, ReplayAnswerTest,
+                         testing::Values(AnswerCase{"HiddenWindow", [] { TestSetWindowShown(false); }, 0},
+                                         AnswerCase{"NoSoundDevice", [] { TestSetAudio(false); }, SIZE_MAX},
+                                         AnswerCase{"NoFocus", [] { TestSetFocus(false); }, SIZE_MAX},
+                                         AnswerCase{"SmallScreen", [] { TestSetScreenSize(640, 480); },
+                                                    SIZE_MAX}),
+                         NamedBy(&AnswerCase::name));
+
+TEST_F(ReplayRunTest, AProgramThatDrawsOtherwiseIsCaughtAtItsFirstDifferingFrame) {
+    ASSERT_EQ(Record("run.rec", PlayerScript).status, 0);
+    // One blit of the replay fails, as a changed program would draw otherwise: the sea's first
+    // draw of the frame after a few dozen blits.
+    TestFailCall("IDirectDrawSurface::BltFast", DDERR_GENERIC, 1, 60);
+    std::string line;
+    EXPECT_EQ(PlayBack("run.rec", ReplayMode::kPlay, &line), 1);
+    EXPECT_EQ(line.rfind("replay: frame ", 0), 0u) << line;
+    EXPECT_NE(line.find(" differed, after "), std::string::npos) << line;
+}
+
+// A pause presents no frames, yet a player may hold a key through it: the records still go out a
+// block at a time, each no larger than a reader takes.
+TEST_F(ReplayRunTest, ALongPauseWithAKeyHeldIsWrittenAsItGoes) {
+    RecordedRun run = Record("run.rec", [] {
+        TestSetClockStep(16);
+        TestTapBeforePass(2, VK_F1);
+        TestTapBeforePass(5, VK_F5);
+        for (unsigned pass = 10; pass < 70000; pass++) TestRepeatBeforePass(pass, VK_UP);
+        TestTapBeforePass(70000, VK_F4);
+        TestKeyBeforePass(70010, VK_ESCAPE, true);
+    });
+    ASSERT_EQ(run.status, 0) << run.errors;
+    Recording recording = Parsed("run.rec");
+    EXPECT_EQ(recording.input.size(), 2u + 2u + (70000u - 10u) + 2u + 1u);
+    std::string line;
+    EXPECT_EQ(PlayBack("run.rec", ReplayMode::kTimedemo, &line), 0) << line;
+}
+
+// ---- a disk that fills
+
+TEST_F(ReplayRunTest, ADiskThatFillsStopsTheRecordingInOneLineAndTheGameGoesOn) {
+    RecordedRun run = Record("run.rec", [] {
+        PlatformSetRecordingSpace(3000);  // the first block or two, not the whole run
+        TestSetClockStep(16);
+        TestTapBeforePass(2, VK_F1);
+        TestKeyBeforePass(6, VK_LEFT, true);
+        TestKeyBeforePass(600, VK_ESCAPE, true);
+    });
+    EXPECT_EQ(run.status, 0) << "the game goes on to its end";
+    EXPECT_NE(run.report.find("frames"), std::string::npos);
+    size_t lines = 0;
+    for (char c : run.errors) lines += c == '\n';
+    EXPECT_NE(run.errors.find("sea-scroll: the recording stopped at frame "), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("the recording stopped", run.errors.find("the recording stopped") + 1),
+              std::string::npos)
+        << "said once: " << run.errors;
+    EXPECT_LE(ReadFile("run.rec").size(), 3000u);
+    Recording recording = Parsed("run.rec");
+    EXPECT_EQ(recording.end, RecordingEnd::kDiskFull);
+    EXPECT_GT(recording.frameCount, 0u);
+    EXPECT_LT(recording.frameCount, 500u);
+
+    std::string line;
+    EXPECT_EQ(PlayBack("run.rec", ReplayMode::kPlay, &line), 0) << line;
+    EXPECT_NE(line.find("every frame matched (" + std::to_string(recording.frameCount) + " frames)"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("its disk having filled"), std::string::npos) << line;
+}
+
+TEST(ReplayRecordTest, AFileThatCannotBeWrittenAtAllIsSaidAtOnce) {
+    TestDir dir;
+    std::string error;
+    PlatformSetRecordingSpace(10);
+    EXPECT_FALSE(ReplayStartRecording("run.rec", kVersion, &error));
+    EXPECT_EQ(error, "cannot record into run.rec: No space left on device");
+    PlatformSetRecordingSpace(-1);
+    EXPECT_FALSE(ReplayStartRecording("no/such/folder/run.rec", kVersion, &error));
+    EXPECT_EQ(error, "cannot record into no/such/folder/run.rec: No such file or directory");
+}
+
+// ---- damaged files
+
+namespace {
+
+using Payload = std::vector<uint8_t>;
+
+Payload KeyAndFrame() {
+    Payload p = {(uint8_t)RecordKind::kClock, 5, (uint8_t)RecordKind::kKey, 1, VK_F1, kKeyDown,
+                 (uint8_t)RecordKind::kFrame, 0};
+    PutFixed64(p, 0x1234);
+    return p;
+}
+
+Bytes MakeRecording(const Payload& payload, const char* version = kVersion, uint32_t readings = 1) {
+    Bytes out = RecordingHeader(version, 1);
+    AppendBlock(out, payload.data(), payload.size());
+    AppendEnd(out, RecordingEnd::kEnded, 3, 1, readings);
+    return out;
+}
+
+size_t HeaderSize() {
+    return RecordingHeader(kVersion, 1).size();
+}
+
+Payload With(Payload p, std::initializer_list<uint8_t> more) {
+    p.insert(p.end(), more);
+    return p;
+}
+
+Payload FileRecord(const std::string& name, uint64_t size, uint64_t checksum) {
+    Payload p = {(uint8_t)RecordKind::kFile, (uint8_t)name.size()};
+    for (char c : name) p.push_back((uint8_t)c);
+    PutVarint(p, size);
+    PutFixed64(p, checksum);
+    return p;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<Bytes()> file;
+    const char* says;  // the line, or its start when it ends with "..."
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Bytes Cut(size_t size) {
+    Bytes b = MakeRecording(KeyAndFrame());
+    b.resize(size);
+    return b;
+}
+
+}  // namespace
+
+class ReplayDamageTest : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(ReplayDamageTest, IsRefusedWithItsLine) {
+    Bytes bytes = GetParam().file();
+    std::string error;
+    EXPECT_EQ(ReplayReadBytes(bytes.data(), bytes.size(), &error), kReplayRefused);
+    EXPECT_EQ(error, GetParam().says);
+    EXPECT_EQ(ReplayCurrentMode(), ReplayMode::kOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachDamage, ReplayDamageTest,
+    testing::Values(
+        DamageCase{"Empty", [] { return Bytes(); }, "empty"},
+        DamageCase{"NotARecording", [] { return Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}; },
+                   "not a recording"},
+        DamageCase{"CutInTheMagic", [] { return Cut(5); }, "cut short inside its header"},
+        DamageCase{"CutInTheHeader", [] { return Cut(HeaderSize() - 1); }, "cut short inside its header"},
+        DamageCase{"OtherFormat",
+                   [] {
+                       Bytes b = MakeRecording(KeyAndFrame());
+                       b[8] = 2;
+                       return b;
+                   },
+                   "a recording of format 2; this program reads format 1"},
+        DamageCase{"DamagedHeader",
+                   [] {
+                       Bytes b = MakeRecording(KeyAndFrame());
+                       b[11] ^= 1;  // the version's first character
+                       return b;
+                   },
+                   "a damaged header"},
+        DamageCase{"CutBeforeTheFirstBlock", [] { return Cut(HeaderSize()); }, "cut short before its end"},
+        DamageCase{"CutInABlocksLength", [] { return Cut(HeaderSize() + 3); }, "cut short inside block 1"},
+        DamageCase{"CutInABlocksRecords", [] { return Cut(HeaderSize() + 9); }, "cut short inside block 1"},
+        DamageCase{"CutInABlocksCheck", [] { return Cut(HeaderSize() + 5 + KeyAndFrame().size() + 2); },
+                   "cut short inside block 1"},
+        DamageCase{"CutBeforeTheEnd", [] { return Cut(HeaderSize() + 5 + KeyAndFrame().size() + 4); },
+                   "cut short before its end"},
+        DamageCase{"CutInTheEnd",
+                   [] {
+                       Bytes b = MakeRecording(KeyAndFrame());
+                       b.pop_back();
+                       return b;
+                   },
+                   "cut short inside its end"},
+        DamageCase{"ABlockTooLong",
+                   [] {
+                       Bytes b = MakeRecording(KeyAndFrame());
+                       b[HeaderSize() + 1] = 0xFF, b[HeaderSize() + 4] = 0x7F;
+                       return b;
+                   },
+                   "block 1 claims 2130706687 bytes, more than any recording writes"},
+        DamageCase{"ABlockDamaged",
+                   [] {
+                       Bytes b = MakeRecording(KeyAndFrame());
+                       b[HeaderSize() + 6] ^= 0x40;
+                       return b;
+                   },
+                   "block 1 is damaged (its check does not match)"},
+        DamageCase{"AnUnknownRecord", [] { return MakeRecording(With(KeyAndFrame(), {99})); },
+                   "block 1 holds a record of an unknown kind (99)"},
+        DamageCase{"AClockStepPastItsRange",
+                   [] {
+                       return MakeRecording(With(KeyAndFrame(), {1, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}));
+                   },
+                   "block 1 holds a damaged record (of kind 1)"},
+        DamageCase{"ANumberThatNeverEnds",
+                   [] {
+                       Payload p = KeyAndFrame();
+                       p.push_back(1);
+                       p.insert(p.end(), 12, 0x80);
+                       return MakeRecording(p);
+                   },
+                   "block 1 holds a damaged record (of kind 1)"},
+        DamageCase{"ABoxThatLooksTooOften",
+                   [] {
+                       Payload p = With(KeyAndFrame(), {(uint8_t)RecordKind::kBox, 0, 1});
+                       PutVarint(p, kMaxBoxDispatches + 1);
+                       PutFixed64(p, 0);
+                       return MakeRecording(p);
+                   },
+                   "block 1 holds a box that looks at its messages more often than any run does"},
+        DamageCase{"TwoBoxesShownFirst",
+                   [] {
+                       Payload p = KeyAndFrame();
+                       for (int i = 0; i < 2; i++) {
+                           p.insert(p.end(), {(uint8_t)RecordKind::kBox, 0, 1, 0});
+                           PutFixed64(p, 0);
+                       }
+                       return MakeRecording(p);
+                   },
+                   "boxes that are not numbered in the order they were shown"},
+        DamageCase{"AFileOutsideTheFolder",
+                   [] {
+                       Payload p = KeyAndFrame(), f = FileRecord("sounds/../../etc/passwd", 10, 0);
+                       p.insert(p.end(), f.begin(), f.end());
+                       return MakeRecording(p);
+                   },
+                   "block 1 holds a data file's name that is not a plain name in the program's folder"},
+        DamageCase{"AHugeDataFile",
+                   [] {
+                       Payload p = KeyAndFrame(), f = FileRecord("sea.bmp", kMaxDataFileSize + 1, 0);
+                       p.insert(p.end(), f.begin(), f.end());
+                       return MakeRecording(p);
+                   },
+                   "block 1 holds a damaged record (of kind 9)"},
+        DamageCase{"BytesAfterTheEnd",
+                   [] {
+                       Bytes b = MakeRecording(KeyAndFrame());
+                       b.push_back(0);
+                       return b;
+                   },
+                   "followed by 1 bytes after its end"},
+        DamageCase{"AnEndThatCountsOtherwise", [] { return MakeRecording(KeyAndFrame(), kVersion, 2); },
+                   "an end whose counts do not match its records"},
+        DamageCase{"InputPastTheEnd",
+                   [] {
+                       return MakeRecording(With(KeyAndFrame(), {(uint8_t)RecordKind::kClose, 9}));
+                   },
+                   "an end whose counts do not match its records"}),
+    NamedBy(&DamageCase::name));
+
+namespace {
+
+struct MismatchCase {
+    const char* name;
+    std::function<Bytes()> file;
+    std::string says;
+};
+
+void PrintTo(const MismatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A recording of nothing but one data file read.
+Bytes ReadingOnly(const std::string& name, uint64_t size, uint64_t checksum) {
+    return MakeRecording(FileRecord(name, size, checksum), kVersion, 0);
+}
+
+}  // namespace
+
+class ReplayMismatchTest : public testing::TestWithParam<MismatchCase> {};
+
+TEST_P(ReplayMismatchTest, IsRefusedBeforeTheRunStarts) {
+    TestDir dir;
+    WriteFile("ship.bmp", std::string("the ship"));
+    Bytes bytes = GetParam().file();
+    std::string error;
+    ASSERT_EQ(ReplayReadBytes(bytes.data(), bytes.size(), &error), 0) << error;
+    EXPECT_EQ(ReplayStartPlaying(ReplayMode::kPlay, kVersion, &error), kReplayRefused);
+    EXPECT_EQ(error, GetParam().says);
+    EXPECT_EQ(ReplayCurrentMode(), ReplayMode::kOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachMismatch, ReplayMismatchTest,
+    testing::Values(MismatchCase{"AnotherVersion", [] { return MakeRecording(KeyAndFrame(), "0.9"); },
+                                 std::string("recorded by Sea Scroll 0.9; this is Sea Scroll ") + kVersion},
+                    MismatchCase{"AnotherShip",
+                                 [] { return ReadingOnly("ship.bmp", 8, ChecksumOf("the boat", 8)); },
+                                 "recorded with other data files: ship.bmp differs"},
+                    MismatchCase{"AShipOfAnotherSize",
+                                 [] { return ReadingOnly("ship.bmp", 9, ChecksumOf("the ship", 8)); },
+                                 "recorded with other data files: ship.bmp differs"},
+                    MismatchCase{"NoSea", [] { return ReadingOnly("sea.bmp", 8, ChecksumOf("the ship", 8)); },
+                                 "recorded with other data files: sea.bmp is missing"},
+                    MismatchCase{"AFolderForAFile", [] { return ReadingOnly(".", 8, 0); },
+                                 "recorded with other data files: . is not a plain file"}),
+    NamedBy(&MismatchCase::name));
+
+TEST(ReplayMismatchTest, TheSameShipIsTaken) {
+    TestDir dir;
+    WriteFile("ship.bmp", std::string("the ship"));
+    Bytes bytes = ReadingOnly("ship.bmp", 8, ChecksumOf("the ship", 8));
+    std::string error;
+    ASSERT_EQ(ReplayReadBytes(bytes.data(), bytes.size(), &error), 0) << error;
+    EXPECT_EQ(ReplayStartPlaying(ReplayMode::kPlay, kVersion, &error), 0) << error;
+}
+
+// ---- the recording of a real session, made in a real window (tests/recordings/record.sh)
+
+TEST_F(ReplayRunTest, TheKeptSessionPlaysBackFrameForFrame) {
+    std::string line;
+    int status = PlayBack(SEAGAME_SOURCE_DIR "/tests/recordings/session.rec", ReplayMode::kPlay, &line);
+    EXPECT_EQ(status, 0) << line << "(if the program was meant to change what it shows or plays, make the "
+                         << "recording again with tests/recordings/record.sh)";
+    EXPECT_GT(TestFrames().size(), 100u);
+}
+
+// ---- the checksum
+
+TEST(ChecksumTest, PiecesSumAsTheWhole) {
+    std::vector<uint8_t> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (uint8_t)(i * 7 + (i >> 3));
+    uint64_t whole = ChecksumOf(bytes.data(), bytes.size());
+    for (size_t split : {0, 1, 31, 32, 33, 64, 640, 999, 1000}) {
+        Checksum c;
+        ChecksumAdd(c, bytes.data(), split);
+        ChecksumAdd(c, bytes.data() + split, bytes.size() - split);
+        EXPECT_EQ(ChecksumValue(c), whole) << "split at " << split;
+    }
+}
+
+TEST(ChecksumTest, AnyChangeChangesIt) {
+    std::vector<uint8_t> bytes(640 * 4, 7);
+    uint64_t was = ChecksumOf(bytes.data(), bytes.size());
+    for (size_t at : {0, 7, 31, 32, 639, 640, 2559}) {
+        std::vector<uint8_t> changed = bytes;
+        changed[at] ^= 1;
+        EXPECT_NE(ChecksumOf(changed.data(), changed.size()), was) << "a bit of byte " << at;
+    }
+    // Words moved to other places: within a lane, and from one row to the next.
+    std::vector<uint8_t> moved = bytes;
+    moved[0] = 1, moved[32] = 2;
+    std::vector<uint8_t> swapped = bytes;
+    swapped[0] = 2, swapped[32] = 1;
+    EXPECT_NE(ChecksumOf(moved.data(), moved.size()), ChecksumOf(swapped.data(), swapped.size()));
+    EXPECT_NE(ChecksumOf(bytes.data(), 100), ChecksumOf(bytes.data(), 101)) << "the length counts";
+}
+
+TEST(ChecksumTest, Crc32IsTheUsualOne) {
+    EXPECT_EQ(Crc32("123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(Crc32("6789", 4, Crc32("12345", 5)), 0xCBF43926u);
+}
