@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
     CommandLine line;
     int answered = ReadCommandLine(argc, argv, &line, stdout, stderr);
     if (answered >= 0) return answered;
+#ifdef SEAGAME_GAME_FILE
+    // A program with files of its own (examples/) knows its data folder by one of them.
+    static const char* const kOwnFiles[] = {SEAGAME_GAME_FILE};
+    SetGameFiles(kOwnFiles, 1);
+#endif
     FolderChoice folders = ChooseFolders(line.data, ProgramPath(argv[0]), SEAGAME_DATA_FROM_PROGRAM);
     if (line.help) return PrintHelp(folders, stdout, stderr);
     // The engine opens its files by their plain names: from here on, in the data folder.
