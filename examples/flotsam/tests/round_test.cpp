@@ -26,7 +26,7 @@ unsigned StepTimes(Round& round, int steps, bool left = false, bool right = fals
     return events;
 }
 
-TEST(RoundTest, TheBoatMovesWithTheKeysAndStaysOnTheField) {
+TEST(FlotsamRoundTest, TheBoatMovesWithTheKeysAndStaysOnTheField) {
     struct Case {
         const char* name;
         int from;
@@ -48,7 +48,7 @@ TEST(RoundTest, TheBoatMovesWithTheKeysAndStaysOnTheField) {
     }
 }
 
-TEST(RoundTest, WhatReachesTheBoatIsCaughtForItsPointsOrHitsIt) {
+TEST(FlotsamRoundTest, WhatReachesTheBoatIsCaughtForItsPointsOrHitsIt) {
     struct Case {
         ItemKind kind;
         unsigned event;
@@ -69,7 +69,7 @@ TEST(RoundTest, WhatReachesTheBoatIsCaughtForItsPointsOrHitsIt) {
     }
 }
 
-TEST(RoundTest, OnlyTheBoatsMiddleCatchesAndTheRestSinks) {
+TEST(FlotsamRoundTest, OnlyTheBoatsMiddleCatchesAndTheRestSinks) {
     // The boat spans 272 to 367; its ends, kCatchMargin wide, catch nothing.
     struct Case {
         int middle;
@@ -91,13 +91,13 @@ TEST(RoundTest, OnlyTheBoatsMiddleCatchesAndTheRestSinks) {
     }
 }
 
-TEST(RoundTest, AFastFallCannotSkipTheGunwale) {
+TEST(FlotsamRoundTest, AFastFallCannotSkipTheGunwale) {
     // 40 pixels a step: the bottom goes from 20 above the gunwale to 20 below it in one step.
     Round round = RoundWithItem(kCannonball, 320, 20, 40 * 16);
     EXPECT_EQ(StepRound(round, false, false), (unsigned)kEventHit);
 }
 
-TEST(RoundTest, TheThirdHitEndsTheRoundAndAnEndedRoundStandsStill) {
+TEST(FlotsamRoundTest, TheThirdHitEndsTheRoundAndAnEndedRoundStandsStill) {
     Round round = RoundWithItem(kCannonball, 320, 1);
     round.lives = 1;
     round.score = 70;
@@ -135,7 +135,7 @@ Fallen FallsBetween(uint32_t seed, uint32_t from, uint32_t to) {
     return fallen;
 }
 
-TEST(RoundTest, ThePaceRisesEveryTenSecondsUpToTheTopLevel) {
+TEST(FlotsamRoundTest, ThePaceRisesEveryTenSecondsUpToTheTopLevel) {
     Round round;
     StartRound(round, 5);
     for (auto [steps, level] :
@@ -151,7 +151,7 @@ TEST(RoundTest, ThePaceRisesEveryTenSecondsUpToTheTopLevel) {
     EXPECT_GT(late.cannonballs * early.count, 2 * early.cannonballs * late.count);
 }
 
-TEST(RoundTest, TheSeedDecidesTheRound) {
+TEST(FlotsamRoundTest, TheSeedDecidesTheRound) {
     auto play = [](uint32_t seed) {
         Round round;
         StartRound(round, seed);
