@@ -2,6 +2,8 @@
 // end of a round with its score, and closing.
 #include "examples/flotsam/game.h"
 
+#include <algorithm>
+
 #include "app/keys.h"
 #include "app/winmain.h"
 #include "display/device.h"
@@ -60,8 +62,10 @@ void EndRound() {
 
 void PlayingTick() {
     RestWhileDisplayLost();
+    // A pass after a long wait (a box, a machine asleep) brings no more than a second's credit,
+    // which the cap below cuts further, and keeps the sum from overflowing.
     uint32_t now = timeGetTime();
-    s_credit += (int)((now - s_lastClock) * kStepsPerSecond);
+    s_credit += (int)(std::min<uint32_t>(now - s_lastClock, 1000) * kStepsPerSecond);
     s_lastClock = now;
     if (s_credit > kCredit) s_credit = kCredit;
     if (s_credit <= -kSlack) return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 
 #include "app/report.h"
 #include "display/bitmap.h"
@@ -66,7 +67,8 @@ bool LoadScenePictures(ScenePictures& pictures) {
     pictures.sky = LoadPicture("sky.bmp", kScreenWidth, kScreenHeight);
     pictures.boat = LoadPicture("boat.bmp", kBoatWidth, kBoatHeight);
     if (Image* items = LoadPicture("items.bmp", kItemSize, 4 * kItemSize)) {
-        pictures.items = new SpriteSheet{kItemSize, kItemSize, items, 4};
+        pictures.items = new (std::nothrow) SpriteSheet{kItemSize, kItemSize, items, 4};
+        if (!pictures.items) DestroyImage(items);
     }
     // After the palette: each colour is matched to the palette just loaded.
     const RgbColour gold{255, 228, 130}, white{252, 248, 232}, dark{20, 15, 10};

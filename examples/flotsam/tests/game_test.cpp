@@ -303,6 +303,22 @@ TEST(FlotsamPaceTest, StepsFollowThePassesButNeverRunAheadOfTheClock) {
     }
 }
 
+// A clock that jumps far ahead between two passes (half a day: more milliseconds than a step's credit
+// can count in one sum) neither stops the round nor makes it race: a step a pass goes on.
+TEST(FlotsamPaceTest, AClockThatJumpsHalfADayAheadNeitherStopsNorRacesTheRound) {
+    TestDir dir;
+    WriteGameFiles();
+    TestSetClockStep(kClockStep);
+    TestSetFrameCapture(false);
+    StartAt(kStartPass);
+    TestClockBeforePass(50, ClockAt(50) + 12u * 3600 * 1000);
+    TestSetPassLimit(kStartPass + 1 + 100);
+
+    RunWinMain();
+
+    EXPECT_EQ(CurrentRound().steps, 100u);
+}
+
 TEST(FlotsamFilesTest, AMissingOrDamagedFileLeavesItsPictureOutAndTheGameGoesOn) {
     struct Case {
         const char* name;
