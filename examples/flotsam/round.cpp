@@ -80,16 +80,21 @@ unsigned StepRound(Round& round, bool left, bool right) {
     if (left && !right) round.boatX = std::max(0, round.boatX - kBoatSpeed);
     if (right && !left) round.boatX = std::min(kFieldWidth - kBoatWidth, round.boatX + kBoatSpeed);
 
+    bool blinking = round.blink > 0;
+    if (blinking) round.blink -= 1;
     for (Item& item : round.items) {
         if (!item.live) continue;
         int oldBottom = ItemTop(item) + kItemSize;
         item.y16 += item.speed;
         int bottom = ItemTop(item) + kItemSize;
         // Caught in the step its bottom crosses the gunwale, so that a fast fall cannot skip it.
-        if (oldBottom < kGunwale && bottom >= kGunwale && OverBoat(round, item)) {
+        bool meets = oldBottom < kGunwale && bottom >= kGunwale && OverBoat(round, item);
+        if (meets && item.kind == kCannonball && blinking) meets = false;
+        if (meets) {
             item.live = false;
             if (item.kind == kCannonball) {
                 round.lives -= 1;
+                round.blink = kBlinkSteps;
                 events |= kEventHit;
             } else {
                 round.score += ItemPoints(item.kind);

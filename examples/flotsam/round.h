@@ -18,6 +18,7 @@ constexpr int kMaxItems = 32;
 constexpr int kStartLives = 3;
 constexpr uint32_t kStepsPerLevel = 600;  // ten seconds at sixty steps a second
 constexpr int kTopLevel = 9;
+constexpr int kBlinkSteps = 48;  // after a hit the boat blinks this long, and no cannonball hits it
 
 enum ItemKind : uint8_t { kCrate = 0, kBarrel = 1, kChest = 2, kCannonball = 3 };
 
@@ -36,6 +37,7 @@ struct Round {
     uint32_t steps;   // steps played
     uint32_t random;  // the round's own generator: the same seed plays the same round
     int untilSpawn;   // steps until the next thing falls
+    int blink;        // steps the boat still blinks after a hit
     Item items[kMaxItems];
 };
 
@@ -51,13 +53,18 @@ enum RoundEvent : unsigned {
 // A new round: the boat in the middle, no score, kStartLives lives, the generator seeded.
 void StartRound(Round& round, uint32_t seed);
 // One step: the boat moves (left and right together cancel) within the field, everything falls,
-// what meets the boat is caught or hits it, what passes the water line sinks, and now and then a
-// new thing starts above the screen. A round with no lives left does not change. Returns the events.
+// what meets the boat is caught or hits it (a cannonball while the boat blinks falls past it), what
+// passes the water line sinks, and now and then a new thing starts above the screen. A round with
+// no lives left does not change. Returns the events.
 unsigned StepRound(Round& round, bool left, bool right);
 // The level, from 1, rising every kStepsPerLevel steps up to kTopLevel.
 int RoundLevel(const Round& round);
 // The points a kind is worth when caught (0 for the cannonball).
 int ItemPoints(ItemKind kind);
+// Whether the boat is drawn in this step: while it blinks it is away every other four steps.
+inline bool BoatShown(const Round& round) {
+    return round.blink <= 0 || (round.blink / 4) % 2 == 0;
+}
 // The top edge of an item in whole pixels.
 inline int ItemTop(const Item& item) {
     return item.y16 >> 4;

@@ -105,7 +105,8 @@ void DrawRound(Image* target, const ScenePictures& pictures, const Round& round)
         DrawSprite(target, pictures.items, item.kind, item.x, ItemTop(item), &s_screenClip, kDrawTransparent,
                    0);
     }
-    DrawImage(target, pictures.boat, round.boatX, kBoatTop, &s_screenClip, kDrawTransparent, 0);
+    if (BoatShown(round))
+        DrawImage(target, pictures.boat, round.boatX, kBoatTop, &s_screenClip, kDrawTransparent, 0);
 
     char line[64];
     std::snprintf(line, sizeof line, "SCORE %d", round.score);

@@ -57,7 +57,9 @@ ModelFrame ModelRound(const ModelPictures& pictures, const ModelColours& colours
         if (item.live)
             ModelPicture(frame, &pictures.items[(size_t)item.kind * kItemSize * kItemSize], kItemSize,
                          kItemSize, item.x, ItemTop(item));
-    ModelPicture(frame, pictures.boat.data(), kBoatWidth, kBoatHeight, round.boatX, kBoatTop);
+    // After a hit the boat blinks: away for four steps in every eight.
+    if (round.blink <= 0 || round.blink % 8 < 4)
+        ModelPicture(frame, pictures.boat.data(), kBoatWidth, kBoatHeight, round.boatX, kBoatTop);
     ModelText(frame, "SCORE " + std::to_string(round.score), 12, 10, 2, 2, colours.white, colours.dark);
     ModelText(frame, "LEVEL " + std::to_string(RoundLevel(round)), -1, 10, 2, 2, colours.white, colours.dark);
     ModelText(frame, "LIVES " + std::to_string(round.lives), 516, 10, 2, 2, colours.white, colours.dark);

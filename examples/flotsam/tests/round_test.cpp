@@ -97,6 +97,28 @@ TEST(FlotsamRoundTest, AFastFallCannotSkipTheGunwale) {
     EXPECT_EQ(StepRound(round, false, false), (unsigned)kEventHit);
 }
 
+TEST(FlotsamRoundTest, AfterAHitTheBoatBlinksAndNoCannonballHitsItUntilItStops) {
+    Round round = RoundWithItem(kCannonball, 320, 1);
+    ASSERT_EQ(StepRound(round, false, false), (unsigned)kEventHit);
+    EXPECT_EQ(round.blink, kBlinkSteps);
+    // A second cannonball meets the boat while it blinks: it falls past into the sea.
+    round.items[1] = Item{true, kCannonball, 320 - kItemSize / 2, (kGunwale - 3 - kItemSize) * 16, 16};
+    int hidden = 0;
+    unsigned events = 0;
+    for (int s = 0; s < kBlinkSteps; s++) {
+        events |= StepRound(round, false, false);
+        hidden += !BoatShown(round);
+    }
+    EXPECT_EQ(events & kEventHit, 0u);
+    EXPECT_EQ(round.lives, kStartLives - 1);
+    EXPECT_EQ(hidden, kBlinkSteps / 2) << "away four steps in every eight";
+    EXPECT_TRUE(BoatShown(round));
+    // Once it has stopped blinking, the next one hits.
+    round.items[2] = Item{true, kCannonball, 320 - kItemSize / 2, (kGunwale - 1 - kItemSize) * 16, 16};
+    EXPECT_EQ(StepRound(round, false, false) & kEventHit, (unsigned)kEventHit);
+    EXPECT_EQ(round.lives, kStartLives - 2);
+}
+
 TEST(FlotsamRoundTest, TheThirdHitEndsTheRoundAndAnEndedRoundStandsStill) {
     Round round = RoundWithItem(kCannonball, 320, 1);
     round.lives = 1;
