@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # flotsam_window.sh BUILD_DIR -- plays the second game, BUILD_DIR/flotsam/flotsam, in a real window
 # under Xvfb as a user would, started from an empty folder so that it must find its own files beside
-# it: the title must be pixel for pixel the title the test host presents for the same files
-# (flotsam_frames title); after F1 and Right the screenshot must be a frame of the model's round,
+# it (its own --help says so): the title must be pixel for pixel the title the test host presents
+# for the same files (flotsam_frames title); after F1 and Right the screenshot must be a frame of the model's round,
 # up to what falls, with the boat right of the middle, and after Left left of where it was; the
 # start's tune must come out (SDL's disk audio); Escape ends the game with 0 and its line on
 # standard output. Screenshots are left in BUILD_DIR/flotsam-window-test/.
@@ -29,6 +29,14 @@ done
 game="$build/flotsam/flotsam"
 [ -x "$game" ] && [ -f "$build/flotsam/sky.bmp" ] || fail "no game and files in $build/flotsam"
 [ -x "$build/flotsam_frames" ] || fail "no flotsam_frames in $build"
+
+# Its own answers to --help and --version, with the folder it found its files in.
+help=$(cd "$work" && "$game" --help) || fail "--help failed"
+grep -q '^Flotsam: ' <<<"$help" && grep -q 'sky.bmp' <<<"$help" && ! grep -q 'ship' <<<"$help" ||
+  fail "--help is not the game's own: $(head -1 <<<"$help")"
+grep -q "reads from $build/flotsam " <<<"$help" || fail "--help does not say it reads from $build/flotsam"
+[ "$("$game" --version)" = "Flotsam $(sed -n 's/^project(seagame VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")" ] ||
+  fail "--version says $("$game" --version)"
 
 # The title the test host presents for the same files, from a copy so the game's folder stays clean.
 mkdir -p "$work/files" && cp "$build"/flotsam/*.bmp "$build"/flotsam/*.wav "$build"/flotsam/sounds.txt "$work/files/"

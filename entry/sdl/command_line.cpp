@@ -12,6 +12,12 @@
 
 namespace {
 
+#ifdef SEAGAME_HELP
+// A program of its own (a game of examples/) names a header with its kProgramTitle and the first
+// part of its help: what it is, its keys and its files.
+#include SEAGAME_HELP
+#else
+const char kProgramTitle[] = "Sea Scroll";
 const char kHelpStart[] =
     "Sea Scroll: a sea that scrolls without end, a ship to steer and a line of text, with sound.\n"
     "\n"
@@ -40,6 +46,7 @@ const char kHelpStart[] =
     "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
     "          the data when that is the current folder and can be written, otherwise in\n"
     "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
+#endif
 
 const char kHelpEnd[] =
     "\n"
@@ -91,7 +98,7 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
         }
     }
     if (alone && std::strcmp(alone, "--version") == 0) {
-        std::fprintf(out, "Sea Scroll %s\n", SEAGAME_VERSION);
+        std::fprintf(out, "%s %s\n", kProgramTitle, SEAGAME_VERSION);
         return Written(out, err);
     }
     line->help = alone != nullptr;
