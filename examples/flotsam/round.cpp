@@ -16,7 +16,7 @@ uint32_t NextRandom(Round& round) {
 
 // Steps between two things falling: fewer at each level.
 int SpawnInterval(int level) {
-    return std::max(12, 50 - 5 * (level - 1));
+    return std::max(10, 42 - 4 * (level - 1));
 }
 
 // The kind of a new thing: more cannonballs at each level, a chest now and then.
