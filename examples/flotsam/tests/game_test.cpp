@@ -155,6 +155,7 @@ TEST(FlotsamTitleTest, TheTitleOverTheStillSkyInTheSkysPalette) {
     ASSERT_EQ(RunWinMain(), 0);
 
     EXPECT_TRUE(TestBoxes().empty()) << "no box with good files";
+    EXPECT_EQ(TestWindowTitle(), "Flotsam") << "the window shows the game's name";
     const auto& frames = TestFrames();
     ASSERT_EQ(frames.size(), 3u) << "the title, then the two blank frames of the way out";
     EXPECT_EQ(frames[0].pass, 0u) << "the loading pass presents the title";
