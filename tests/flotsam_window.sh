@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # flotsam_window.sh BUILD_DIR -- plays the second game, BUILD_DIR/flotsam/flotsam, in a real window
 # under Xvfb as a user would, started from an empty folder so that it must find its own files beside
-# it (its own --help says so). Its window is titled Flotsam, and its title must be pixel for pixel
-# the title the test host presents for the same files (flotsam_frames title); after F1 and Right the
-# screenshot must be a frame of the model's round, up to what falls, with the boat right of the
-# middle, and after Left left of where it was; the start's tune must come out (SDL's disk audio);
-# Escape ends the game with 0 and its line on standard output. Screenshots are left in
-# BUILD_DIR/flotsam-window-test/.
+# it (its own --help says so). Its window is titled Flotsam, of the class flotsam, and its title
+# must be pixel for pixel the title the test host presents for the same files (flotsam_frames
+# title); after F1 and Right the screenshot must be a frame of the model's round, up to what falls,
+# with the boat right of the middle, and after Left left of where it was; the start's tune must come
+# out (SDL's disk audio); Escape ends the game with 0 and its line on standard output. Screenshots
+# are left in BUILD_DIR/flotsam-window-test/.
 set -u
 usage="usage: flotsam_window.sh BUILD_DIR"
 build=$(cd "${1:?$usage}" && pwd)
@@ -70,6 +70,7 @@ for _ in $(seq 50); do
 done
 [ "$same" = 0 ] || fail "the title differs from the test host's in $same pixels (see $out/title.png)"
 [ -n "$(xdotool search --name '^Flotsam$' 2>/dev/null)" ] || fail "no window titled Flotsam"
+[ -n "$(xdotool search --classname '^flotsam$' 2>/dev/null)" ] || fail "no window of the class flotsam"
 echo "title: exactly the test host's, in a window titled Flotsam"
 
 # ---- F1, then the boat to the right and back to the left

@@ -15,6 +15,10 @@
 #ifndef SEAGAME_DATA_FROM_PROGRAM
 #define SEAGAME_DATA_FROM_PROGRAM "../share/sea-scroll"
 #endif
+// The window's class and the program's name to the desktop: a program of its own names its own.
+#ifndef SEAGAME_APP_NAME
+#define SEAGAME_APP_NAME "sea-scroll"
+#endif
 
 int main(int argc, char** argv) {
     // The program's own entry reads no command line: --help and the like are answered here.
@@ -40,9 +44,9 @@ int main(int argc, char** argv) {
     // The window's class (X11's WM_CLASS, Wayland's app id) is the desktop entry's StartupWMClass,
     // whatever the program's file is called. This SDL reads the class from the environment, later
     // ones from the hint; a class the user set stays.
-    setenv("SDL_VIDEO_X11_WMCLASS", "sea-scroll", 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "sea-scroll", 0);
-    SDL_SetHint(SDL_HINT_APP_NAME, "sea-scroll");
+    setenv("SDL_VIDEO_X11_WMCLASS", SEAGAME_APP_NAME, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", SEAGAME_APP_NAME, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, SEAGAME_APP_NAME);
     // Audio starts later, only when the program opens its sound device. SDL's own handlers turn
     // SIGINT and SIGTERM into a close request, so Ctrl-C shuts the program down in order.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
