@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "entry/sdl/options.h"
 
@@ -19,6 +20,13 @@
 
 namespace {
 
+#ifdef SEAGAME_HELP
+// A program of its own (a game of examples/) names a header with its kProgramTitle, kProgramName
+// and the parts of its help: what it is (kHelpIntro), then its keys and its files (kHelpStart).
+#include SEAGAME_HELP
+#else
+const char kProgramTitle[] = "Sea Scroll";
+const char kProgramName[] = "sea-scroll";
 const char kHelpIntro[] =
     "Sea Scroll: a sea that scrolls without end, a ship to steer and a line of text, with sound.\n"
     "\n";
@@ -49,6 +57,7 @@ const char kHelpStart[] =
     "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
     "          the data when that is the current folder and can be written, otherwise in\n"
     "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
+#endif
 
 // The widest line of the help.
 constexpr size_t kHelpWidth = 79;
@@ -60,18 +69,29 @@ std::string Label(const Setting& row, char joiner) {
     return label;
 }
 
-// The usage line: each option with a value in brackets, then those that stand alone, as one choice.
+// The usage line: each option with a value in brackets, then those that stand alone, as one choice;
+// wrapped to the help's width under the program's name.
 void PrintUsage(FILE* out) {
-    std::string usage = "usage: sea-scroll", alone;
+    std::string alone;
+    std::vector<std::string> parts;
     for (size_t i = 0; i < kOptionCount; i++) {
         const Setting& row = kOptions[i];
         if (*row.value)
-            usage += " [" + Label(row, ' ') + "]";
+            parts.push_back("[" + Label(row, ' ') + "]");
         else
             alone += (alone.empty() ? "" : " | ") + std::string(row.name);
     }
-    if (!alone.empty()) usage += " [" + alone + "]";
-    std::fprintf(out, "%s\n", usage.c_str());
+    if (!alone.empty()) parts.push_back("[" + alone + "]");
+    std::string line = std::string("usage: ") + kProgramName;
+    const size_t indent = line.size() + 1;
+    for (const std::string& part : parts) {
+        if (line.size() + 1 + part.size() > kHelpWidth && line.size() > indent) {
+            std::fprintf(out, "%s\n", line.c_str());
+            line.assign(indent - 1, ' ');
+        }
+        line += " " + part;
+    }
+    std::fprintf(out, "%s\n", line.c_str());
 }
 
 // A heading, then each row's label and its words, wrapped to the help's width beside the labels.
@@ -101,12 +121,12 @@ void PrintRows(FILE* out, const char* heading, const Setting* rows, size_t count
     }
 }
 
-// How a run is recorded for a report, after the options the help lists.
+// How a run is recorded for a report, after the options the help lists; %s is the program's name.
 const char kHelpRecordings[] =
     "\n"
     "A recording that is damaged, or was made by another version or with other data files, is\n"
-    "refused with status 2. To report a fault: sea-scroll --record run.rec, make it happen, end\n"
-    "the run, and send run.rec; sea-scroll --play run.rec shows it again.\n";
+    "refused with status 2. To report a fault: %s --record run.rec, make it happen, end the\n"
+    "run, and send run.rec; %s --play run.rec shows it again.\n";
 
 // An answer that could not be written (a full disk, say) is a failure, and said so.
 int Written(FILE* out, FILE* err) {
@@ -178,7 +198,7 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
         }
     }
     if (alone && std::strcmp(alone, "--version") == 0) {
-        std::fprintf(out, "Sea Scroll %s\n", SEAGAME_VERSION);
+        std::fprintf(out, "%s %s\n", kProgramTitle, SEAGAME_VERSION);
         return Written(out, err);
     }
     line->help = alone != nullptr;
@@ -193,7 +213,7 @@ int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
     std::fputs(kHelpIntro, out);
     PrintUsage(out);
     PrintRows(out, "Options:", kOptions, kOptionCount, ' ');
-    std::fputs(kHelpRecordings, out);
+    std::fprintf(out, kHelpRecordings, kProgramName, kProgramName);
     std::fputs(kHelpStart, out);
     std::fprintf(out, "  now     reads from %s (%s)\n", PrintableName(folders.data.c_str()).c_str(),
                  DataSourceName(folders.source));

@@ -20,9 +20,13 @@ namespace {
 
 // Any one of these makes a folder the game's: the others then show their own boxes if missing.
 const char* const kGameFiles[] = {"sounds.txt", "ship.bmp", "sea.bmp"};
+// The list looked for: the demo's, or the one a program with files of its own named.
+const char* const* s_gameFiles = kGameFiles;
+size_t s_gameFileCount = sizeof kGameFiles / sizeof kGameFiles[0];
 
 bool HoldsGameFiles(const std::string& folder) {
-    for (const char* name : kGameFiles) {
+    for (size_t i = 0; i < s_gameFileCount; i++) {
+        const char* name = s_gameFiles[i];
         struct stat st;
         std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
         if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
@@ -95,6 +99,11 @@ bool MakeFolders(const std::string& path, std::string* trouble) {
 const char kNoLogFolder[] =
     "no home folder to keep debug.txt in (neither HOME nor XDG_STATE_HOME names one, nor does the "
     "password database): the game goes on without its log";
+
+void SetGameFiles(const char* const* names, size_t count) {
+    s_gameFiles = count ? names : kGameFiles;
+    s_gameFileCount = count ? count : sizeof kGameFiles / sizeof kGameFiles[0];
+}
 
 FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
                            const char* installedFromProgram) {

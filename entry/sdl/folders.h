@@ -3,6 +3,7 @@
 // current folder, and the log goes to the chosen log folder (see SetLogFolder in app/files.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // What the data folder was chosen by, for --help and the tests.
@@ -18,6 +19,10 @@ struct FolderChoice {
 // What the program says when it runs without its log (withoutLog), after "sea-scroll: ".
 extern const char kNoLogFolder[];
 
+// The files any one of which makes a folder the game's, for a program whose files are not the
+// demo's (ship.bmp, sea.bmp, sounds.txt); names must outlive the choice. A count of 0 goes back to
+// the demo's.
+void SetGameFiles(const char* const* names, size_t count);
 // Chooses, in order: the folder given (--data; may be null), SEAGAME_DATA, the current folder when
 // it holds the game's files, installedFromProgram (a path relative to the program's own folder)
 // when it holds them, the folder game/ beside the program when it holds them; else the current

@@ -17,8 +17,14 @@
 #ifndef SEAGAME_DATA_FROM_PROGRAM
 #define SEAGAME_DATA_FROM_PROGRAM "../share/sea-scroll"
 #endif
+// The window's class and the program's name to the desktop (X11's WM_CLASS, the desktop entry's
+// StartupWMClass), and its id (Wayland's app id, the entry's own name): a program of its own
+// names its own.
+#ifndef SEAGAME_APP_NAME
+#define SEAGAME_APP_NAME "sea-scroll"
+#endif
 #ifndef SEAGAME_APP_ID
-#define SEAGAME_APP_ID "org.seascroll.sea_scroll"
+#define SEAGAME_APP_ID SEAGAME_APP_NAME
 #endif
 
 int main(int argc, char** argv) {
@@ -26,6 +32,11 @@ int main(int argc, char** argv) {
     CommandLine line;
     int answered = ReadCommandLine(argc, argv, &line, stdout, stderr);
     if (answered >= 0) return answered;
+#ifdef SEAGAME_GAME_FILE
+    // A program with files of its own (examples/) knows its data folder by one of them.
+    static const char* const kOwnFiles[] = {SEAGAME_GAME_FILE};
+    SetGameFiles(kOwnFiles, 1);
+#endif
     FolderChoice folders = ChooseFolders(line.data, ProgramPath(argv[0]), SEAGAME_DATA_FROM_PROGRAM);
     if (line.help) return PrintHelp(folders, stdout, stderr);
     // A recording is named from the folder the program started in, so it is opened or read now.
@@ -61,9 +72,9 @@ int main(int argc, char** argv) {
     // entry's StartupWMClass, Wayland's app id the entry's own name, which a compositor matches it
     // with. This SDL reads the class from the environment, later ones from the hint; a class the
     // user set stays.
-    setenv("SDL_VIDEO_X11_WMCLASS", "sea-scroll", 0);
+    setenv("SDL_VIDEO_X11_WMCLASS", SEAGAME_APP_NAME, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", SEAGAME_APP_ID, 0);
-    SDL_SetHint(SDL_HINT_APP_NAME, "sea-scroll");
+    SDL_SetHint(SDL_HINT_APP_NAME, SEAGAME_APP_NAME);
     // Audio starts later, only when the program opens its sound device. SDL's own handlers turn
     // SIGINT and SIGTERM into a close request, so Ctrl-C shuts the program down in order.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {

@@ -129,7 +129,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    (void)exStyle, (void)windowName, (void)style, (void)x, (void)y, (void)parent, (void)menu;
+    (void)exStyle, (void)style, (void)x, (void)y, (void)parent, (void)menu;
     (void)instance, (void)param;
     if (PlatformFault(FaultPoint::kCreateWindow)) return nullptr;
     if (!className || LiveWindow()) return nullptr;  // the machine has room for one window
@@ -138,6 +138,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         if (c.name == className) found = &c;
     if (!found) return nullptr;
     if (!HostOpenWindow(width, height)) return nullptr;
+    // A window without a name keeps the host's own title.
+    if (windowName && *windowName) HostSetWindowTitle(windowName);
     s_windows.push_back(std::make_unique<HWND__>());
     HWND window = s_windows.back().get();
     window->procedure = found->procedure;

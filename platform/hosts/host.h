@@ -31,6 +31,8 @@ struct HostPalette {
 
 // CreateWindowExA: open the one window; false when the machine has no display for it.
 bool HostOpenWindow(int width, int height);
+// CreateWindowExA with a window name that is not empty, once the window is open: its title.
+void HostSetWindowTitle(const char* title);
 // DestroyWindow: close it again.
 void HostCloseWindow();
 // GetSystemMetrics: the desktop's size in pixels, before any mode change.

@@ -2,7 +2,8 @@
 # Checks who includes what, and prints each include that breaks a rule as "file:line: why", with
 # the file relative to ROOT (default: the project). Exits 1 if there is any. The rules are rules
 # about folders:
-#   - The engine (app/ display/ draw/ sound/) includes of the platform only platform/platform.h.
+#   - The engine (app/ display/ draw/ sound/) includes of the platform only platform/platform.h; so
+#     does a game in examples/, which stands on the engine as the demo does (its tests/ aside).
 #   - The platform (the API, the core, the seam and the hosts) includes nothing of the engine.
 #   - A program's start (entry/<name>/) includes the engine, the API, the seam, the host <name> and its own
 #     folder; nothing but its own folder and the tests includes entry/.
@@ -15,7 +16,7 @@
 #   - SDL's headers appear only in platform/hosts/sdl/, entry/sdl/, the SDL host's tests
 #     (tests/sdl_*) and bench/, which compares against SDL's own surfaces.
 #   - A host's headers appear only in its own folder and its tests (tests/<name>_*); the test
-#     host's in anything that runs on it: tests/, bench/, fuzz/, tools/.
+#     host's in anything that runs on it: tests/, bench/, fuzz/, tools/, an example's tests/.
 #   - posix/, the plain POSIX pieces that the engine and the core share, includes no header of the
 #     project: either side may include it without reaching the other.
 # The probes under tests/checks/probes/ break these rules on purpose and are not looked at.
@@ -23,7 +24,7 @@ set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root" || exit 2
 
-files=$(find app display draw sound entry platform posix tests bench fuzz tools \
+files=$(find app display draw sound entry platform posix tests bench fuzz tools examples \
     -path tests/checks/probes -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print 2> /dev/null | sort)
 
 status=0
@@ -37,6 +38,8 @@ report() {
 role() {
     case $1 in
         app/* | display/* | draw/* | sound/*) echo engine ;;
+        examples/*/tests/*) echo other ;;
+        examples/*) echo engine ;;
         entry/*/*)
             local rest=${1#entry/}
             echo "entry:${rest%%/*}"
@@ -155,7 +158,7 @@ for file in $files; do
                 esac
                 if [ "$host" = testing ]; then
                     case $file in
-                        tests/* | bench/* | fuzz/* | tools/*) continue ;;
+                        tests/* | bench/* | fuzz/* | tools/* | examples/*/tests/*) continue ;;
                     esac
                 fi
                 report "$file" "$line" "includes $header: a host's headers belong to its own folder and its tests"

@@ -266,9 +266,9 @@ async function desktop(url) {
   await sceneStarts('F1 did not start the scene after "Play again"');
   console.log('play again: a new run, started with F1');
 
-  // ---- only the page's files are served
+  // ---- only the page's files are served (and the second game's page, flotsam/, its own folder)
   const files = readdirSync(webDir).sort();
-  const wanted = ['demo.data', 'demo.js', 'demo.wasm', 'index.html'];
+  const wanted = ['demo.data', 'demo.js', 'demo.wasm', 'flotsam', 'index.html'];
   if (JSON.stringify(files) !== JSON.stringify(wanted)) fail(`the web folder holds ${files.join(', ')}, not only ${wanted.join(', ')}`);
 
   if (problems.length) fail('errors on the page: ' + problems.join('; '));

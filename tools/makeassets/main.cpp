@@ -1,11 +1,13 @@
 // main.cpp -- makeassets <game dir> [<icon dir>]: writes ship.bmp, sea.bmp, the sound effects,
 // sounds.txt and the window's icon.bmp into the game dir; with an icon dir, also the program's icon
 // at each size of the desktop's icon theme, as <icon dir>/hicolor/NxN/apps/sea-scroll.png.
+// makeassets --flotsam <dir>: writes the second game's pictures, sounds and sounds.txt into dir.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "assets.h"
+#include "flotsam.h"
 
 namespace {
 
@@ -33,8 +35,14 @@ bool WriteThemeIcons(const std::string& dir, const Picture& ship, const Palette&
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--flotsam") {
+        if (!MakeDirectory(argv[2])) return 1;
+        if (WriteFlotsamAssets(argv[2])) return 0;
+        std::fprintf(stderr, "makeassets: could not write Flotsam's files into %s\n", argv[2]);
+        return 1;
+    }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: makeassets <game dir> [<icon dir>]\n");
+        std::fprintf(stderr, "usage: makeassets <game dir> [<icon dir>] | makeassets --flotsam <dir>\n");
         return 2;
     }
     const std::string dir = argv[1];

@@ -140,6 +140,10 @@ bool HostOpenWindow(int width, int height) {
     return true;
 }
 
+void HostSetWindowTitle(const char* title) {
+    if (g_sdl.window) SDL_SetWindowTitle(g_sdl.window, title);
+}
+
 void HostCloseWindow() {
     StopGamepads();
     ClosePresent();

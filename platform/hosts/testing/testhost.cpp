@@ -55,6 +55,7 @@ struct State {
     int audioRate = 44100;
     bool cursorVisible = true;
     bool windowOpen = false;
+    std::string windowTitle;
     bool frameCapture = true;
     bool boxEcho = true;
     std::vector<uint32_t> expanded;
@@ -125,6 +126,10 @@ bool HostOpenWindow(int width, int height) {
     (void)width, (void)height;
     S().windowOpen = true;
     return true;
+}
+
+void HostSetWindowTitle(const char* title) {
+    S().windowTitle = title;
 }
 
 void HostCloseWindow() {
@@ -341,6 +346,10 @@ int TestAudioRate() {
 }
 bool TestCursorVisible() {
     return S().cursorVisible;
+}
+
+const std::string& TestWindowTitle() {
+    return S().windowTitle;
 }
 
 void TestSetFrameCapture(bool capture) {

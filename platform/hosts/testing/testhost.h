@@ -100,3 +100,5 @@ std::vector<int16_t> TestMixAudio(int frames);
 
 // Cursor as the host was last told: visible or not.
 bool TestCursorVisible();
+// The title the window was given (HostSetWindowTitle); empty while it has none of its own.
+const std::string& TestWindowTitle();

@@ -64,6 +64,11 @@ bool HostOpenWindow(int width, int height) {
     return true;
 }
 
+// The page carries its program's name in its own title.
+void HostSetWindowTitle(const char* title) {
+    (void)title;
+}
+
 void HostCloseWindow() {
     if (!s_web.windowOpen) return;
     web_close_canvas();

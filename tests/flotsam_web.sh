@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# flotsam_web.sh BUILD_DIR PAGE_DIR -- plays the second game's page that `make web` built into
+# PAGE_DIR (build-web/site/flotsam/) in headless Chromium (tests/web/flotsam_web.mjs): its first
+# frame against the test host's title (flotsam_frames title), then the round after F1 and Right,
+# and after Left, against the model with the boat where the keys took it (flotsam_frames scene),
+# sound, and the end after Escape. Skipped (77) where Chromium or the driver's npm packages are
+# missing, as tests/web_window.sh is. Screenshots are left in BUILD_DIR/flotsam-web-test/.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+usage="usage: flotsam_web.sh BUILD_DIR PAGE_DIR"
+build=$(cd "${1:?$usage}" && pwd)
+page=${2:?$usage}
+out="$build/flotsam-web-test"
+chromium=${CHROMIUM:-/usr/bin/chromium}
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+command -v node >/dev/null || skip "node is not installed"
+[ -x "$chromium" ] || skip "no Chromium at $chromium"
+[ -d "$here/web/node_modules/puppeteer-core" ] || skip "the driver's npm packages are not installed"
+[ -x "$build/flotsam_frames" ] || fail "no flotsam_frames in $build"
+[ -f "$page/flotsam.js" ] && [ -f "$page/index.html" ] || fail "no page in $page"
+
+rm -rf "$out" && mkdir -p "$out/files"
+cp "$build"/flotsam/*.bmp "$build"/flotsam/*.wav "$build"/flotsam/sounds.txt "$out/files/"
+(cd "$out/files" && "$build/flotsam_frames" title "$out/title-expected.ppm" >/dev/null) || fail "no title from the test host"
+CHROMIUM="$chromium" node "$here/web/flotsam_web.mjs" "$page" "$out/title-expected.ppm" "$out" || exit 1
+
+field() { awk -v k="$2" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"$1"; }
+right=$(cd "$out/files" && "$build/flotsam_frames" scene "$out/right.ppm" 0 3) || fail "cannot hold right.ppm against the model"
+left=$(cd "$out/files" && "$build/flotsam_frames" scene "$out/left.ppm" 0 3) || fail "cannot hold left.ppm against the model"
+echo "after F1 and Right: $right"
+echo "after Left: $left"
+[ "$(field "$right" boat)" -gt 300 ] || fail "the boat is not right of the middle after Right"
+[ "$(field "$left" boat)" -lt "$(field "$right" boat)" ] || fail "the boat did not move left"
+for line in "$right" "$left"; do
+  [ "$(field "$line" differences)" -lt 4000 ] || fail "the round differs from the model: $line"
+done
+echo "PASS"

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# flotsam_wine.sh BUILD_DIR GAME_DIR -- runs the Windows build of the second game that `make windows`
+# built into GAME_DIR (build-windows/flotsam/, its files beside flotsam.exe) under Wine on Xvfb, as
+# a user would: the title must be pixel for pixel the test host's (flotsam_frames title); after F1
+# and Right, and after Left, the screenshot must be a frame of the model's round, up to what falls,
+# with the boat where the keys took it. Wine's flip does not wait for the vertical blank, so the
+# passes come as fast as the machine goes: the round must still make sixty steps a second, which
+# the boat's travel in a held key's time shows. Escape ends the game with 0 and its line on
+# standard output, and sound came out (ALSA writes to a file through a private HOME's .asoundrc).
+# Screenshots are left in BUILD_DIR/flotsam-wine-test/; the Wine prefix is BUILD_DIR/wineprefix,
+# made once and kept, as tests/wine_window.sh makes it.
+set -u
+usage="usage: flotsam_wine.sh BUILD_DIR GAME_DIR"
+build=$(cd "${1:?$usage}" && pwd)
+game=$(cd "${2:?$usage}" && pwd)
+out="$build/flotsam-wine-test"
+rm -rf "$out" && mkdir -p "$out"
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+
+export WINEPREFIX="$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/stdout.txt" ] && { echo "--- game stdout"; cat "$work/stdout.txt"; }
+  [ -f "$work/stderr.txt" ] && { echo "--- game stderr"; tail -20 "$work/stderr.txt"; }
+  exit 1
+}
+. "$(dirname "$0")/support/xtest.sh"
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool xwininfo import convert compare wine wineserver wineboot; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -f "$game/flotsam.exe" ] && [ -f "$game/sky.bmp" ] || fail "no flotsam.exe and its files in $game"
+[ -x "$build/flotsam_frames" ] || fail "no flotsam_frames in $build"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "making the Wine prefix in $WINEPREFIX"
+  DISPLAY="" wineboot -i >"$work/wineboot.txt" 2>&1 || { cat "$work/wineboot.txt"; fail "wineboot failed"; }
+  DISPLAY="" wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
+  wineserver -w
+fi
+
+# The display mode switch to 640 by 480 only succeeds on a screen of that size.
+start_xvfb 640x480x24
+mkdir -p "$work/files" "$work/home"
+cp "$game"/*.bmp "$game"/*.wav "$game"/sounds.txt "$work/files/"
+(cd "$work/files" && "$build/flotsam_frames" title "$out/title-expected.ppm" >/dev/null) || fail "no title from the test host"
+cat >"$work/home/.asoundrc" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$work/audio.raw"
+  format "raw"
+}
+ASOUND
+(cd "$game" && HOME="$work/home" exec wine "$game/flotsam.exe" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+demo_pid=$!
+
+shoot() { import -window root -depth 8 "$out/$1.png" 2>/dev/null && convert "$out/$1.png" -depth 8 "$out/$1.ppm"; }
+scene() { (cd "$work/files" && "$build/flotsam_frames" scene "$out/$1.ppm" 0 3); }
+field() { awk -v k="$2" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"$1"; }
+
+differ=""
+for _ in $(seq 150); do
+  kill -0 "$demo_pid" 2>/dev/null || fail "the game ended before showing its title"
+  if shoot title; then
+    differ=$(compare -metric AE "$out/title.ppm" "$out/title-expected.ppm" null: 2>&1)
+    [ "$differ" = "0" ] && break
+  fi
+  sleep 0.2
+done
+[ "$differ" = "0" ] || fail "the title differs from the test host's in $differ pixels (see $out)"
+echo "title: exactly the test host's"
+
+xdotool mousemove 320 240
+xdotool key F1
+# Held for half a second: at sixty steps a second the boat goes about 210 pixels of its 272 to the
+# right edge; at Wine's own rate it would be at the edge in a moment.
+xdotool keydown Right sleep 0.5 keyup Right
+sleep 0.2
+shoot right || fail "no screenshot"
+right=$(scene right) || fail "cannot hold the screenshot against the model"
+echo "after F1 and Right for 0.5 s: $right"
+boat=$(field "$right" boat)
+[ "$boat" -gt 300 ] || fail "the boat is at $boat after Right, not right of the middle (272)"
+[ "$boat" -lt 544 ] || fail "the boat reached the edge in half a second: the steps are not held to the clock"
+[ "$(field "$right" differences)" -lt 4000 ] || fail "the round differs from the model: $right"
+xdotool keydown Left sleep 0.3 keyup Left
+sleep 0.2
+shoot left || fail "no screenshot"
+left=$(scene left) || fail "cannot hold the screenshot against the model"
+echo "after Left for 0.3 s: $left"
+[ "$(field "$left" boat)" -lt "$boat" ] || fail "the boat did not move left: $left"
+[ "$(field "$left" differences)" -lt 4000 ] || fail "the round differs from the model: $left"
+
+xdotool key Escape
+wait_exit 10
+[ -n "$status" ] || fail "the game did not end after Escape"
+demo_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+tr -d '\r' <"$work/stdout.txt" | grep -q '^flotsam: best score 0$' || fail "no best-score line on standard output"
+[ -s "$work/audio.raw" ] || fail "no audio output was written"
+sounding=$(tr -d '\000' <"$work/audio.raw" | wc -c)
+echo "audio: $(stat -c %s "$work/audio.raw") bytes, $sounding of them not silent"
+[ "$sounding" -gt 10000 ] || fail "the audio output is silent"
+echo "PASS"
