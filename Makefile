@@ -23,7 +23,7 @@ help:
 	@echo "make install    build, then install under PREFIX (default /usr/local; DESTDIR honoured): the game,"
 	@echo "                and the headers, libraries, CMake package and pkg-config file to build games with"
 	@echo "make uninstall  remove exactly what the last make install put in place"
-	@echo "make deb        the Debian package sea-scroll_VERSION_ARCH.deb (dpkg-buildpackage), in this folder"
+	@echo "make deb        the Debian packages sea-scroll and libsea-scroll-dev (dpkg-buildpackage), in this folder"
 	@echo "make clean      remove every build folder"
 	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
 	@echo "VERBOSE=1 shows the whole output of every build and test step instead of one line each."
@@ -91,7 +91,7 @@ uninstall:
 deb:
 	@bash tools/setup.sh deb
 	@DEB_BUILD_OPTIONS="parallel=$(JOBS)" $(Q) step "package build" build-deb/build.log bash tools/deb.sh build-deb/src
-	@cp build-deb/src/*.deb . && echo "package: $$(cd build-deb/src && ls sea-scroll_*.deb) (and its -dbgsym)"
+	@cp build-deb/src/*.deb . && echo "packages: $$(cd build-deb/src && ls sea-scroll_*.deb libsea-scroll-dev_*.deb | tr '\n' ' ')(and the -dbgsym)"
 
 bench:
 	@bash tools/setup.sh bench
