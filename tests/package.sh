@@ -20,7 +20,7 @@ for tool in dpkg-buildpackage dh lintian; do
 done
 
 # Built as make deb builds it.
-DEB_BUILD_OPTIONS=parallel=2 bash "$source/tools/deb.sh" "$work/src" >"$work/build.log" 2>&1 ||
+DEB_BUILD_OPTIONS=parallel=$(nproc) bash "$source/tools/deb.sh" "$work/src" >"$work/build.log" 2>&1 ||
   fail "the package build failed: $(tail -n 30 "$work/build.log")"
 arch=$(dpkg --print-architecture)
 deb=$work/src/sea-scroll_${version}_$arch.deb
