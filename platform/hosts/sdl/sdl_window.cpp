@@ -129,6 +129,8 @@ bool HostOpenWindow(int width, int height) {
     StartGamepads();
     // Show black at once rather than whatever the window held before the first frame.
     ShowAgain();
+    // The first pass loads the scene and shows the title: it runs at once, not at a frame time.
+    g_sdl.runNextPassAtOnce = true;
     return true;
 }
 
