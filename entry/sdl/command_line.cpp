@@ -51,7 +51,9 @@ const char kHelpEnd[] =
     "                      other than the display's turns vsync off\n"
     "  SEAGAME_RENDER=gpu|software  show frames through SDL's accelerated renderer, or through\n"
     "                      the window's own surface; by default the GPU where GL runs on one,\n"
-    "                      the surface where it runs on the processor (llvmpipe) or is missing\n"
+    "                      the surface where it runs on the processor (llvmpipe), is missing,\n"
+    "                      or the machine has no GPU; gpu is tried even where ulimit -v is\n"
+    "                      below what GL needs, with a line saying so\n"
     "  SEAGAME_VERBOSE=1   say on standard error which of those two was chosen, and why\n"
     "  XDG_STATE_HOME      where debug.txt goes when it does not go beside the data\n"
     "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  choose SDL's display and sound drivers\n";
