@@ -214,6 +214,8 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
     const GlAnswer noGl = Said(GlAnswer::NoGl, "Could not create GL context");
     const GlAnswer crashed = Said(GlAnswer::Crashed, "", 11);
     const GlAnswer limited = Said(GlAnswer::Limited, "512 MB (ulimit -v), below the 3392 MB");
+    GlAnswer intelLimited = intel, crashedLimited = crashed;
+    intelLimited.limited = crashedLimited.limited = limited.text;
     const ChoiceCase cases[] = {
         {"hardware GL", nullptr, intel, PresentPath::Gpu, false},
         {"hardware GL, another vendor", nullptr, nvidia, PresentPath::Gpu, false},
@@ -234,8 +236,10 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
         {"no GPU render device: not asked", nullptr, Said(GlAnswer::NoDevice), PresentPath::Surface, false},
         {"forced gpu without a GPU render device", "gpu", Said(GlAnswer::NoDevice), PresentPath::Gpu, false},
         {"an address space too small for GL", nullptr, limited, PresentPath::Surface, false},
-        {"forced gpu in too small an address space: the user's choice, said", "gpu", limited,
+        {"forced gpu in too small an address space: the user's choice, said", "gpu", intelLimited,
          PresentPath::Gpu, false, true},
+        {"forced gpu where asking in too small an address space crashed: refused", "gpu", crashedLimited,
+         PresentPath::Surface, true},
         {"a value neither: the machine's choice, said", "vulkan", intel, PresentPath::Gpu, true},
         {"names are lower case", "GPU", llvmpipe, PresentPath::Surface, true},
     };
@@ -249,7 +253,7 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
     // The reason names what decided.
     EXPECT_NE(ChoosePresentPath(nullptr, llvmpipe).why.find("llvmpipe"), std::string::npos);
     EXPECT_NE(ChoosePresentPath(nullptr, crashed).why.find("signal 11"), std::string::npos);
-    EXPECT_NE(ChoosePresentPath("gpu", limited).why.find("ulimit -v"), std::string::npos);
+    EXPECT_NE(ChoosePresentPath("gpu", intelLimited).why.find("ulimit -v"), std::string::npos);
     EXPECT_NE(ChoosePresentPath(nullptr, limited).why.find("ulimit -v"), std::string::npos);
     EXPECT_NE(ChoosePresentPath("software", intel).why.find("SEAGAME_RENDER=software"), std::string::npos);
 }

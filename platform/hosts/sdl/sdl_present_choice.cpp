@@ -53,15 +53,15 @@ PathChoice ChoosePresentPath(const char* forced, const GlAnswer& answer) {
     std::string value = forced ? forced : "";
     if (value == "software") return Chosen(PresentPath::Surface, "SEAGAME_RENDER=software");
     if (value == "gpu") {
-        if (answer.kind == GlAnswer::Limited) {
-            PathChoice choice = Chosen(PresentPath::Gpu,
-                                       "SEAGAME_RENDER=gpu, although the address space is "
-                                       "limited to " +
-                                           answer.text + ": GL may crash");
+        if (answer.kind != GlAnswer::Crashed && !answer.limited.empty()) {
+            PathChoice choice =
+                Chosen(PresentPath::Gpu, "SEAGAME_RENDER=gpu, although the address space is limited to " +
+                                             answer.limited + ": GL may crash");
             choice.risky = true;
             return choice;
         }
-        if (answer.kind != GlAnswer::Crashed) return Chosen(PresentPath::Gpu, "SEAGAME_RENDER=gpu");
+        if (answer.kind != GlAnswer::Crashed && answer.kind != GlAnswer::Limited)
+            return Chosen(PresentPath::Gpu, "SEAGAME_RENDER=gpu");
         PathChoice choice = MachineChoice(answer);
         choice.why = "SEAGAME_RENDER=gpu refused: " + choice.why;
         choice.refused = true;

@@ -25,6 +25,9 @@ struct GlAnswer {
     Kind kind = NotAsked;
     std::string text;
     int signal = 0;
+    // SEAGAME_RENDER=gpu asked all the same: the limit below GL's need that the question was asked
+    // under; empty when the address space is not that small.
+    std::string limited;
 };
 
 struct PathChoice {
@@ -39,7 +42,8 @@ bool SoftwareRenderer(const std::string& renderer);
 
 // The path for SEAGAME_RENDER's value forced ("gpu", "software", empty or null for the machine's
 // choice) and the driver's answer. A driver that crashed when asked is never used for GL, forced or
-// not; an address space limited below GL's need is used for GL only when forced, with a line.
+// not; an address space limited below GL's need is used for GL only when forced and the question
+// passed under it, with a line.
 PathChoice ChoosePresentPath(const char* forced, const GlAnswer& answer);
 
 // The address space, in megabytes, below which a GL driver was seen to crash, for a driver that

@@ -110,23 +110,36 @@ unsigned GlThreads() {
     return online > 0 ? (unsigned)online : 1;
 }
 
-// What is known without asking: an address space too small for GL (where a driver would crash
-// the question, and so the program), or, unless SEAGAME_RENDER=gpu asks for GL whatever it runs
-// on, a machine with no GPU to run GL on. NotAsked when the driver must be asked.
-GlAnswer Unasked() {
-    GlAnswer answer;
+// The limit on the address space when it is below what GL drivers were seen to need, said whole;
+// empty when there is none or it is larger.
+std::string TooSmallLimit() {
     uint64_t limit = AddressSpaceLimitMegabytes();
     unsigned threads = GlThreads();
-    if (limit && limit < GlAddressSpaceNeedMegabytes(threads)) {
-        answer.kind = GlAnswer::Limited;
-        answer.text = std::to_string(limit) + " MB (ulimit -v), below the " +
-                      std::to_string(GlAddressSpaceNeedMegabytes(threads)) +
-                      " MB GL drivers were seen to need with " + std::to_string(threads) + " threads";
-        return answer;
-    }
+    uint64_t need = GlAddressSpaceNeedMegabytes(threads);
+    if (!limit || limit >= need) return "";
+    return std::to_string(limit) + " MB (ulimit -v), below the " + std::to_string(need) +
+           " MB GL drivers were seen to need with " + std::to_string(threads) + " threads";
+}
+
+bool GpuForced() {
     const char* forced = std::getenv("SEAGAME_RENDER");
-    if (!(forced && std::strcmp(forced, "gpu") == 0) && !GpuRenderDeviceUnder(""))
+    return forced && std::strcmp(forced, "gpu") == 0;
+}
+
+// What is known without asking: unless SEAGAME_RENDER=gpu asks for GL whatever it runs on, an
+// address space too small for GL, or a machine with no GPU to run GL on. NotAsked when the driver
+// must be asked. Forced under too small a limit, the driver is asked all the same: a driver that
+// crashes there crashes the question, not the program.
+GlAnswer Unasked() {
+    GlAnswer answer;
+    if (GpuForced()) return answer;
+    std::string limited = TooSmallLimit();
+    if (!limited.empty()) {
+        answer.kind = GlAnswer::Limited;
+        answer.text = limited;
+    } else if (!GpuRenderDeviceUnder("")) {
         answer.kind = GlAnswer::NoDevice;
+    }
     return answer;
 }
 
@@ -175,6 +188,7 @@ void StartGlProbe() {
 GlAnswer TakeGlAnswer() {
     if (s_probeChild < 0) return Unasked();
     GlAnswer answer;
+    answer.limited = TooSmallLimit();
     std::string text;
     bool ended = ReadAnswer(&text);
     if (!ended) kill(s_probeChild, SIGKILL);
