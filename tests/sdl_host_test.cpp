@@ -784,6 +784,26 @@ TEST(SdlWindow, ScreenSizeIsTheDesktopAndCloseLeavesNoWindow) {
     SDL_Quit();
 }
 
+// The idle pass waits for the next frame time only after a pass that showed nothing: the first
+// pass, which loads the scene and shows the title, runs at once.
+TEST(SdlWindow, TheFirstIdlePassAfterTheWindowOpensDoesNotWait) {
+    setenv("SEAGAME_WINDOWED", "1", 1);
+    if (!HostOpenWindow(640, 480)) GTEST_SKIP() << SDL_GetError();
+    unsetenv("SEAGAME_WINDOWED");
+    HostPollEvents();
+    auto idle = [] {
+        auto start = std::chrono::steady_clock::now();
+        HostBeforeIdle();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    double first = idle();
+    double second = idle();
+    EXPECT_LT(first, 8.0) << "ms: the first pass waited for a frame time";
+    EXPECT_GT(second, 10.0) << "ms: a pass after one that showed nothing must rest";
+    HostCloseWindow();
+    SDL_Quit();
+}
+
 TEST(SdlWindow, ADriverThatShowsNothingIsUsedOnlyWhenAskedForByName) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");

@@ -1,16 +1,20 @@
 // sdl_present_test.cpp -- the SDL host's present, without a window: where the frame goes in the
 // window for every shape of window and way of scaling, the window's own size, the surface path's
-// expansion and scaling against a model, the choice of path from the GL driver's answer, and when
-// the GPU path waits for vsync.
+// expansion and scaling against a model, the choice of path from the GL driver's answer and the
+// machine's devices, and when the GPU path waits for vsync.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/hosts/sdl/sdl_present_fit.h"
 #include "platform/hosts/sdl/sdl_present_scale.h"
 #include "platform/hosts/sdl/sdl_present_choice.h"
+#include "platform/hosts/sdl/sdl_present_device.h"
 #include "platform/hosts/sdl/sdl_window_size.h"
 
 namespace {
@@ -191,7 +195,8 @@ struct ChoiceCase {
     const char* forced;  // SEAGAME_RENDER
     GlAnswer answer;
     PresentPath want;
-    bool refused;  // a line says the forced value was not followed
+    bool refused;        // a line says the forced value was not followed
+    bool risky = false;  // a line says the forced value was followed where GL was seen to crash
 };
 
 GlAnswer Said(GlAnswer::Kind kind, const char* text = "", int signal = 0) {
@@ -208,7 +213,9 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
     const GlAnswer llvmpipe = Said(GlAnswer::Renderer, "llvmpipe (LLVM 15.0.6, 256 bits)");
     const GlAnswer noGl = Said(GlAnswer::NoGl, "Could not create GL context");
     const GlAnswer crashed = Said(GlAnswer::Crashed, "", 11);
-    const GlAnswer limited = Said(GlAnswer::Limited, "512 MB");
+    const GlAnswer limited = Said(GlAnswer::Limited, "512 MB (ulimit -v), below the 3392 MB");
+    GlAnswer intelLimited = intel, crashedLimited = crashed;
+    intelLimited.limited = crashedLimited.limited = limited.text;
     const ChoiceCase cases[] = {
         {"hardware GL", nullptr, intel, PresentPath::Gpu, false},
         {"hardware GL, another vendor", nullptr, nvidia, PresentPath::Gpu, false},
@@ -226,8 +233,13 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
         {"forced gpu on llvmpipe", "gpu", llvmpipe, PresentPath::Gpu, false},
         {"forced gpu with no GL: tried, and falls back when it fails", "gpu", noGl, PresentPath::Gpu, false},
         {"forced gpu where asking crashed: refused", "gpu", crashed, PresentPath::Surface, true},
-        {"a limited address space", nullptr, limited, PresentPath::Surface, false},
-        {"forced gpu in a limited address space: refused", "gpu", limited, PresentPath::Surface, true},
+        {"no GPU render device: not asked", nullptr, Said(GlAnswer::NoDevice), PresentPath::Surface, false},
+        {"forced gpu without a GPU render device", "gpu", Said(GlAnswer::NoDevice), PresentPath::Gpu, false},
+        {"an address space too small for GL", nullptr, limited, PresentPath::Surface, false},
+        {"forced gpu in too small an address space: the user's choice, said", "gpu", intelLimited,
+         PresentPath::Gpu, false, true},
+        {"forced gpu where asking in too small an address space crashed: refused", "gpu", crashedLimited,
+         PresentPath::Surface, true},
         {"a value neither: the machine's choice, said", "vulkan", intel, PresentPath::Gpu, true},
         {"names are lower case", "GPU", llvmpipe, PresentPath::Surface, true},
     };
@@ -235,13 +247,79 @@ TEST(SdlPresentChoice, TheGlDriversAnswerChoosesAndSeagameRenderForces) {
         PathChoice got = ChoosePresentPath(c.forced, c.answer);
         EXPECT_EQ(got.path, c.want) << c.name << ": " << got.why;
         EXPECT_EQ(got.refused, c.refused) << c.name << ": " << got.why;
+        EXPECT_EQ(got.risky, c.risky) << c.name << ": " << got.why;
         EXPECT_FALSE(got.why.empty()) << c.name;
     }
     // The reason names what decided.
     EXPECT_NE(ChoosePresentPath(nullptr, llvmpipe).why.find("llvmpipe"), std::string::npos);
     EXPECT_NE(ChoosePresentPath(nullptr, crashed).why.find("signal 11"), std::string::npos);
-    EXPECT_NE(ChoosePresentPath("gpu", limited).why.find("ulimit -v"), std::string::npos);
+    EXPECT_NE(ChoosePresentPath("gpu", intelLimited).why.find("ulimit -v"), std::string::npos);
+    EXPECT_NE(ChoosePresentPath(nullptr, limited).why.find("ulimit -v"), std::string::npos);
     EXPECT_NE(ChoosePresentPath("software", intel).why.find("SEAGAME_RENDER=software"), std::string::npos);
+}
+
+// GL drivers that start a thread a processor were seen to crash below 0.3 GB and 0.15 GB a thread:
+// a limit is too small only below that, however large the machine.
+TEST(SdlPresentChoice, AnAddressSpaceLimitIsTooSmallForGlOnlyBelowWhatTheDriverNeeds) {
+    const struct {
+        uint64_t limitMegabytes;
+        unsigned threads;
+        bool tooSmall;
+    } cases[] = {
+        {512, 1, true},    {1024, 1, false},    {2048, 15, true},   {2600, 15, true}, {4096, 15, false},
+        {8192, 32, false}, {65536, 256, false}, {16384, 128, true}, {256, 0, true},   {768, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.limitMegabytes < GlAddressSpaceNeedMegabytes(c.threads), c.tooSmall)
+            << c.limitMegabytes << " MB with " << c.threads << " threads";
+}
+
+// A small /dev and /sys for each kind of machine.
+class SdlGpuDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/sdl_gpu_device_XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        root_ = folder;
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    void Node(const std::string& name, const char* driver) {
+        std::filesystem::create_directories(root_ + "/dev/dri");
+        std::ofstream(root_ + "/dev/dri/" + name).put('\0');
+        if (!driver) return;
+        std::string device = root_ + "/sys/class/drm/" + name + "/device";
+        std::filesystem::create_directories(device);
+        std::filesystem::create_symlink(std::string("../../../bus/pci/drivers/") + driver,
+                                        device + "/driver");
+    }
+    void File(const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(root_ + path).parent_path());
+        std::ofstream(root_ + path).put('\0');
+    }
+    std::string root_;
+};
+
+TEST_F(SdlGpuDevice, OnlyARenderNodeOfARealDriverOrAVendorsOwnDeviceCounts) {
+    EXPECT_FALSE(GpuRenderDeviceUnder(root_)) << "no /dev/dri at all";
+    std::filesystem::create_directories(root_ + "/dev/dri");
+    File("/dev/dri/card0");
+    EXPECT_FALSE(GpuRenderDeviceUnder(root_)) << "a display's card without a render node";
+    Node("renderD128", "vgem");
+    Node("renderD129", "vkms");
+    EXPECT_FALSE(GpuRenderDeviceUnder(root_)) << "only software render nodes";
+    Node("renderD130", "amdgpu");
+    EXPECT_TRUE(GpuRenderDeviceUnder(root_)) << "a GPU's render node";
+}
+
+TEST_F(SdlGpuDevice, ARenderNodeOfUnknownDriverAndTheVendorsDevicesCount) {
+    Node("renderD128", nullptr);
+    EXPECT_TRUE(GpuRenderDeviceUnder(root_)) << "a render node whose driver cannot be read";
+    for (const char* device : {"/dev/nvidiactl", "/dev/dxg"}) {
+        std::filesystem::remove_all(root_ + "/dev");
+        EXPECT_FALSE(GpuRenderDeviceUnder(root_));
+        File(device);
+        EXPECT_TRUE(GpuRenderDeviceUnder(root_)) << device;
+    }
 }
 
 struct VsyncCase {

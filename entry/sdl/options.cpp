@@ -27,7 +27,9 @@ const Setting kEnvironment[] = {
      "vsync off"},
     {"SEAGAME_RENDER", "gpu|software", "",
      "show frames through SDL's accelerated renderer, or through the window's own surface; by default "
-     "the GPU where GL runs on one, the surface where it runs on the processor (llvmpipe) or is missing"},
+     "the GPU where GL runs on one, the surface where it runs on the processor (llvmpipe), is missing, or "
+     "the machine has no GPU; gpu is tried even where ulimit -v is below what GL needs, with a line saying "
+     "so"},
     {"SEAGAME_VERBOSE", "1", "", "say on standard error which of those two was chosen, and why"},
     {"XDG_STATE_HOME", "", "", "where debug.txt goes when it does not go beside the data"},
     {"SDL_VIDEODRIVER", "", "", "choose SDL's display driver"},

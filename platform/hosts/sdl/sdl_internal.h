@@ -55,6 +55,7 @@ struct SdlHost {
     uint64_t presents = 0;            // frames shown so far
     uint64_t presentsAtLastIdle = 0;  // presents when the idle hook last ran
     bool runNextPassAtOnce = false;   // input arrived while waiting: the next pass must not wait
+    bool blackByServer = false;       // until the surface path's first frame, the X server paints black
 };
 
 // The one SDL host of the process.
@@ -91,8 +92,11 @@ void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, con
 void SurfaceShowAgain();
 
 // sdl_window_x11.cpp: whether a window manager looks after the window (true off X11): without one, SDL
-// waits a tenth of a second for an answer to full screen that never comes.
+// waits a tenth of a second for an answer to full screen that never comes. PaintWindowBlack has the
+// X server paint the window black itself (black) or leave exposures to the host (not black);
+// false off X11.
 bool WindowManaged(SDL_Window* window);
+bool PaintWindowBlack(SDL_Window* window, bool black);
 
 // sdl_window.cpp: Alt+Enter's switch between full screen and a window.
 void ToggleFullscreen();

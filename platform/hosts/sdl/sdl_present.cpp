@@ -1,7 +1,8 @@
 // sdl_present.cpp -- showing a finished 8-bit frame, on the path the machine is best served by:
 // SDL's accelerated renderer where GL runs on a GPU, the window's own surface where it runs on
 // the CPU (Mesa's llvmpipe, softpipe, swrast) or there is none. The GL driver is asked which it
-// is; SEAGAME_RENDER=gpu|software forces one; SEAGAME_VERBOSE=1 says which and why.
+// is where the machine has a GPU to run it on; SEAGAME_RENDER=gpu|software forces one;
+// SEAGAME_VERBOSE=1 says which and why.
 #include <SDL.h>
 
 #include <cstdio>
@@ -37,7 +38,7 @@ PathChoice ChoosePath() {
     const char* verbose = std::getenv("SEAGAME_VERBOSE");
     g_sdl.verbose = verbose && std::strcmp(verbose, "1") == 0;
     PathChoice choice = ChoosePresentPath(std::getenv("SEAGAME_RENDER"), Answer());
-    if (g_sdl.verbose || choice.refused)
+    if (g_sdl.verbose || choice.refused || choice.risky)
         std::fprintf(stderr, "sea-scroll: frames go through %s: %s\n", PathName(choice.path),
                      choice.why.c_str());
     return choice;

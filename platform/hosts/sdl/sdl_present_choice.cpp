@@ -36,9 +36,10 @@ PathChoice MachineChoice(const GlAnswer& answer) {
             return Chosen(PresentPath::Surface, "no GL: " + answer.text);
         case GlAnswer::NotAsked:
             return Chosen(PresentPath::Surface, "the video driver has no GL to ask");
+        case GlAnswer::NoDevice:
+            return Chosen(PresentPath::Surface, "no GPU render device, so GL would run on the CPU");
         case GlAnswer::Limited:
-            return Chosen(PresentPath::Surface, "the address space is limited to " + answer.text +
-                                                    " (ulimit -v), where GL drivers crash");
+            return Chosen(PresentPath::Surface, "the address space is limited to " + answer.text);
         case GlAnswer::Crashed:
             break;
     }
@@ -52,6 +53,13 @@ PathChoice ChoosePresentPath(const char* forced, const GlAnswer& answer) {
     std::string value = forced ? forced : "";
     if (value == "software") return Chosen(PresentPath::Surface, "SEAGAME_RENDER=software");
     if (value == "gpu") {
+        if (answer.kind != GlAnswer::Crashed && !answer.limited.empty()) {
+            PathChoice choice =
+                Chosen(PresentPath::Gpu, "SEAGAME_RENDER=gpu, although the address space is limited to " +
+                                             answer.limited + ": GL may crash");
+            choice.risky = true;
+            return choice;
+        }
         if (answer.kind != GlAnswer::Crashed && answer.kind != GlAnswer::Limited)
             return Chosen(PresentPath::Gpu, "SEAGAME_RENDER=gpu");
         PathChoice choice = MachineChoice(answer);
@@ -65,6 +73,12 @@ PathChoice ChoosePresentPath(const char* forced, const GlAnswer& answer) {
         choice.refused = true;
     }
     return choice;
+}
+
+uint64_t GlAddressSpaceNeedMegabytes(unsigned threads) {
+    // Measured failing below 0.28 GB with no thread, 0.92 GB with 4, 1.44 GB with 8 and 2.5 GB with 15;
+    // the rest is the margin for the program's own threads and frames.
+    return 512 + 192 * (uint64_t)threads;
 }
 
 bool WantVsync(uint32_t rate, int displayHz, bool asked) {

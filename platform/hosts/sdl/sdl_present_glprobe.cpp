@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/hosts/sdl/sdl_internal.h"
+#include "platform/hosts/sdl/sdl_present_device.h"
 
 namespace {
 
@@ -92,17 +93,57 @@ void QuietXlib() {
     _exit(0);
 }
 
-// Reads what the child wrote until it closes the pipe or the time is up; false on time up.
-// A limit on the address space (ulimit -v), in megabytes; 0 when there is none. GL drivers
-// reserve address space by the gigabyte for their threads and buffers and crash, rather than
-// fail, when it runs out; a question asked in a child can pass and the program's own renderer
-// still crash, so under any limit GL is not used.
-rlim_t AddressSpaceLimitMegabytes() {
+// A limit on the address space (ulimit -v), in megabytes; 0 when there is none.
+uint64_t AddressSpaceLimitMegabytes() {
     rlimit limit;
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
     return limit.rlim_cur / (1024 * 1024) + (limit.rlim_cur < 1024 * 1024 ? 1 : 0);
 }
 
+// The threads a GL driver on the processor starts: one a processor, unless LP_NUM_THREADS says.
+unsigned GlThreads() {
+    const char* asked = std::getenv("LP_NUM_THREADS");
+    char* end = nullptr;
+    unsigned long threads = asked && *asked ? std::strtoul(asked, &end, 10) : 0;
+    if (end && *end == '\0' && threads <= 1024) return (unsigned)threads;
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? (unsigned)online : 1;
+}
+
+// The limit on the address space when it is below what GL drivers were seen to need, said whole;
+// empty when there is none or it is larger.
+std::string TooSmallLimit() {
+    uint64_t limit = AddressSpaceLimitMegabytes();
+    unsigned threads = GlThreads();
+    uint64_t need = GlAddressSpaceNeedMegabytes(threads);
+    if (!limit || limit >= need) return "";
+    return std::to_string(limit) + " MB (ulimit -v), below the " + std::to_string(need) +
+           " MB GL drivers were seen to need with " + std::to_string(threads) + " threads";
+}
+
+bool GpuForced() {
+    const char* forced = std::getenv("SEAGAME_RENDER");
+    return forced && std::strcmp(forced, "gpu") == 0;
+}
+
+// What is known without asking: unless SEAGAME_RENDER=gpu asks for GL whatever it runs on, an
+// address space too small for GL, or a machine with no GPU to run GL on. NotAsked when the driver
+// must be asked. Forced under too small a limit, the driver is asked all the same: a driver that
+// crashes there crashes the question, not the program.
+GlAnswer Unasked() {
+    GlAnswer answer;
+    if (GpuForced()) return answer;
+    std::string limited = TooSmallLimit();
+    if (!limited.empty()) {
+        answer.kind = GlAnswer::Limited;
+        answer.text = limited;
+    } else if (!GpuRenderDeviceUnder("")) {
+        answer.kind = GlAnswer::NoDevice;
+    }
+    return answer;
+}
+
+// Reads what the child wrote until it closes the pipe or the time is up; false on time up.
 bool ReadAnswer(std::string* text) {
     uint64_t end = NowMicroseconds() + kAnswerMilliseconds * 1000ull;
     char buffer[256];
@@ -127,7 +168,7 @@ void StartGlProbe() {
     // Forced onto the surface, the program has no question to ask.
     const char* forced = std::getenv("SEAGAME_RENDER");
     if (forced && std::strcmp(forced, "software") == 0) return;
-    if (AddressSpaceLimitMegabytes()) return;
+    if (Unasked().kind != GlAnswer::NotAsked) return;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;
     pid_t child = fork();
@@ -145,13 +186,9 @@ void StartGlProbe() {
 }
 
 GlAnswer TakeGlAnswer() {
+    if (s_probeChild < 0) return Unasked();
     GlAnswer answer;
-    if (rlim_t megabytes = AddressSpaceLimitMegabytes()) {
-        answer.kind = GlAnswer::Limited;
-        answer.text = std::to_string(megabytes) + " MB";
-        return answer;
-    }
-    if (s_probeChild < 0) return answer;
+    answer.limited = TooSmallLimit();
     std::string text;
     bool ended = ReadAnswer(&text);
     if (!ended) kill(s_probeChild, SIGKILL);

@@ -6,10 +6,11 @@
 #include "platform/hosts/sdl/sdl_present_choice.h"
 
 // Starts the question in a child process, before this process starts SDL's video (the child
-// starts its own). Does nothing when it has been started already, video is up, or SEAGAME_RENDER
-// is software.
+// starts its own). Does nothing when it has been started already, video is up, SEAGAME_RENDER is
+// software, or the answer is known without asking: the machine has no GPU render device (unless
+// SEAGAME_RENDER is gpu), or its address space is limited below what GL drivers need.
 void StartGlProbe();
 
-// The answer, waited for (a few seconds at most); NotAsked when no question was started, and
-// Limited, without asking, under a limit on the address space.
+// The answer, waited for (a few seconds at most); when no question was started, what is known
+// without asking (NoDevice, Limited), else NotAsked.
 GlAnswer TakeGlAnswer();

@@ -81,6 +81,8 @@ void CloseSurface() {
 }
 
 void SurfaceShowAgain() {
+    // Before the first frame the X server paints the window black itself.
+    if (S().frame.empty() && g_sdl.blackByServer) return;
     SDL_Surface* surface = Surface();
     if (!surface) return;
     if (!S().frame.empty()) {
@@ -108,6 +110,10 @@ void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, con
     std::memcpy(s.argb, palette.argb, sizeof s.argb);
     bool bars = Draw(surface, palette.changed);
     SDL_Rect picture = {s.plan.fit.x, s.plan.fit.y, s.plan.fit.width, s.plan.fit.height};
+    if (g_sdl.blackByServer) {
+        PaintWindowBlack(g_sdl.window, false);
+        g_sdl.blackByServer = false;
+    }
     PaceAndShow([&] {
         if (bars || picture.w <= 0 || picture.h <= 0)
             SDL_UpdateWindowSurface(g_sdl.window);

@@ -2,7 +2,11 @@
 // with one line when that display goes away.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +50,24 @@ void CatchLostDisplay() {
     dlclose(xlib);
 }
 
+// A process forked from the program (SDL shows each box from one, the GL question runs in one)
+// holds the program's connection to the display: were it to outlive the program, killed, the
+// program's window would stay on the screen, frozen, with the box. It ends with the program.
+pid_t s_forkingProcess = 0;
+
+void EndWithTheProgram() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have ended between the fork and the line above.
+    if (getppid() != s_forkingProcess) _exit(1);
+}
+
+void WatchForks() {
+    static bool watched = false;
+    if (watched) return;
+    watched = true;
+    pthread_atfork([] { s_forkingProcess = getpid(); }, nullptr, EndWithTheProgram);
+}
+
 }  // namespace
 
 // The host may be used before main() has started SDL's video (tests do), so it starts it itself.
@@ -86,6 +108,7 @@ bool InitVideoDriver(std::string* reasons) {
 }
 
 bool SdlHostStartVideo() {
+    WatchForks();
     // The GL driver is asked what it is while this process starts its own video.
     StartGlProbe();
     std::string reasons;

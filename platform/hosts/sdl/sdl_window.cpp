@@ -135,8 +135,13 @@ bool HostOpenWindow(int width, int height) {
     FitPicture();
     g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     StartGamepads();
-    // Show black at once rather than whatever the window held before the first frame.
-    ShowAgain();
+    // Show black at once rather than whatever the window held before the first frame. On X11 the
+    // server paints it, where the surface path's own black would cost a whole frame's transfer,
+    // twice more for the window's first events, before the title.
+    g_sdl.blackByServer = g_sdl.path == PresentPath::Surface && PaintWindowBlack(g_sdl.window, true);
+    if (!g_sdl.blackByServer) ShowAgain();
+    // The first pass loads the scene and shows the title: it runs at once, not at a frame time.
+    g_sdl.runNextPassAtOnce = true;
     return true;
 }
 
@@ -152,6 +157,7 @@ void HostCloseWindow() {
     g_sdl.focus = false;
     g_sdl.fullscreen = false;
     g_sdl.swallowReturnUp = false;
+    g_sdl.blackByServer = false;
 }
 
 void HostScreenSize(int* width, int* height) {

@@ -1,5 +1,6 @@
 // sdl_x11.cpp -- what the SDL host asks the X server itself, through the Xlib SDL already has
-// loaded: whether a window manager is there to answer a request for full screen.
+// loaded: whether a window manager is there to answer a request for full screen, and the window
+// painted black by the server itself until the first frame.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -37,4 +38,35 @@ bool WindowManaged(SDL_Window* window) {
     }
     dlclose(xlib);
     return managed;
+}
+
+bool PaintWindowBlack(SDL_Window* window, bool black) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return false;
+    using SetPixel = int (*)(Display*, ::Window, unsigned long);
+    using SetPixmap = int (*)(Display*, ::Window, Pixmap);
+    using Clear = int (*)(Display*, ::Window);
+    using Flush = int (*)(Display*);
+    auto setPixel = reinterpret_cast<SetPixel>(dlsym(xlib, "XSetWindowBackground"));
+    auto setPixmap = reinterpret_cast<SetPixmap>(dlsym(xlib, "XSetWindowBackgroundPixmap"));
+    auto clear = reinterpret_cast<Clear>(dlsym(xlib, "XClearWindow"));
+    auto flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
+    bool done = setPixel && setPixmap && clear && flush;
+    if (done) {
+        Display* display = info.info.x11.display;
+        ::Window xwindow = info.info.x11.window;
+        if (black) {
+            setPixel(display, xwindow, BlackPixel(display, DefaultScreen(display)));
+            clear(display, xwindow);
+        } else {
+            // Exposures leave the picture to the host again, rather than flash black first.
+            setPixmap(display, xwindow, None);
+        }
+        flush(display);
+    }
+    dlclose(xlib);
+    return done;
 }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# first_frame_window.sh BUILD_DIR -- before its first frame the demo's window is black, on both
+# present paths, not whatever lay under it: under Xvfb with a white root window, the demo started
+# without its sound list stops at that box before any frame, and the window's corners must be
+# black while the box is up. (On the window's own surface the X server paints that black, where
+# the host's own would cost a whole frame's transfer before the title.)
+set -u
+build=$(cd "${1:?usage: first_frame_window.sh BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+
+fail() {
+  {
+    echo "FAIL: $*"
+    [ -s "$work/stderr.txt" ] && tail -20 "$work/stderr.txt"
+  } >&2
+  exit 1
+}
+. "$(dirname "$0")/support/xtest.sh"
+trap cleanup EXIT
+
+for tool in Xvfb xdotool xwininfo import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -x "$build/demo" ] || fail "no demo in $build"
+
+# corner X Y: the screen's pixel there, as "R,G,B".
+pixel() {
+  import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
+}
+
+mkdir -p "$work/game" && cp "$build"/game/* "$work/game"/ && rm "$work/game/sounds.txt"
+for render in software gpu; do
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -1 "$work/display.txt")"
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  [ "$(pixel 5 5)" = "255,255,255" ] || fail "the root window is not white: $(pixel 5 5)"
+  (cd "$work/game" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER=$render \
+    "$build/demo" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  demo_pid=$!
+  box=$(wait_box "Couldn't open sound list!")
+  [ -n "$box" ] || fail "$render: no box for the missing sound list"
+  sleep 0.5
+  for corner in "5 5" "1018 5" "5 762" "1018 762"; do
+    # shellcheck disable=SC2086
+    got=$(pixel $corner)
+    [ "$got" = "0,0,0" ] || fail "$render: the window shows $got at ($corner) before its first frame"
+  done
+  kill -9 "$demo_pid" 2>/dev/null
+  wait "$demo_pid" 2>/dev/null
+  demo_pid=""
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  echo "$render: black before the first frame"
+done
+echo "PASS"
