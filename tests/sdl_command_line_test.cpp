@@ -18,14 +18,14 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the demo with arguments and no display, in a fresh directory so that nothing it writes stays,
-// after a shell command that prepares it, and through the command given before it, when one is.
+// Runs the demo (or the program given) with arguments and no display, in a fresh directory so that
+// nothing it writes stays, after a shell command that prepares it, and through the command given
+// before it, when one is.
 Outcome RunDemo(const std::string& arguments, const std::string& before = "true",
-                const std::string& through = "") {
+                const std::string& through = "", const std::string& program = SEAGAME_BUILD_DIR "/demo") {
     TestDir dir;
     std::string command = before + " && " + through +
-                          " env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SEAGAME_BUILD_DIR
-                          "/demo' " +
+                          " env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + program + "' " +
                           arguments + " >out.txt 2>err.txt </dev/null";
     int status = std::system(command.c_str());
     Outcome outcome;
@@ -113,8 +113,11 @@ TEST(SdlCommandLine, HelpNamesTheKeysFilesAndEnvironment) {
 TEST(SdlCommandLine, HelpSaysWhenThereIsNoHomeForDebugTxt) {
     if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
         GTEST_SKIP() << "needs root and setpriv, to run as a user without an entry";
-    Outcome got = RunDemo("--help", "true",
-                          "setpriv --reuid=54321 --regid=54321 --clear-groups env -i PATH=/usr/bin:/bin");
+    // That user may not reach into the build's folder (a checkout under /root, say): the program is
+    // copied into the test's own folder, opened to every user.
+    Outcome got =
+        RunDemo("--help", "chmod 755 . && cp '" SEAGAME_BUILD_DIR "/demo' demo && chmod 755 demo",
+                "setpriv --reuid=54321 --regid=54321 --clear-groups env -i PATH=/usr/bin:/bin", "./demo");
     EXPECT_EQ(got.status, 0) << got.err;
     EXPECT_NE(got.out.find("writes no debug.txt: there is no home folder to keep it in"), std::string::npos)
         << got.out;
