@@ -80,7 +80,7 @@ install uninstall: export DESTDIR := $(DESTDIR)
 install: setup-run
 	@$(Q) step "install under $${DESTDIR}$${PREFIX}" build/install.log sh -c 'cmake -S . -B build \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$$PREFIX" && \
-		cmake --build build -j $(JOBS) --target demo assets manpage devel && cmake --install build'
+		cmake --build build -j $(JOBS) --target packaged && cmake --install build'
 
 uninstall:
 	@$(Q) step "uninstall" build/uninstall.log cmake --build build --target uninstall

@@ -5,7 +5,7 @@
 # "Couldn't LoadPalette", then "Frame Rate" after Escape. Each box's title bar is held against the
 # title bar of a window far wider than its title (an xmessage with the same title): the window
 # manager draws the same title there whole, so a box whose title is cut ("Couldn...itmap") shows
-# fewer of the title's white pixels. Screenshots of each box are left in BUILD_DIR/box-test/.
+# fewer of the title's white pixels; tools/scenecheck counts them. Screenshots of each box are left in BUILD_DIR/box-test/.
 set -u
 build=$(cd "${1:?usage: box_window.sh BUILD_DIR}" && pwd)
 out="$build/box-test"
@@ -32,15 +32,16 @@ end() {
 }
 trap end EXIT
 
-for tool in Xvfb openbox xdotool xwininfo xprop xmessage import convert; do
+for tool in Xvfb openbox xdotool xwininfo xprop xmessage import; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
 done
 [ -x "$build/demo" ] || fail "no demo in $build"
+[ -x "$build/scenecheck" ] || fail "no scenecheck in $build"
 [ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
 
-# title_whites ID NAME: the white pixels of the title bar of window ID (the text of an active
-# window's title in openbox's theme), from a screenshot kept as NAME.png.
-title_whites() {
+# title_bar ID NAME: a screenshot of the title bar of window ID (an active window's title is white in
+# openbox's theme), kept as NAME.ppm for scenecheck.
+title_bar() {
   local id=$1 x y w extents left right top
   x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print $4 }')
   y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ { print $4 }')
@@ -48,9 +49,8 @@ title_whites() {
   extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | awk -F' = ' '{ print $2 }' | tr -d ' ')
   IFS=, read -r left right top _ <<<"$extents"
   [ -n "${top:-}" ] && [ "$top" -gt 0 ] || fail "window $id has no title bar (frame extents '$extents')"
-  import -window root -crop "$((w + left + right))x${top}+$((x - left))+$((y - top))" +repage "$out/$2.png" ||
+  import -window root -crop "$((w + left + right))x${top}+$((x - left))+$((y - top))" +repage -depth 8 "$out/$2.ppm" ||
     fail "no screenshot $2"
-  convert "$out/$2.png" -fx '(r > 0.9 && g > 0.9 && b > 0.9) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
 }
 
 # activate ID: gives window ID the focus, so that its title bar is drawn as the active one's.
@@ -61,12 +61,12 @@ activate() {
 
 # check_box TITLE: the box called TITLE is up and its title is drawn whole; then it is answered.
 check_box() {
-  local title=$1 name box shown whole reference
+  local title=$1 name box reference line
   name=$(echo "$title" | tr -c 'A-Za-z0-9\n' '-')
   box=$(wait_box "$title")
   [ -n "$box" ] || fail "no box \"$title\""
   activate "$box"
-  shown=$(title_whites "$box" "$name-box")
+  title_bar "$box" "$name-box"
   import -window root "$out/$name-screen.png"
   xmessage -title "$title" -geometry 1000x60+0+600 "the same title, with room for it" &
   reference_pid=$!
@@ -78,14 +78,12 @@ check_box() {
   done
   [ -n "$reference" ] || fail "no xmessage window to compare \"$title\" with"
   activate "$reference"
-  whole=$(title_whites "$reference" "$name-whole")
+  title_bar "$reference" "$name-whole"
   kill "$reference_pid" && wait "$reference_pid" 2>/dev/null
   reference_pid=""
-  echo "\"$title\": $shown of the title's $whole white pixels shown, box $(xwininfo -id "$box" | awk '/Width:/ { print $2 }') wide"
-  [ "$whole" -gt 50 ] || fail "the title \"$title\" drew no text to compare with ($whole white pixels)"
-  # The same title in the same font: the same pixels, give or take the title's place in the bar.
-  [ "$((shown * 100))" -ge "$((whole * 97))" ] ||
-    fail "the box \"$title\" shows $shown of its title's $whole white pixels: its title is cut (see $out/$name-box.png)"
+  line=$("$build/scenecheck" titlebar "$out/$name-box.ppm" "$out/$name-whole.ppm") ||
+    fail "the box \"$title\": ${line:-scenecheck could not judge it} (see $out/$name-box.ppm)"
+  echo "\"$title\": $line, box $(xwininfo -id "$box" | awk '/Width:/ { print $2 }') wide"
   activate "$box"
   xdotool key Return
   for _ in $(seq 50); do

@@ -64,7 +64,6 @@ echo "pkg-config --cflags --libs sea-scroll: built with g++"
 
 # Each runs: its first frame in a window, then Escape; without Xvfb, a few seconds on the dummy
 # driver. run NAME PROGRAM [ARGUMENT...]
-yellow='(r>0.6 && g>0.5 && b<0.45) ? 1 : 0'
 run() {
   local name=$1
   shift
@@ -81,18 +80,17 @@ run() {
   for _ in $(seq 20); do
     sleep 0.5
     kill -0 "$demo_pid" 2>/dev/null || fail "$name: the template ended at once: $(cat "$work/run-$name/out.txt")"
-    import -window root "$work/run-$name/shot.png" 2>/dev/null || continue
-    ball=$(pixel_box "$work/run-$name/shot.png" "$yellow")
-    [ "$ball" = 31x31+305+225 ] && break
+    import -window root -depth 8 "$work/run-$name/shot.ppm" 2>/dev/null || continue
+    ball=$("$build/scenecheck" ball "$work/run-$name/shot.ppm" 305 225) && break
   done
-  [ "$ball" = 31x31+305+225 ] || fail "$name: no ball at 305,225 in its window (yellow box: '$ball')"
+  "$build/scenecheck" ball "$work/run-$name/shot.ppm" 305 225 >/dev/null || fail "$name: no ball at 305,225 in its window (${ball:-no screenshot})"
   xdotool key Escape
   wait_exit 10
   [ "$status" = 0 ] || fail "$name: after Escape the status is '$status': $(cat "$work/run-$name/out.txt")"
   demo_pid=""
   echo "$name: showed its first frame, ended on Escape with status 0"
 }
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v convert >/dev/null; then
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null && [ -x "$build/scenecheck" ]; then
   start_xvfb 640x480x24
   xdotool mousemove 320 240
 fi

@@ -24,12 +24,12 @@ fail() {
 . "$(dirname "$0")/support/xtest.sh"
 trap cleanup EXIT
 
-for tool in Xvfb xdotool import convert compare sox; do
+for tool in Xvfb xdotool import convert sox; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
 done
 game="$build/flotsam/flotsam"
 [ -x "$game" ] && [ -f "$build/flotsam/sky.bmp" ] || fail "no game and files in $build/flotsam"
-[ -x "$build/flotsam_frames" ] || fail "no flotsam_frames in $build"
+[ -x "$build/flotsam_frames" ] && [ -x "$build/scenecheck" ] || fail "no flotsam_frames or scenecheck in $build"
 
 # Its own answers to --help and --version, with the folder it found its files in.
 help=$(cd "$work" && "$game" --help) || fail "--help failed"
@@ -47,7 +47,6 @@ shot() {
   import -window root "$out/$1.png" || fail "no screenshot $1"
   convert "$out/$1.png" -depth 8 "$out/$1.ppm" || fail "cannot convert $1"
 }
-differ() { compare -metric AE "$out/$1.ppm" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'; }
 # scene NAME: "boat X steps S differences N" for the screenshot NAME, a round with score 0 and 3 lives.
 scene() { (cd "$work/files" && "$build/flotsam_frames" scene "$out/$1.ppm" 0 3); }
 field() { awk -v k="$2" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"$1"; }
@@ -64,11 +63,11 @@ same=""
 for _ in $(seq 50); do
   kill -0 "$demo_pid" 2>/dev/null || fail "the game ended before showing its title"
   shot title
-  same=$(differ title "$out/title-expected.ppm")
-  [ "$same" = 0 ] && break
+  same=$("$build/scenecheck" same "$out/title.ppm" "$out/title-expected.ppm") && break
   sleep 0.2
 done
-[ "$same" = 0 ] || fail "the title differs from the test host's in $same pixels (see $out/title.png)"
+"$build/scenecheck" same "$out/title.ppm" "$out/title-expected.ppm" >/dev/null ||
+  fail "the title is not the test host's: ${same:-no screenshot to judge} (see $out/title.png)"
 [ -n "$(xdotool search --name '^Flotsam$' 2>/dev/null)" ] || fail "no window titled Flotsam"
 [ -n "$(xdotool search --classname '^flotsam$' 2>/dev/null)" ] || fail "no window of the class flotsam"
 echo "title: exactly the test host's, in a window titled Flotsam"

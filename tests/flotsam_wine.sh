@@ -38,11 +38,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool xwininfo import convert compare wine wineserver wineboot; do
+for tool in Xvfb xdotool xwininfo import convert wine wineserver wineboot; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -f "$game/flotsam.exe" ] && [ -f "$game/sky.bmp" ] || fail "no flotsam.exe and its files in $game"
-[ -x "$build/flotsam_frames" ] || fail "no flotsam_frames in $build"
+[ -x "$build/flotsam_frames" ] && [ -x "$build/scenecheck" ] || fail "no flotsam_frames or scenecheck in $build"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "making the Wine prefix in $WINEPREFIX"
@@ -71,16 +71,16 @@ shoot() { import -window root -depth 8 "$out/$1.png" 2>/dev/null && convert "$ou
 scene() { (cd "$work/files" && "$build/flotsam_frames" scene "$out/$1.ppm" 0 3); }
 field() { awk -v k="$2" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"$1"; }
 
-differ=""
+same=""
 for _ in $(seq 150); do
   kill -0 "$demo_pid" 2>/dev/null || fail "the game ended before showing its title"
   if shoot title; then
-    differ=$(compare -metric AE "$out/title.ppm" "$out/title-expected.ppm" null: 2>&1)
-    [ "$differ" = "0" ] && break
+    same=$("$build/scenecheck" same "$out/title.ppm" "$out/title-expected.ppm") && break
   fi
   sleep 0.2
 done
-[ "$differ" = "0" ] || fail "the title differs from the test host's in $differ pixels (see $out)"
+"$build/scenecheck" same "$out/title.ppm" "$out/title-expected.ppm" >/dev/null ||
+  fail "the title is not the test host's: ${same:-no screenshot to judge} (see $out)"
 echo "title: exactly the test host's"
 
 xdotool mousemove 320 240

@@ -70,7 +70,12 @@ grep -qF "$last" "$copyright" || fail "the copyright file does not hold the lice
 
 # lintian, everything shown: no tag but those overridden. Each override is said why, on the lines
 # above it.
-tags=$(lintian -i -I --pedantic "$deb" "$dbgsym" "$dev" 2>&1 | grep -E '^[EWIPX]: ')
+# The game's packages and the development package are checked side by side, for time; the -dbgsym
+# package beside the game's, where its doc folder links to.
+lintian -i -I --pedantic "$deb" "$dbgsym" >"$work/game.lintian" 2>&1 &
+lintian -i -I --pedantic "$dev" >"$work/dev.lintian" 2>&1 &
+wait
+tags=$(cat "$work/game.lintian" "$work/dev.lintian" | grep -E '^[EWIPX]: ')
 [ -z "$tags" ] || fail "lintian tags:
 $tags"
 for overrides in "$source"/debian/*lintian-overrides; do

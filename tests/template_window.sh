@@ -26,17 +26,12 @@ fail() {
 . "$(dirname "$0")/support/xtest.sh"
 trap cleanup EXIT
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (make test installs it)"; exit 77; }
 done
 [ -x "$program" ] || fail "no template in $build/examples/template"
+[ -x "$build/scenecheck" ] || fail "no scenecheck in $build"
 [ -f "$build/examples/template/game/sea.bmp" ] || fail "no game files beside the template"
-
-shot() { import -window root "$out/$1.png" || fail "no screenshot $1"; }
-count() { convert "$1" -fx "$2" -format '%[fx:round(mean*w*h)]' info: | awk '{ printf "%d", $1 }'; }
-yellow='(r>0.6 && g>0.5 && b<0.45) ? 1 : 0'
-white='(r>0.9 && g>0.9 && b>0.9) ? 1 : 0'
-blue='(b>0.25 && b>r+0.1) ? 1 : 0'
 
 # A screen of the game's own size: full screen, it is shown 1:1.
 start_xvfb 640x480x24
@@ -57,22 +52,15 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window within 10 s"
-start=31x31+305+225
-ball=""
+# The game shows its first frame a moment after its window: screenshots until the ball is there.
 for _ in $(seq 5); do
   sleep 0.5
   shot first
-  ball=$(pixel_box "$out/first.png" "$yellow")
-  [ "$ball" = $start ] && break
+  "$build/scenecheck" ball "$out/first.ppm" 305 225 >/dev/null && break
 done
-[ "$ball" = $start ] || fail "the ball is not at 305,225 in the first frame (yellow box: '$ball')"
-text=$(pixel_box "$out/first.png" "$white")
-[[ $text =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no white text in the first frame"
-[ "${BASH_REMATCH[3]}" -ge 152 ] && [ "${BASH_REMATCH[4]}" -ge 16 ] &&
-  [ $((BASH_REMATCH[3] + BASH_REMATCH[1])) -le 496 ] && [ $((BASH_REMATCH[4] + BASH_REMATCH[2])) -le 32 ] ||
-  fail "the white text is at $text, not within 344x16+152+16"
-[ "$(count "$out/first.png" "$blue")" -gt 250000 ] || fail "the first frame does not show the sea"
-echo "first frame: ball $ball, text $text"
+judge ball first 305 225
+judge text first 152 16 344 16
+judge sea first 250000
 
 # The right arrow, held for about half a second: the ball moves right by 2 pixels a frame, and
 # keeps its row.
@@ -81,11 +69,7 @@ sleep 0.5
 xdotool keyup Right
 sleep 0.3
 shot moved
-moved=$(pixel_box "$out/moved.png" "$yellow")
-[[ $moved =~ ^31x31\+([0-9]+)\+225$ ]] || fail "after the right arrow the ball is at '$moved', not on row 225"
-dx=$((BASH_REMATCH[1] - 305))
-[ "$dx" -ge 10 ] && [ $((dx % 2)) -eq 0 ] || fail "the right arrow moved the ball by $dx pixels"
-echo "after the right arrow: ball $moved, moved $dx pixels"
+judge right first moved 10
 
 xdotool key Escape
 wait_exit 10

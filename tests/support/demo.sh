@@ -37,24 +37,6 @@ done
 [ -x "$build/scenecheck" ] || fail "no scenecheck in $build"
 [ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
 
-# shot NAME: a screenshot of the whole screen, $out/NAME.ppm, for scenecheck.
-shot() { import -window root -depth 8 "$out/$1.ppm" || fail "no screenshot $1"; }
-# judge CHECK ARGS...: scenecheck's verdict (screenshots named without folder or .ppm); says its
-# line, and fails with it.
-judge() {
-  local check=$1 args=() arg line
-  shift
-  for arg in "$@"; do
-    case $arg in
-      [0-9]*) args+=("$arg") ;;
-      *) args+=("$out/$arg.ppm") ;;
-    esac
-  done
-  line=$("$build/scenecheck" "$check" "${args[@]}")
-  local verdict=$?
-  echo "$check ($*): $line"
-  [ $verdict -eq 0 ] || fail "$check ($*): ${line:-scenecheck could not judge it}"
-}
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 now() { date +%s.%N; }
 # Per cent of one core the process used over the next $2 seconds.

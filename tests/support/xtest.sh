@@ -1,6 +1,7 @@
 # xtest.sh -- what the real-window tests share, sourced by them: an X server on a display number of
 # its own choosing, a window looked up by its name, a box answered, the program's end waited for.
-# The test sets work (its scratch folder) and demo_pid, and defines fail.
+# The test sets work (its scratch folder) and demo_pid, and defines fail. Screenshots are taken
+# with shot and judged by the build's tools/scenecheck with judge: the shell only takes them.
 
 # cleanup: what a test ends with (trap cleanup EXIT): its demo, window manager and X server
 # stopped, its scratch folder removed.
@@ -63,6 +64,22 @@ wait_exit() {
   done
 }
 
-# pixel_box SHOT FX: the bounding box (WxH+X+Y) of the pixels of a screenshot that pass an fx test,
-# such as '(r>0.6 && g>0.5 && b<0.45) ? 1 : 0'.
-pixel_box() { convert "$1" -fx "$2" -format '%@' info: 2>/dev/null; }
+# shot NAME: a screenshot of the whole screen, $out/NAME.ppm (the test sets out and build), for
+# scenecheck.
+shot() { import -window root -depth 8 "$out/$1.ppm" || fail "no screenshot $1"; }
+# judge CHECK ARGS...: scenecheck's verdict (screenshots named without folder or .ppm); says its
+# line, and fails with it.
+judge() {
+  local check=$1 args=() arg line
+  shift
+  for arg in "$@"; do
+    case $arg in
+      [0-9]*) args+=("$arg") ;;
+      *) args+=("$out/$arg.ppm") ;;
+    esac
+  done
+  line=$("$build/scenecheck" "$check" "${args[@]}")
+  local verdict=$?
+  echo "$check ($*): $line"
+  [ $verdict -eq 0 ] || fail "$check ($*): ${line:-scenecheck could not judge it}"
+}

@@ -19,6 +19,9 @@ bool IsTitleRed(uint32_t rgb) {
 bool IsSeaBlue(uint32_t rgb) {
     return Blue(rgb) > 0.25 && Blue(rgb) > Red(rgb) + 0.1;
 }
+bool IsTitleWhite(uint32_t rgb) {
+    return Red(rgb) > 0.9 && Green(rgb) > 0.9 && Blue(rgb) > 0.9;
+}
 
 long Count(const Screenshot& shot, bool (*is)(uint32_t)) {
     long n = 0;
@@ -56,6 +59,16 @@ Verdict JudgeTitleText(const Screenshot& shot, long least) {
 
 Verdict JudgeSea(const Screenshot& shot, long least) {
     return AtLeast("sea", Count(shot, IsSeaBlue), least);
+}
+
+Verdict JudgeTitleBar(const Screenshot& bar, const Screenshot& whole) {
+    long shown = Count(bar, IsTitleWhite), all = Count(whole, IsTitleWhite);
+    if (all <= 50)
+        return {false, "title bar: the whole title shows " + std::to_string(all) +
+                           " white pixels, more than 50 wanted"};
+    // The same title in the same font: the same pixels, give or take the title's place in its bar.
+    return {shown * 100 >= all * 97, "title bar: " + std::to_string(shown) + " of the whole title's " +
+                                         std::to_string(all) + " white pixels, at least 97 % wanted"};
 }
 
 Verdict JudgeStill(const Screenshot& before, const Screenshot& after) {

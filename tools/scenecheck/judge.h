@@ -15,6 +15,9 @@ struct Verdict {
 Verdict JudgeTitleText(const Screenshot& shot, long least);
 // The sea: at least least pixels of its blue (blue over 25 % and over red by more than 10 %).
 Verdict JudgeSea(const Screenshot& shot, long least);
+// A window's title bar against the same title drawn in a bar with room for it: at least 97 % of the
+// whole title's white pixels (each channel over 90 %), and the whole title more than 50 of them.
+Verdict JudgeTitleBar(const Screenshot& bar, const Screenshot& whole);
 // Two screenshots of a scene that must not have moved between them: no pixel differs.
 Verdict JudgeStill(const Screenshot& before, const Screenshot& after);
 // Two screenshots of a scene that must have moved: some pixel differs.

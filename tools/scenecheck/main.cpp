@@ -9,6 +9,11 @@
 //   scenecheck same SHOT EXPECTED      the screenshot is the expected picture, pixel for pixel
 //   scenecheck scene SHOT              the screenshot (640 by 480) is exactly one frame of the running
 //                                      scene drawn from the assets in the working directory
+//   scenecheck titlebar BAR WHOLE      a window's title bar shows its title whole: as many of its white
+//                                      pixels as the same title in a bar with room for it (97 %)
+//   scenecheck ball SHOT X Y           the template's ball (31 by 31) has its corner at X, Y
+//   scenecheck right BEFORE AFTER LEAST  the ball moved right on its rows, by LEAST or more, evenly
+//   scenecheck text SHOT X Y W H       the white text lies inside the W by H box at X, Y
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,33 +21,41 @@
 #include <string>
 
 #include "tools/scenecheck/judge.h"
+#include "tools/scenecheck/places.h"
 #include "tools/scenecheck/scene.h"
 
 namespace {
 
-// A check: its name, its arguments after the name (screenshots, then an optional or required
-// count) and how it is judged from them.
+// A check: its name, its arguments after the name (screenshots, then numbers, the last of which
+// may be left out for its default) and how it is judged from them.
 struct Check {
     const char* name;
     const char* usage;
     int shots;    // screenshots it reads
-    bool counts;  // a count follows them
-    long least;   // the count when none is given; -1: one must be given
-    Verdict (*one)(const Screenshot&, long);
-    Verdict (*two)(const Screenshot&, const Screenshot&);
+    int numbers;  // numbers that follow them
+    long least;   // the last number when it is left out; -1: it must be given
+    Verdict (*judge)(const Screenshot* shots, const long* numbers);
 };
 
-Verdict Scene(const Screenshot& shot, long) {
-    return JudgeScene(shot);
-}
-
 const Check kChecks[] = {
-    {"title", "SHOT [LEAST]", 1, true, 500, JudgeTitleText, nullptr},
-    {"sea", "SHOT LEAST", 1, true, -1, JudgeSea, nullptr},
-    {"still", "BEFORE AFTER", 2, false, 0, nullptr, JudgeStill},
-    {"moved", "BEFORE AFTER", 2, false, 0, nullptr, JudgeMoved},
-    {"same", "SHOT EXPECTED", 2, false, 0, nullptr, JudgeSame},
-    {"scene", "SHOT", 1, false, 0, Scene, nullptr},
+    {"title", "SHOT [LEAST]", 1, 1, 500,
+     [](const Screenshot* s, const long* n) { return JudgeTitleText(s[0], n[0]); }},
+    {"sea", "SHOT LEAST", 1, 1, -1, [](const Screenshot* s, const long* n) { return JudgeSea(s[0], n[0]); }},
+    {"still", "BEFORE AFTER", 2, 0, -1,
+     [](const Screenshot* s, const long*) { return JudgeStill(s[0], s[1]); }},
+    {"moved", "BEFORE AFTER", 2, 0, -1,
+     [](const Screenshot* s, const long*) { return JudgeMoved(s[0], s[1]); }},
+    {"same", "SHOT EXPECTED", 2, 0, -1,
+     [](const Screenshot* s, const long*) { return JudgeSame(s[0], s[1]); }},
+    {"scene", "SHOT", 1, 0, -1, [](const Screenshot* s, const long*) { return JudgeScene(s[0]); }},
+    {"titlebar", "BAR WHOLE", 2, 0, -1,
+     [](const Screenshot* s, const long*) { return JudgeTitleBar(s[0], s[1]); }},
+    {"ball", "SHOT X Y", 1, 2, -1,
+     [](const Screenshot* s, const long* n) { return JudgeBall(s[0], n[0], n[1]); }},
+    {"right", "BEFORE AFTER LEAST", 2, 1, -1,
+     [](const Screenshot* s, const long* n) { return JudgeRight(s[0], s[1], n[0]); }},
+    {"text", "SHOT X Y W H", 1, 4, -1,
+     [](const Screenshot* s, const long* n) { return JudgeText(s[0], n[0], n[1], n[2], n[3]); }},
 };
 
 int Usage() {
@@ -51,12 +64,12 @@ int Usage() {
     return 2;
 }
 
-// A count of pixels: a whole number from 0 on, or -1.
-long ReadCount(const char* text) {
+// A number of pixels: a whole number from 0 on, or -1.
+long ReadNumber(const char* text) {
     errno = 0;
     char* end = nullptr;
     long n = std::strtol(text, &end, 10);
-    return errno || end == text || *end || n < 0 ? -1 : n;
+    return errno || end == text || *end || n < 0 || n > 1000000000 ? -1 : n;
 }
 
 }  // namespace
@@ -70,14 +83,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scenecheck: no check '%s'\n", argv[1]);
         return Usage();
     }
-    int given = argc - 2;
-    bool countGiven = check->counts && given == check->shots + 1;
-    if (given != check->shots && !countGiven) return Usage();
-    if (check->counts && !countGiven && check->least < 0) return Usage();
-    long least = countGiven ? ReadCount(argv[2 + check->shots]) : check->least;
-    if (least < 0) {
-        std::fprintf(stderr, "scenecheck: '%s' is no count of pixels\n", argv[2 + check->shots]);
-        return 2;
+    int given = argc - 2 - check->shots;
+    bool lastLeftOut = check->numbers > 0 && check->least >= 0 && given == check->numbers - 1;
+    if (given != check->numbers && !lastLeftOut) return Usage();
+    long numbers[4] = {0, 0, 0, 0};
+    for (int i = 0; i < check->numbers; i++) {
+        if (lastLeftOut && i == check->numbers - 1) {
+            numbers[i] = check->least;
+            continue;
+        }
+        const char* text = argv[2 + check->shots + i];
+        numbers[i] = ReadNumber(text);
+        if (numbers[i] < 0) {
+            std::fprintf(stderr, "scenecheck: '%s' is no number of pixels\n", text);
+            return 2;
+        }
     }
 
     Screenshot shots[2];
@@ -88,7 +108,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    Verdict verdict = check->one ? check->one(shots[0], least) : check->two(shots[0], shots[1]);
+    Verdict verdict = check->judge(shots, numbers);
     std::printf("%s\n", verdict.line.c_str());
     return verdict.pass ? 0 : 1;
 }
