@@ -231,8 +231,8 @@ TEST(Pacing, TheInputIsReadAMeasuredMarginBeforeEachDeadlineAndNoFrameMisses) {
 
 // A frame longer to make than the period leaves the margin as wide as the period: the next frame
 // starts as soon as the last is shown, never before, and quicker frames after it do not undo that
-// at once (the longest making is the longest of the last second or two).
-TEST(Pacing, ASlowFrameWidensTheMarginForAWhile) {
+// at once (the longest making is the longest of the last second or two); a frame held up is not slow.
+TEST(Pacing, ASlowFrameWidensTheMarginForAWhileAndAPauseDoesNot) {
     FramePacer pacer;
     PacerSchedule(pacer, kStart);
     PacerPresented(pacer, kStart + 500);
@@ -253,6 +253,12 @@ TEST(Pacing, ASlowFrameWidensTheMarginForAWhile) {
         next = PacerNextStart(pacer);
     }
     EXPECT_LT(PacerDeadline(pacer, pacer.frames + 1) - next, 3000u);
+    // A frame held up for a second (the title waiting for its key, a pause) was not slow to make:
+    // the margin stays as narrow.
+    PacerSchedule(pacer, next + 1000000);
+    PacerPresented(pacer, pacer.showAt + 500);
+    next = PacerNextStart(pacer);
+    EXPECT_LT(PacerDeadline(pacer, pacer.frames + 1) - next, 3000u) << "a pause widened the margin";
 }
 
 // A display that shows frames only at its own times (a browser's animation frames) shows one later

@@ -53,7 +53,7 @@ uint64_t PacerPeriod(const FramePacer& pacer) {
 
 uint64_t PacerSchedule(FramePacer& pacer, uint64_t now) {
     if (pacer.rate == 0) return now;
-    if (pacer.begun && now >= pacer.begun) Note(pacer.making, now - pacer.begun, pacer.rate);
+    uint64_t begun = pacer.begun;
     pacer.begun = 0;
     pacer.shownDone = 0;
     if (!pacer.started) {
@@ -66,8 +66,11 @@ uint64_t PacerSchedule(FramePacer& pacer, uint64_t now) {
     uint32_t n = pacer.frames + 1;
     while (PacerDeadline(pacer, n) < now + lead && n <= pacer.frames + kMissedPeriods) n++;
     if (PacerDeadline(pacer, n) < now + lead) {
+        // Held up, not slow: the time since the start was no frame's making.
         Restart(pacer, now + lead);
         n = 0;
+    } else if (begun && now >= begun) {
+        Note(pacer.making, now - begun, pacer.rate);
     }
     pacer.frames = n;
     uint64_t deadline = PacerDeadline(pacer, n);

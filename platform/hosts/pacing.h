@@ -43,7 +43,7 @@ uint64_t PacerPeriod(const FramePacer& pacer);
 // its deadline, so that the picture is there at the deadline. A frame that misses its deadline is
 // shown at the next one, so that the timeline keeps its phase; one later than that (after a pause, a
 // box, the title) starts the timeline again from now. Also notes how long the frame took since its
-// start.
+// start, unless it was held up like that.
 uint64_t PacerSchedule(FramePacer& pacer, uint64_t now);
 
 // The show of the frame last scheduled was done at now: notes what showing costs, for the margin,
