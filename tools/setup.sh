@@ -13,7 +13,7 @@ for what in "$@"; do
     run) wanted+=("${build[@]}") ;;
     # The window test's X server needs the core fonts: without them SDL can show no message box.
     test) wanted+=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base openbox xdotool x11-utils imagemagick sox clang-format) ;;
-    bench) wanted+=("${build[@]}" libbenchmark-dev libx11-dev libxext-dev xvfb xauth xdotool) ;;
+    bench) wanted+=("${build[@]}" libbenchmark-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev xvfb xauth xdotool) ;;
     fuzz) wanted+=("${build[@]}" clang libclang-rt-14-dev libgtest-dev) ;;
     windows) wanted+=("${build[@]}" mingw-w64) ;;
     # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file to spot programs.
