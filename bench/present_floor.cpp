@@ -3,7 +3,8 @@
 // demo does (the sea scrolling, the ship colour-keyed where the arrow keys steer it, a keyed band
 // scrolling across the top), expands the 640 by 480 frame through its palette and scales it
 // nearest-neighbour straight into one of two X shared-memory images covering the screen (or a
-// window), letterboxed as the demo letterboxes, and puts it. Two images and the server's completion
+// window), letterboxed as the demo letterboxes (at a whole multiple, one lookup for each frame pixel's
+// run of screen columns; a repeated row copied), and puts it. Two images and the server's completion
 // events let a frame be drawn while the last is still being put, with no round trip per frame.
 //
 // usage: present_floor WIDTH HEIGHT SECONDS [window|full] [DATA]
@@ -188,8 +189,11 @@ int main(int argc, char** argv) {
 
     int x0, y0, fw, fh;
     Letterbox(width, height, &x0, &y0, &fw, &fh);
+    // A whole multiple writes each frame pixel's lookup that many times; any other scale takes each
+    // screen column's source from a table, which costs less than a run of varying length would.
     std::vector<int> column((size_t)fw);
     for (int x = 0; x < fw; x++) column[x] = (int)((2 * (int64_t)x + 1) * kFrameWidth / (2 * (int64_t)fw));
+    int whole = fw % kFrameWidth == 0 ? fw / kFrameWidth : 0;
     std::vector<uint8_t> frame((size_t)kFrameWidth * kFrameHeight);
     const uint32_t* palette = ship.palette;
     int shipX = 10, shipY = 10, seaOffset = 0, bandOffset = 0;
@@ -245,7 +249,18 @@ int main(int argc, char** argv) {
             }
             lastSource = source;
             const uint8_t* src = &frame[(size_t)source * kFrameWidth];
-            for (int x = 0; x < fw; x++) row[x] = palette[src[column[x]]];
+            if (whole == 1) {
+                for (int x = 0; x < kFrameWidth; x++) row[x] = palette[src[x]];
+            } else if (whole == 2) {
+                for (int x = 0; x < kFrameWidth; x++) row[2 * x] = row[2 * x + 1] = palette[src[x]];
+            } else if (whole == 3) {
+                for (int x = 0; x < kFrameWidth; x++)
+                    row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = palette[src[x]];
+            } else if (whole > 3) {
+                for (int x = 0; x < kFrameWidth; x++) std::fill_n(row + whole * x, whole, palette[src[x]]);
+            } else {
+                for (int x = 0; x < fw; x++) row[x] = palette[src[column[x]]];
+            }
         }
         XShmPutImage(display, win, gc, image, x0, y0, x0, y0, fw, fh, True);
         buffer.busy = true;
