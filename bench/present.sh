@@ -64,6 +64,19 @@ run_demo() {
     'BEGIN { printf "%s %.1f %d %d %d", t, (f > 0 ? (b - a) / 1000 / f : 0), r, n, f }'
 }
 
+# run_floor WIDTH HEIGHT MODE: the floor's CPU per frame shown; a run that could not reach the X
+# server (seen once in a while just after another's server went away) is tried again.
+run_floor() {
+  local us=""
+  for _ in 1 2 3; do
+    us=$("$build/present_floor" "$1" "$2" "$seconds" "$3" "$work/game" | awk '$1 > 0 { print $1 }')
+    [ -n "$us" ] && break
+    sleep 0.5
+  done
+  [ -n "$us" ] || fail "the floor program did not run at $1x$2"
+  echo "$us"
+}
+
 # The floor's time from exec to its first frame on screen, for start_to_title beside the demo's.
 floor_first_frame() {
   local line pid
@@ -104,7 +117,7 @@ for size in 640x480:window 1024x768 1920x1080 3840x2160; do
   declare -A us=() ratio=() titles=() mb=() threads=()
   floors=() firsts=()
   for _ in $(seq "$reps"); do
-    floor=$("$build/present_floor" "$width" "$height" "$seconds" "$mode" "$work/game" | awk '{ print $1 }')
+    floor=$(run_floor "$width" "$height" "$mode") || exit 1
     floors+=("$floor")
     [ $windowed = 0 ] && firsts+=("$(floor_first_frame "$width" "$height")")
     for render in chosen software gpu; do
