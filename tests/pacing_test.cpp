@@ -53,7 +53,7 @@ TEST(Pacing, QuickFramesAreShownOnAFixedTimelineAThousandthFasterThanTheRate) {
     EXPECT_EQ(PacerPeriod(pacer), 16650u) << "1e6 / 60.06 us";
 }
 
-TEST(Pacing, AMissedFrameIsShownAtTheNextDeadlineAndTheTimelineKeepsItsPhase) {
+TEST(Pacing, ALateFrameIsShownAtOnceOrAtTheNextDeadlineAndTheTimelineKeepsItsPhase) {
     const uint64_t period = 1000000000 / 60060;
     struct Case {
         const char* name;
@@ -62,7 +62,8 @@ TEST(Pacing, AMissedFrameIsShownAtTheNextDeadlineAndTheTimelineKeepsItsPhase) {
         bool timelineKept;  // whether frames 3 and 4 are still on the first timeline
     } cases[] = {
         {"on time", 10000, Exact(0, 60, 2), true},
-        {"2 ms late: the next deadline", 18000, Exact(0, 60, 3), true},
+        {"1.35 ms late, within a quarter period: at once", 18000, Exact(0, 60, 1) + 18000, true},
+        {"6 ms late: the next deadline", Exact(0, 60, 1) + 6000, Exact(0, 60, 3), true},
         {"a period late: the one after", Exact(0, 60, 2) + 100, Exact(0, 60, 4), true},
         {"100 ms late: a new timeline from it", 100000, Exact(0, 60, 1) + 100000, false},
     };
@@ -72,7 +73,7 @@ TEST(Pacing, AMissedFrameIsShownAtTheNextDeadlineAndTheTimelineKeepsItsPhase) {
         EXPECT_EQ(shown[1], kStart + period) << c.name;
         EXPECT_EQ(shown[2], kStart + c.shownAt) << c.name;
         // No burst after a late frame: one period to the next, on the timeline it now keeps.
-        for (size_t i = 3; i < shown.size(); i++) {
+        for (size_t i = 4; i < shown.size(); i++) {
             uint64_t step = shown[i] - shown[i - 1];
             EXPECT_TRUE(step == period || step == period + 1)
                 << c.name << ": frame " << i << " came " << step;
@@ -213,8 +214,9 @@ TEST(Pacing, TheInputIsReadAMeasuredMarginBeforeEachDeadlineAndNoFrameMisses) {
             EXPECT_EQ(run.restarts, 0) << model.Name() << ", phase " << phase;
             uint64_t longest = model.vary ? 3000 : model.making;
             uint64_t most = longest + longest / 4 + 200 + model.present + 1;
-            // From the third frame on (the first two teach the pacer what frames cost).
-            for (size_t i = 3; i < run.shown.size(); i++) {
+            // From the fourth frame on (the first ones teach the pacer what frames cost, and one of
+            // them may be a little late).
+            for (size_t i = 4; i < run.shown.size(); i++) {
                 ASSERT_EQ(run.number[i], run.number[i - 1] + 1)
                     << model.Name() << ", phase " << phase << ": frame " << i << " missed its deadline";
                 uint64_t step = run.shown[i] - run.shown[i - 1];

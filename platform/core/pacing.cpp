@@ -64,8 +64,11 @@ uint64_t PacerSchedule(FramePacer& pacer, uint64_t now) {
     }
     uint64_t lead = Lead(pacer);
     uint32_t n = pacer.frames + 1;
-    while (PacerDeadline(pacer, n) < now + lead && n <= pacer.frames + kMissedPeriods) n++;
-    if (PacerDeadline(pacer, n) < now + lead) {
+    // A frame a little late (a quarter period at most) is shown at once, on the same timeline: that
+    // costs no frame, where waiting would cost a whole one.
+    bool little = PacerDeadline(pacer, n) + PacerPeriod(pacer) / 4 >= now + lead;
+    while (!little && PacerDeadline(pacer, n) < now + lead && n <= pacer.frames + kMissedPeriods) n++;
+    if (!little && PacerDeadline(pacer, n) < now + lead) {
         // Held up, not slow: the time since the start was no frame's making.
         Restart(pacer, now + lead);
         n = 0;

@@ -40,9 +40,10 @@ uint64_t PacerDeadline(const FramePacer& pacer, uint32_t n);
 uint64_t PacerPeriod(const FramePacer& pacer);
 
 // A frame is ready at now: returns the time to show it (now or later), the recent show's cost before
-// its deadline, so that the picture is there at the deadline. A frame that misses its deadline is
-// shown at the next one, so that the timeline keeps its phase; one later than that (after a pause, a
-// box, the title) starts the timeline again from now. Also notes how long the frame took since its
+// its deadline, so that the picture is there at the deadline. A frame at most a quarter period late
+// is shown at once; one later misses its deadline and is shown at the next one; either way the
+// timeline keeps its phase. One later than two periods (after a pause, a box, the title) starts the
+// timeline again from now. Also notes how long the frame took since its
 // start, unless it was held up like that.
 uint64_t PacerSchedule(FramePacer& pacer, uint64_t now);
 
