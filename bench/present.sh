@@ -87,12 +87,15 @@ floor_first_frame() {
 }
 wait_pid() { while kill -0 "$1" 2>/dev/null; do sleep 0.1; done; }
 
-# summary FORMAT VALUES...: "median (lowest-highest)" of the values, each printed with FORMAT.
+# summary FORMAT VALUES...: "median (lowest-highest)" of the values, each printed with FORMAT; a
+# round that measured nothing (no title within 10 s, no frame counted: "none" or 0) is left out and
+# counted after a slash.
 summary() {
   local f=$1
   shift
-  printf '%s\n' "$@" | sort -g | awk -v f="$f" '{ v[NR] = $1 }
-    END { printf f " (" f "-" f ")", v[int((NR + 1) / 2)], v[1], v[NR] }'
+  printf '%s\n' "$@" | awk '$1 + 0 > 0' | sort -g | awk -v f="$f" -v all=$# '{ v[NR] = $1 }
+    END { if (!NR) { printf "none"; exit }
+          printf f " (" f "-" f ")%s", v[int((NR + 1) / 2)], v[1], v[NR], NR < all ? " /" all - NR : "" }'
 }
 
 echo "$reps repetitions of ${seconds} s each, the floor and the demo's paths in turn; cost is CPU per frame shown"
