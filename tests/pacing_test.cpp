@@ -17,6 +17,8 @@
 namespace {
 
 constexpr uint64_t kStart = 5000000;  // microseconds; any point on the clock
+constexpr uint64_t kDrift = 1010;     // periods of the timeline in the time of 1000 at the rate
+constexpr uint64_t kPeriod = 1000000000 / (60 * kDrift);
 
 // Runs frames that each take work[i] microseconds to make (from when the last was shown), and
 // returns when each was shown.
@@ -33,12 +35,12 @@ std::vector<uint64_t> Frames(FramePacer& pacer, const std::vector<uint64_t>& wor
     return shown;
 }
 
-// The exact deadline of frame i of a timeline that began at origin: 1e6 / (rate * 1.001) apart.
+// The exact deadline of frame i of a timeline that began at origin: 1e6 / (rate * 1.01) apart.
 uint64_t Exact(uint64_t origin, uint32_t rate, uint64_t i) {
-    return origin + i * 1000000000 / ((uint64_t)rate * 1001);
+    return origin + i * 1000000000 / ((uint64_t)rate * kDrift);
 }
 
-TEST(Pacing, QuickFramesAreShownOnAFixedTimelineAThousandthFasterThanTheRate) {
+TEST(Pacing, QuickFramesAreShownOnAFixedTimelineAHundredthFasterThanTheRate) {
     for (uint32_t rate : {60u, 120u, 144u, 50u}) {
         FramePacer pacer;
         pacer.rate = rate;
@@ -46,15 +48,15 @@ TEST(Pacing, QuickFramesAreShownOnAFixedTimelineAThousandthFasterThanTheRate) {
         std::vector<uint64_t> shown = Frames(pacer, std::vector<uint64_t>(10 * rate + 1, 1000));
         for (size_t i = 1; i < shown.size(); i++)
             ASSERT_EQ(shown[i], Exact(kStart + 1000, rate, i)) << "rate " << rate << " frame " << i;
-        // 10 s of the rate's frames take 10 ms less: the timeline slides across the millisecond clock.
-        EXPECT_EQ(shown.back() - shown.front(), 9990009u) << "rate " << rate;
+        // 10 s of the rate's frames take 99 ms less: the timeline slides across the millisecond clock.
+        EXPECT_EQ(shown.back() - shown.front(), 9900990u) << "rate " << rate;
     }
     FramePacer pacer;
-    EXPECT_EQ(PacerPeriod(pacer), 16650u) << "1e6 / 60.06 us";
+    EXPECT_EQ(PacerPeriod(pacer), 16501u) << "1e6 / 60.6 us";
 }
 
 TEST(Pacing, ALateFrameIsShownAtOnceOrAtTheNextDeadlineAndTheTimelineKeepsItsPhase) {
-    const uint64_t period = 1000000000 / 60060;
+    const uint64_t period = kPeriod;
     struct Case {
         const char* name;
         uint64_t slow;      // how long frame 2 takes to make
@@ -79,7 +81,7 @@ TEST(Pacing, ALateFrameIsShownAtOnceOrAtTheNextDeadlineAndTheTimelineKeepsItsPha
                 << c.name << ": frame " << i << " came " << step;
         }
         if (c.timelineKept) {
-            uint64_t n = ((shown[4] - kStart) * 60060 + 500000000) / 1000000000;
+            uint64_t n = ((shown[4] - kStart) * 60 * kDrift + 500000000) / 1000000000;
             EXPECT_EQ(shown[4], kStart + Exact(0, 60, n)) << c.name << ": frame 4 left the timeline";
         }
     }
@@ -186,7 +188,7 @@ TEST(Pacing, EveryPhaseOfTheClockGetsSoundCuesAtTheSameRateEveryMinute) {
     const int frames = 3 * 60 * 60 + 1;  // three minutes
     for (const Model& model : kModels) {
         int fewest = 1 << 30, most = 0;
-        for (uint64_t phase = 0; phase < 16650; phase += 150) {
+        for (uint64_t phase = 0; phase < kPeriod; phase += 150) {
             LoopRun run = SceneLoop(kStart + phase, frames, model);
             ASSERT_GE(run.cues.size(), 3u);
             for (size_t minute = 0; minute < 3; minute++) {
@@ -207,7 +209,7 @@ TEST(Pacing, EveryPhaseOfTheClockGetsSoundCuesAtTheSameRateEveryMinute) {
 // making (the longest recent, a quarter more and 0.2 ms) and its show; and still makes its deadline,
 // so every frame is on screen one period after the one before, at every phase and cost.
 TEST(Pacing, TheInputIsReadAMeasuredMarginBeforeEachDeadlineAndNoFrameMisses) {
-    const uint64_t period = 1000000000 / 60060;
+    const uint64_t period = kPeriod;
     for (const Model& model : kModels) {
         for (uint64_t phase = 0; phase < period; phase += 1100) {
             LoopRun run = SceneLoop(kStart + phase, 10 * 60, model);
@@ -267,7 +269,7 @@ TEST(Pacing, ASlowFrameWidensTheMarginForAWhileAndAPauseDoesNot) {
 // than its deadline: the timeline moves there and keeps the display's times, with the next start
 // as far after the frame as it was to be. Shown early or on time, nothing moves.
 TEST(Pacing, AFrameShownLaterByTheDisplayMovesTheTimelineThere) {
-    const uint64_t period = 1000000000 / 60060;
+    const uint64_t period = kPeriod;
     FramePacer pacer;
     PacerSchedule(pacer, kStart);
     uint64_t start = PacerNextStart(pacer);

@@ -8,7 +8,7 @@ namespace {
 constexpr uint32_t kDefaultRate = 60;
 constexpr uint32_t kMaxRate = 1000;
 // The timeline runs this many periods in the time the rate gives for a thousand.
-constexpr uint64_t kDriftPerThousand = 1001;
+constexpr uint64_t kDriftPerThousand = 1010;
 // What a frame keeps for its making before its deadline beyond the longest making of the recent
 // frames: a quarter of that more, and this (microseconds), for a frame a little slower than those
 // and for the caller's sleep waking late.

@@ -29,11 +29,14 @@ struct FramePacer {
     uint64_t shownDone = 0;  // when the caller last said a show was done; 0 when it does not say
 };
 
-// The deadline of frame number n after the origin. The period is a thousandth shorter than the
-// rate's (1e6 / 60.06 us at 60): a real display's refresh drifts against the millisecond clock, and
-// so must the timeline, or frames made at a fixed margin before their deadlines would read that
-// clock at the same few phases for ever (six every 100 ms at 60), and the scene's clock-based sound
-// cues would never come in some runs. Computed whole from n, so that rounding never accumulates.
+// The deadline of frame number n after the origin. The period is a hundredth shorter than the
+// rate's (1e6 / 60.6 us at 60; the scene's frame-rate report still reads 60): a real display's
+// refresh drifts against the millisecond clock, and so must the timeline, or frames made at a fixed
+// margin before their deadlines would read that clock at the same few phases for ever (six every
+// 100 ms at 60), and the scene's clock-based sound cues would never come in some runs. A hundredth
+// carries the readings across a cue's 3 ms in a third of a second, so the cues come every second
+// or two, each a different sound, rather than in bursts a quarter of a minute apart in which the
+// same sound is still playing. Computed whole from n, so that rounding never accumulates.
 uint64_t PacerDeadline(const FramePacer& pacer, uint32_t n);
 
 // The period between deadlines, in whole microseconds (0 when unpaced).
