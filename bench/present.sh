@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# present.sh BUILD_DIR -- the present path's cost, under Xvfb: the demo's CPU per running frame at
+# present.sh BUILD_DIR -- the present path's cost, under Xvfb: the demo's CPU per frame it showed at
 # 640x480 in a window and at 1024x768, 1920x1080 and 3840x2160 full screen, on each path (forced,
-# and as the machine chooses), beside the floor program (bench/present_floor.cpp) showing the
-# same letterboxed picture at the same rate in the same run, as a ratio; with the demo's memory,
-# its threads and the time from exec to the title on screen (bench/title_time.cpp).
+# and as the machine chooses), beside the floor program (bench/present_floor.cpp) drawing the same
+# scene and showing the same letterboxed picture at the same rate, run in turn with the demo,
+# PRESENT_REPS times (3); with the demo's memory, its threads, the time from exec to the title on
+# screen beside the floor's first frame (bench/title_time.cpp), and at 1920x1080 the time from a key
+# to the picture beside the floor's (bench/key_time.cpp). bench/README.md says how each is measured.
 # A measurement, not a test: it prints figures and fails only when something could not be run.
 set -u
 build=$(cd "${1:?usage: present.sh BUILD_DIR}" && pwd)
 seconds=${PRESENT_SECONDS:-4}
+reps=${PRESENT_REPS:-3}
+presses=${PRESENT_PRESSES:-40}
 work=$(mktemp -d)
 xvfb_pid=""
 demo_pid=""
@@ -19,36 +23,84 @@ fail() {
 trap cleanup EXIT
 
 for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || fail "$tool is not installed"; done
-for program in demo present_floor title_time; do [ -x "$build/$program" ] || fail "no $program in $build"; done
+for program in demo present_floor title_time frame_count key_time; do
+  [ -x "$build/$program" ] || fail "no $program in $build"
+done
 mkdir -p "$work/game" && cp "$build"/game/* "$work/game"/
 
 # CPU time of every thread of a process so far, in nanoseconds (printed whole: awk's %d stops at 2^31).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f", t }'; }
 
-# run_demo RENDER WINDOWED: prints "title_ms cpu_us_per_frame rss_kb threads".
-run_demo() {
-  local render=$1 windowed=$2 line title before after
-  line=$(cd "$work/game" && env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER="$render" \
-    SEAGAME_WINDOWED="$windowed" "$build/title_time" "$build/demo" 2>/dev/null)
+# start_demo RENDER WINDOWED: starts the demo, waits for its title and starts the scene; sets
+# demo_pid and title (ms from exec to the title on screen).
+start_demo() {
+  local line
+  line=$(cd "$work/game" && env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER="$1" \
+    SEAGAME_WINDOWED="$2" "$build/title_time" "$build/demo" 2>/dev/null)
   title=${line% *}
   demo_pid=${line#* }
   sleep 0.5
   xdotool key F1
   sleep 1
-  before=$(cpu_ns "$demo_pid")
-  sleep "$seconds"
-  after=$(cpu_ns "$demo_pid")
-  local rss threads
-  rss=$(awk '/^VmHWM:/ { print $2 }' /proc/"$demo_pid"/status)
-  threads=$(awk '/^Threads:/ { print $2 }' /proc/"$demo_pid"/status)
+}
+
+stop_demo() {
   kill -9 "$demo_pid"
   wait "$demo_pid" 2>/dev/null
   demo_pid=""
-  awk -v t="$title" -v a="$before" -v b="$after" -v s="$seconds" -v r="$rss" -v n="$threads" \
-    'BEGIN { printf "%s %.1f %d %d", t, (b - a) / 1000 / (s * 60), r, n }'
 }
 
-printf '%-22s %-9s %9s %9s %7s %9s %8s %s\n' "screen" "path" "us/frame" "floor us" "ratio" "MB" "threads" "title ms"
+# run_demo RENDER WINDOWED: prints "title_ms cpu_us_per_frame_shown rss_kb threads frames".
+run_demo() {
+  local before after frames rss threads
+  start_demo "$1" "$2"
+  before=$(cpu_ns "$demo_pid")
+  frames=$("$build/frame_count" "$seconds")
+  after=$(cpu_ns "$demo_pid")
+  rss=$(awk '/^VmHWM:/ { print $2 }' /proc/"$demo_pid"/status)
+  threads=$(awk '/^Threads:/ { print $2 }' /proc/"$demo_pid"/status)
+  stop_demo
+  awk -v t="$title" -v a="$before" -v b="$after" -v f="$frames" -v r="$rss" -v n="$threads" \
+    'BEGIN { printf "%s %.1f %d %d %d", t, (f > 0 ? (b - a) / 1000 / f : 0), r, n, f }'
+}
+
+# run_floor WIDTH HEIGHT MODE: the floor's CPU per frame shown; a run that could not reach the X
+# server (seen once in a while just after another's server went away) is tried again.
+run_floor() {
+  local us=""
+  for _ in 1 2 3; do
+    us=$("$build/present_floor" "$1" "$2" "$seconds" "$3" "$work/game" | awk '$1 > 0 { print $1 }')
+    [ -n "$us" ] && break
+    sleep 0.5
+  done
+  [ -n "$us" ] || fail "the floor program did not run at $1x$2"
+  echo "$us"
+}
+
+# The floor's time from exec to its first frame on screen, for start_to_title beside the demo's.
+floor_first_frame() {
+  local line pid
+  line=$("$build/title_time" --any "$build/present_floor" "$1" "$2" 1 full "$work/game")
+  pid=${line#* }
+  wait_pid "$pid"
+  echo "${line% *}"
+}
+wait_pid() { while kill -0 "$1" 2>/dev/null; do sleep 0.1; done; }
+
+# summary FORMAT VALUES...: "median (lowest-highest)" of the values, each printed with FORMAT; a
+# round that measured nothing (no title within 10 s, no frame counted: "none" or 0) is left out and
+# counted after a slash.
+summary() {
+  local f=$1
+  shift
+  printf '%s\n' "$@" | awk '$1 + 0 > 0' | sort -g | awk -v f="$f" -v all=$# '{ v[NR] = $1 }
+    END { if (!NR) { printf "none"; exit }
+          printf f " (" f "-" f ")%s", v[int((NR + 1) / 2)], v[1], v[NR], NR < all ? " /" all - NR : "" }'
+}
+
+echo "$reps repetitions of ${seconds} s each, the floor and the demo's paths in turn; cost is CPU per frame shown"
+printf '%-22s %-9s %18s %18s %22s %7s %8s %16s %16s\n' "screen" "path" "us/frame" "floor us" "ratio" "MB" "threads" \
+  "title ms" "floor first ms"
 for size in 640x480:window 1024x768 1920x1080 3840x2160; do
   geometry=${size%%:*}
   width=${geometry%x*}
@@ -56,19 +108,57 @@ for size in 640x480:window 1024x768 1920x1080 3840x2160; do
   windowed=0
   screen=$geometry
   label="$geometry full screen"
+  mode=full
   if [ "${size#*:}" = window ]; then
     windowed=1
     screen=1280x1024
     label="$geometry window"
+    mode=window
   fi
   start_xvfb "${screen}x24"
   xdotool mousemove $((${screen%x*} / 2)) $((${screen#*x} / 2))
-  floor=$("$build/present_floor" "$width" "$height" "$seconds" $([ $windowed = 1 ] && echo window) | awk '{ print $1 }')
-  for render in "" software gpu; do
-    read -r title us rss threads <<<"$(run_demo "$render" "$windowed")"
-    awk -v l="$label" -v p="${render:-chosen}" -v u="$us" -v f="$floor" -v r="$rss" -v n="$threads" -v t="$title" \
-      'BEGIN { printf "%-22s %-9s %9.1f %9.1f %6.2fx %9.1f %8d %s\n", l, p, u, f, u / f, r / 1024, n, t }'
+  declare -A us=() ratio=() titles=() mb=() threads=()
+  floors=() firsts=()
+  for _ in $(seq "$reps"); do
+    floor=$(run_floor "$width" "$height" "$mode") || exit 1
+    floors+=("$floor")
+    [ $windowed = 0 ] && firsts+=("$(floor_first_frame "$width" "$height")")
+    for render in chosen software gpu; do
+      read -r t u r n _ <<<"$(run_demo "${render#chosen}" "$windowed")"
+      us[$render]+="$u "
+      ratio[$render]+="$(awk -v u="$u" -v f="$floor" 'BEGIN { printf "%.3f", u / f }') "
+      titles[$render]+="$t "
+      mb[$render]=$(awk -v r="$r" 'BEGIN { printf "%.1f", r / 1024 }')
+      threads[$render]=$n
+    done
   done
+  for render in chosen software gpu; do
+    # shellcheck disable=SC2086
+    printf '%-22s %-9s %18s %18s %21sx %7s %8s %16s %16s\n' "$label" "$render" "$(summary %.1f ${us[$render]})" \
+      "$(summary %.1f "${floors[@]}")" "$(summary %.2f ${ratio[$render]})" "${mb[$render]}" "${threads[$render]}" \
+      "$(summary %d ${titles[$render]})" "$([ $windowed = 0 ] && summary %d "${firsts[@]}" || echo -)"
+  done
+  if [ "$geometry" = 1920x1080 ]; then
+    keys=""
+    for _ in $(seq "$reps"); do
+      "$build/present_floor" "$width" "$height" 600 full "$work/game" >/dev/null &
+      floor_pid=$!
+      sleep 0.5
+      keys+="floor $("$build/key_time" "$work/game" "$presses")"$'\n'
+      kill "$floor_pid"
+      wait "$floor_pid" 2>/dev/null
+      for render in chosen gpu; do
+        start_demo "${render#chosen}" 0
+        keys+="$render $("$build/key_time" "$work/game" "$presses")"$'\n'
+        stop_demo
+      done
+    done
+    echo "key to picture at 1920x1080, $reps runs of $presses presses each (ms; median and p90 of each run):"
+    for who in floor chosen gpu; do
+      printf '%s' "$keys" | awk -v w="$who" '$1 == w { m = m sprintf(" %.1f", $2); p = p sprintf(" %.1f", $3); n += $4; x += $5 }
+        END { printf "  %-8s median%s   p90%s   (%d presses shown, %d never)\n", w, m, p, n, x }'
+    done
+  fi
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""

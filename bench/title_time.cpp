@@ -3,8 +3,9 @@
 // program's process id, and leaves the program running (for the caller to measure and end), its
 // standard output on /dev/null.
 //
-// usage: title_time COMMAND [ARGUMENT...]
-// Prints "<milliseconds> <pid>", or "none <pid>" when no title came within 10 s.
+// usage: title_time [--any] COMMAND [ARGUMENT...]
+// Prints "<milliseconds> <pid>", or "none <pid>" when no title came within 10 s. With --any, any
+// picture in the band counts (a program without the title: the floor's first frame).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -22,8 +24,8 @@ double Milliseconds() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Whether the band holds enough of the title's red to be its text.
-bool TitleShown(Display* display, int width, int height) {
+// Whether the band holds enough of the title's red to be its text (or, with any, of anything but black).
+bool TitleShown(Display* display, int width, int height, bool any) {
     int top = height * 45 / 100, rows = height / 10;
     XImage* image = XGetImage(display, DefaultRootWindow(display), 0, top, width, rows, AllPlanes, ZPixmap);
     if (!image) return false;
@@ -35,17 +37,22 @@ bool TitleShown(Display* display, int width, int height) {
                     ? reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line)[x]
                     : XGetPixel(image, x, y);
             unsigned r = (pixel >> 16) & 255, g = (pixel >> 8) & 255, b = pixel & 255;
-            red += r > 150 && g < 60 && b < 60;
+            red += any ? r + g + b > 60 : r > 150 && g < 60 && b < 60;
         }
     XDestroyImage(image);
-    return red > 40;
+    return red > (any ? width : 40);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool any = argc > 1 && std::string(argv[1]) == "--any";
+    if (any) {
+        argc--;
+        argv++;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: title_time COMMAND [ARGUMENT...]\n");
+        std::fprintf(stderr, "usage: title_time [--any] COMMAND [ARGUMENT...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     while (Milliseconds() - start < 10000) {
-        if (TitleShown(display, width, height)) {
+        if (TitleShown(display, width, height, any)) {
             std::printf("%.0f %d\n", Milliseconds() - start, (int)child);
             return 0;
         }

@@ -140,11 +140,13 @@ void SleepUntil(uint64_t when);
 FramePacer& Pacer();
 
 // The flip waits for its frame time, as a flip waits for the vertical blank of a 60 Hz display;
-// then show() puts the frame on screen, and the next frame's making waits for its start.
+// then show() puts the frame on screen, and the next frame's input and making wait for its start,
+// a measured margin before its deadline.
 template <typename Show>
 void PaceAndShow(Show show) {
     SleepUntil(PacerSchedule(Pacer(), NowMicroseconds()));
     show();
+    PacerPresented(Pacer(), NowMicroseconds());
     g_sdl.presents++;
     SleepUntil(PacerNextStart(Pacer()));
 }

@@ -1,0 +1,171 @@
+// key_time.cpp -- how long a key takes to reach the picture: presses an arrow key through XTest and
+// polls the screen every 0.2 ms for the ship's edge to move, again and again, at random moments
+// against the program's frames. The ship is found by its colours that the sea has not (from the
+// program's ship.bmp and sea.bmp); the left edge of those in a band across the ship's middle is
+// its edge. Right and Left take turns, so the ship stays where it was. The program must already
+// show the running scene full screen and have the keyboard.
+//
+// usage: key_time DATA PRESSES
+// Prints "<median ms> <p90 ms> <presses measured> <presses the picture never showed>".
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+
+double Milliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+uint32_t Read32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+// The colours (0xRRGGBB) that an uncompressed 8-bit BMP's pixels use, colour 0 left out when
+// keyed; false when the file is not one.
+bool BmpColours(const std::string& path, bool keyed, std::unordered_set<uint32_t>* colours) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
+    std::fclose(file);
+    if (data.size() < 54 + 1024 || data[0] != 'B' || data[1] != 'M' || data[28] != 8) return false;
+    uint32_t offset = Read32(&data[10]);
+    if (offset < 54 + 1024 || offset > data.size()) return false;
+    for (size_t i = offset; i < data.size(); i++) {
+        if (keyed && data[i] == 0) continue;
+        const uint8_t* entry = &data[54 + 4 * data[i]];
+        colours->insert((uint32_t)entry[2] << 16 | entry[1] << 8 | entry[0]);
+    }
+    return true;
+}
+
+struct Watch {
+    Display* display = nullptr;
+    XShmSegmentInfo shm = {};
+    XImage* image = nullptr;  // the band polled: the whole width, some rows
+    int top = 0;              // the band's first row on the screen
+    std::unordered_set<uint32_t> ship;
+};
+
+// The leftmost column of the ship's own colours in every eighth row of the band, -1 when none.
+int ShipEdge(Watch& screen) {
+    if (!XShmGetImage(screen.display, DefaultRootWindow(screen.display), screen.image, 0, screen.top,
+                      AllPlanes))
+        return -1;
+    int edge = -1;
+    for (int y = 0; y < screen.image->height; y += 8) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(screen.image->data + y * screen.image->bytes_per_line);
+        int limit = edge < 0 ? screen.image->width : edge;
+        for (int x = 0; x < limit; x++)
+            if (screen.ship.count(row[x] & 0xFFFFFF)) {
+                edge = x;
+                break;
+            }
+    }
+    return edge;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int presses = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (argc < 3 || presses < 1) {
+        std::fprintf(stderr, "usage: key_time DATA PRESSES\n");
+        return 2;
+    }
+    Watch screen;
+    std::unordered_set<uint32_t> sea;
+    std::string data = argv[1];
+    if (!BmpColours(data + "/ship.bmp", true, &screen.ship) || !BmpColours(data + "/sea.bmp", false, &sea)) {
+        std::fprintf(stderr, "key_time: no 8-bit ship.bmp and sea.bmp in %s\n", argv[1]);
+        return 1;
+    }
+    for (uint32_t colour : sea) screen.ship.erase(colour);
+    screen.display = XOpenDisplay(nullptr);
+    int event, error, major, minor;
+    if (!screen.display || !XShmQueryExtension(screen.display) ||
+        !XTestQueryExtension(screen.display, &event, &error, &major, &minor)) {
+        std::fprintf(stderr, "key_time: no X display with shared memory and XTest\n");
+        return 1;
+    }
+    Display* display = screen.display;
+    int s = DefaultScreen(display);
+    int width = DisplayWidth(display, s), height = DisplayHeight(display, s);
+    // The ship starts 10 to 300 rows down the 640 by 480 frame: the band is rows 120 to 200 of it,
+    // on a frame letterboxed to the screen's height or less.
+    int frameHeight = std::min(height, width * kFrameHeight / kFrameWidth);
+    int whole = std::min(width / kFrameWidth, height / kFrameHeight);
+    if (whole >= 2) frameHeight = kFrameHeight * whole;
+    screen.top = (height - frameHeight) / 2 + frameHeight * 120 / kFrameHeight;
+    int rows = frameHeight * 80 / kFrameHeight;
+    screen.image = XShmCreateImage(display, DefaultVisual(display, s), DefaultDepth(display, s), ZPixmap,
+                                   nullptr, &screen.shm, width, rows);
+    screen.shm.shmid = shmget(IPC_PRIVATE, (size_t)screen.image->bytes_per_line * rows, IPC_CREAT | 0600);
+    screen.shm.shmaddr = screen.image->data = static_cast<char*>(shmat(screen.shm.shmid, nullptr, 0));
+    XShmAttach(display, &screen.shm);
+    XSync(display, False);
+    shmctl(screen.shm.shmid, IPC_RMID, nullptr);
+
+    KeyCode keys[2] = {XKeysymToKeycode(display, XK_Right), XKeysymToKeycode(display, XK_Left)};
+    std::vector<double> waits;
+    int missed = 0;
+    srand((unsigned)time(nullptr));
+    for (int i = 0; i < presses; i++) {
+        // A random pause: the presses fall at every moment of the program's frames.
+        usleep(60000 + rand() % 40000);
+        int before = ShipEdge(screen);
+        if (before < 0) {
+            std::fprintf(stderr, "key_time: no ship on the screen\n");
+            return 1;
+        }
+        XTestFakeKeyEvent(display, keys[i & 1], True, CurrentTime);
+        XFlush(display);
+        double pressed = Milliseconds(), shown = 0;
+        while (Milliseconds() - pressed < 500) {
+            int edge = ShipEdge(screen);
+            if (edge >= 0 && edge != before) {
+                shown = Milliseconds();
+                break;
+            }
+            usleep(200);
+        }
+        XTestFakeKeyEvent(display, keys[i & 1], False, CurrentTime);
+        XFlush(display);
+        if (shown)
+            waits.push_back(shown - pressed);
+        else
+            missed++;
+    }
+    std::sort(waits.begin(), waits.end());
+    double median = waits.empty() ? 0 : waits[waits.size() / 2];
+    double p90 = waits.empty() ? 0 : waits[std::min(waits.size() - 1, waits.size() * 9 / 10)];
+    std::printf("%.1f %.1f %d %d\n", median, p90, (int)waits.size(), missed);
+    XShmDetach(display, &screen.shm);
+    shmdt(screen.shm.shmaddr);
+    XCloseDisplay(display);
+    return 0;
+}
