@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -80,6 +81,9 @@ LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // The child: a window on the display, a sound looping through the mixer, and events polled until
 // the display goes. Writes one byte to ready once all of that runs.
 [[noreturn]] void RunUntilTheDisplayGoes(const std::string& display, int ready, bool withBox = false) {
+    // As the program's main() does: a write to the display's dead socket must fail with EPIPE for
+    // Xlib to see, not end the process before it can say that the display went.
+    std::signal(SIGPIPE, SIG_IGN);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
