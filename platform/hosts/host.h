@@ -1,9 +1,9 @@
 // host.h -- the seam between the platform core and the machine under it. The core calls these;
-// exactly one host implements them, chosen at build time (SEAGAME_HOST): platform/sdl/ (a real
-// window, keyboard and sound), platform/web/ (a browser page) or platform/testing/ (a scripted
-// double). The host talks back through platform/hosts/core.h. Plain C++ types only, so a host may
-// include its machine's own headers (even the real <windows.h>) beside these. platform/HOSTS.md is
-// the checklist for a new host.
+// exactly one host implements them, chosen at build time (SEAGAME_HOST): platform/hosts/sdl/ (a
+// real window, keyboard and sound), platform/hosts/web/ (a browser page) or platform/hosts/testing/
+// (a scripted double). The host talks back through platform/hosts/core.h. Plain C++ types only, so a
+// host may include its machine's own headers (even the real <windows.h>) beside these.
+// platform/hosts/HOSTS.md is the checklist for a new host.
 //
 // Every host provides:
 //   a window and its events, an idle hook, a finished 8-bit frame shown through a 256-colour
