@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
   $SeaWeb: {
     canvas: null,
     context: null,
+    frameView: null,   // {buffer, rgba, image}: the last frame's ImageData, a view into the heap
     keys: [],          // packed key events waiting for the program to poll them
     swallowReturnUp: false,  // the Return of an Alt+Enter is the page's, up as well as down
     lastPresentAt: 0,  // when the last frame was drawn
@@ -146,14 +147,17 @@ mergeInto(LibraryManager.library, {
 
     // Waits for the next animation frame, or a short timer where the page gets none (a hidden tab).
     nextFrame: function(callback) {
-      var done = false;
+      // Whichever comes first cancels the other: a timer left behind would wake the page for
+      // nothing a tenth of a second after every frame.
+      var frame = 0, timer = 0;
       var finish = function(time) {
-        if (done) return;
-        done = true;
+        if (frame) cancelAnimationFrame(frame);
+        clearTimeout(timer);
+        frame = timer = 0;
         callback(typeof time === 'number' ? time : performance.now());
       };
-      if (!document.hidden) requestAnimationFrame(finish);
-      setTimeout(finish, document.hidden ? 16 : 100);
+      if (!document.hidden) frame = requestAnimationFrame(finish);
+      timer = setTimeout(finish, document.hidden ? 16 : 100);
     },
 
     // The program's pacer (pacing.h, the same C++ as the SDL host's) decides when each frame is
@@ -212,14 +216,16 @@ mergeInto(LibraryManager.library, {
       return samples;
     },
 
-    // Keeps about a tenth of a second queued in the worklet (the script-node fallback pulls itself).
+    // Keeps about a tenth of a second queued in the worklet, topped up a fiftieth of a second or more
+    // at a time so that each message carries a few frames of sound (the script-node fallback pulls
+    // itself).
     pump: function() {
       var audio = SeaWeb.audio;
       if (!audio || !audio.worklet || audio.context.state !== 'running') return;
       var played = Math.floor((audio.context.currentTime - audio.start) * audio.rate);
       if (audio.sent < played) audio.sent = played;  // an underrun: what was missed is gone
       var wanted = Math.floor(audio.rate / 10) - (audio.sent - played);
-      if (wanted < 256) return;
+      if (wanted < audio.rate / 50) return;
       var samples = SeaWeb.mix(wanted);
       audio.node.port.postMessage(samples, [samples.buffer]);
       audio.sent += wanted;
@@ -251,7 +257,7 @@ mergeInto(LibraryManager.library, {
         };
         audio.node.connect(audio.context.destination);
         audio.worklet = true;
-        audio.timer = setInterval(SeaWeb.pump, 10);
+        audio.timer = setInterval(SeaWeb.pump, 20);
         SeaWeb.stats.audioKind = 'worklet';
       }, function() {
         if (SeaWeb.audio === audio) SeaWeb.connectScriptNode(audio);
@@ -312,6 +318,7 @@ mergeInto(LibraryManager.library, {
   web_close_canvas: function() {
     SeaWeb.canvas = null;
     SeaWeb.context = null;
+    SeaWeb.frameView = null;
   },
 
   web_screen_size: function(width, height) {
@@ -346,11 +353,17 @@ mergeInto(LibraryManager.library, {
       SeaWeb.pump();
       SeaWeb.pacedFrame(showAt, function(time) {
         var stats = SeaWeb.stats;
-        // The program waits meanwhile, so its frame is still there; the heap's buffer is looked up
-        // now, since the page's sound may have grown it.
+        // The program waits meanwhile, so its frame is still there. The ImageData is a view of it
+        // in the heap, made again only when the frame moved or the heap grew (the page's sound
+        // may have grown it, which leaves an old view empty).
         if (SeaWeb.context) {
-          var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-          SeaWeb.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+          var view = SeaWeb.frameView;
+          if (!view || view.buffer !== HEAPU8.buffer || view.rgba !== rgba || view.image.width !== width ||
+              view.image.height !== height) {
+            var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+            view = SeaWeb.frameView = {buffer: HEAPU8.buffer, rgba: rgba, image: new ImageData(bytes, width, height)};
+          }
+          SeaWeb.context.putImageData(view.image, 0, 0);
           if (stats.frames++ === 0) stats.firstFrameMs = performance.now();
           SeaWeb.lastPresentAt = performance.now();
         }

@@ -1,0 +1,116 @@
+// web_frame.mjs SITE_DIR FLOOR_PAGE [SECONDS] [ROUNDS] -- the browser page's CPU per frame shown in
+// headless Chromium, beside the floor page (web_floor.html) that only expands and puts a frame of
+// the same size each animation frame. SITE_DIR (what `make web` builds) and the floor are served on
+// 127.0.0.1; each round opens the game (F1 starts the scene) and then the floor, each in a browser
+// of its own, lets one second pass, and reads the CPU of every thread of the browser's processes
+// (the browser, its renderer, its GPU and utility processes) over SECONDS (4) while counting the
+// frames the page put on its canvas. Prints each round and the median ratio over ROUNDS (3).
+// A measurement, not a test: it fails only when something could not be run.
+import {createServer} from 'node:http';
+import {createRequire} from 'node:module';
+import {readFileSync, readdirSync, existsSync} from 'node:fs';
+import {join, extname, resolve, basename} from 'node:path';
+
+const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+
+const [siteDir, floorPage] = process.argv.slice(2, 4).map((p) => p && resolve(p));
+const seconds = Number(process.argv[4] || 4), rounds = Number(process.argv[5] || 3);
+if (!siteDir || !floorPage) {
+  console.error('usage: node web_frame.mjs SITE_DIR FLOOR_PAGE [SECONDS] [ROUNDS]');
+  process.exit(2);
+}
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream'};
+function serve() {
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = name === '/floor.html' ? floorPage
+                                        : join(siteDir, name === '/' ? 'index.html' : name.replace(/^\/+/, ''));
+    if ((file !== floorPage && !file.startsWith(siteDir)) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
+    response.end(readFileSync(file));
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+// The process and every process below it.
+function family(root) {
+  const parent = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'latin1');
+      parent.set(+entry, +stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    } catch {}
+  }
+  const all = [root];
+  for (let i = 0; i < all.length; i++)
+    for (const [pid, ppid] of parent) if (ppid === all[i]) all.push(pid);
+  return all;
+}
+
+// CPU time of every thread of the processes so far, in nanoseconds.
+function cpuNs(pids) {
+  let total = 0;
+  for (const pid of pids) {
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`))
+        total += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'latin1').split(' ')[0]);
+    } catch {}
+  }
+  return total;
+}
+
+// One page in a browser of its own: microseconds of CPU per frame it put, and the frames.
+async function measure(url, frames, start) {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--window-size=800,640',
+           '--autoplay-policy=document-user-activation-required'],
+    defaultViewport: {width: 800, height: 640},
+  });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(frames + ' > 0', {timeout: 20000});
+    if (start) await start(page);
+    await sleep(1000);
+    const pids = family(browser.process().pid);
+    const count0 = await page.evaluate(frames), cpu0 = cpuNs(pids);
+    await sleep(seconds * 1000);
+    const count1 = await page.evaluate(frames), cpu1 = cpuNs(pids);
+    const shown = count1 - count0;
+    return {us: shown > 0 ? (cpu1 - cpu0) / 1000 / shown : 0, shown};
+  } finally {
+    await browser.close();
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+const server = await serve();
+const base = `http://127.0.0.1:${server.address().port}`;
+const ratios = [], games = [], floors = [];
+try {
+  for (let round = 1; round <= rounds; round++) {
+    const game = await measure(base + '/', '(Module.seaStats ? Module.seaStats.frames : 0)', async (page) => {
+      await page.keyboard.press('F1');
+    });
+    const floor = await measure(base + '/floor.html', 'window.floorFrames');
+    const ratio = game.us / floor.us;
+    games.push(game.us), floors.push(floor.us), ratios.push(ratio);
+    console.log(`round ${round}: page ${(game.us / 1000).toFixed(2)} ms/frame (${game.shown} frames), ` +
+                `floor ${(floor.us / 1000).toFixed(2)} ms/frame (${floor.shown} frames), ratio ${ratio.toFixed(2)}x`);
+  }
+  console.log(`browser frame: page ${(median(games) / 1000).toFixed(2)} ms, floor ${(median(floors) / 1000).toFixed(2)} ms, ` +
+              `ratio ${median(ratios).toFixed(2)}x (median of ${rounds}; range ${Math.min(...ratios).toFixed(2)}-` +
+              `${Math.max(...ratios).toFixed(2)}x)`);
+} finally {
+  server.close();
+}
