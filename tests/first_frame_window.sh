@@ -33,7 +33,11 @@ pixel() {
 
 mkdir -p "$work/game" && cp "$build"/game/* "$work/game"/ && rm "$work/game/sounds.txt"
 for render in software gpu; do
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
+  # The file is made anew by each server's start, which runs apart from this shell: the last
+  # round's would be read as this one's number.
+  rm -f "$work/display.txt"
+  # -noreset, as in tests/support/xtest.sh: no reset between the root's check and the demo.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp -noreset 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -1 "$work/display.txt")"

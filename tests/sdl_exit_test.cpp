@@ -47,8 +47,9 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
+            // -noreset: no reset, refusing clients, when the last one leaves.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   (char*)nullptr);
+                   "-noreset", (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);

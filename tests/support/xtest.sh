@@ -18,7 +18,9 @@ start_xvfb() {
   # The file is made anew by the server's own start, which runs apart from this shell: one left by
   # an earlier server would be read as this one's number, which another server may have by now.
   rm -f "$work/display.txt"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
+  # -noreset: an X server resets itself when its last client leaves, and a client that connects
+  # meanwhile (the program, right after the check below has gone) can be refused.
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
   [ -s "$work/display.txt" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
