@@ -29,7 +29,8 @@ struct WebHost {
     unsigned passesSinceTurn = 0;
     std::vector<int16_t> mix;
     int audioRate = 0;
-    FramePacer pacer;  // 60 frames a second, as on the display the program was made for
+    FramePacer pacer;       // 60 frames a second, as on the display the program was made for
+    double startDrift = 0;  // ms taken off the wait before the next frame's start, drifting (below)
 };
 
 WebHost s_web;
@@ -131,6 +132,16 @@ void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const 
     uint64_t show = PacerSchedule(s_web.pacer, now);
     uint64_t start = PacerNextStart(s_web.pacer);
     double startAfter = start > show ? (double)(start - show) / 1000.0 : 0.0;
+    // The browser shows frames at its own times, to which the timeline keeps, so a start a fixed
+    // time after each would read the millisecond clock at the same few phases for ever, and the
+    // scene's clock-based sound cues would never come in some runs. The start drifts instead, a
+    // hundredth of a period earlier each frame across the wait, as the SDL host's timeline drifts
+    // against the clock: at worst a frame reads its input that much sooner.
+    if (startAfter > 0.0) {
+        s_web.startDrift += (double)PacerPeriod(s_web.pacer) / 1000.0 / 100.0;
+        if (s_web.startDrift >= startAfter) s_web.startDrift = 0.0;
+        startAfter -= s_web.startDrift;
+    }
     double shownAt = web_present(s_web.rgba.data(), width, height, (double)show / 1000.0, startAfter);
     PacerShownAt(s_web.pacer, (uint64_t)(shownAt * 1000.0));
     NoteTurn();
