@@ -4,26 +4,7 @@
 # without its sound list stops at that box before any frame, and the window's corners must be
 # black while the box is up. (On the window's own surface the X server paints that black, where
 # the host's own would cost a whole frame's transfer before the title.)
-set -u
-build=$(cd "${1:?usage: first_frame_window.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-
-fail() {
-  {
-    echo "FAIL: $*"
-    [ -s "$work/stderr.txt" ] && tail -20 "$work/stderr.txt"
-  } >&2
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xwininfo import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -x "$build/demo" ] || fail "no demo in $build"
+. "$(dirname "$0")/support/demo.sh"
 
 # corner X Y: the screen's pixel there, as "R,G,B".
 pixel() {
@@ -44,7 +25,7 @@ for render in software gpu; do
   for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   [ "$(pixel 5 5)" = "255,255,255" ] || fail "the root window is not white: $(pixel 5 5)"
   (cd "$work/game" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER=$render \
-    "$build/demo" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+    "$build/demo" >"$work/game/stdout.txt" 2>"$work/game/stderr.txt") &
   demo_pid=$!
   box=$(wait_box "Couldn't open sound list!")
   [ -n "$box" ] || fail "$render: no box for the missing sound list"

@@ -3,32 +3,13 @@
 # box with it: SDL shows the box from a process forked from the program, which holds the program's
 # connection to the display, and which would otherwise live on with the program's window frozen on
 # the screen (where a search by the window's name then finds the dead program's window).
-set -u
-build=$(cd "${1:?usage: killed_window.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-
-fail() {
-  {
-    echo "FAIL: $*"
-    [ -s "$work/stderr.txt" ] && tail -20 "$work/stderr.txt"
-  } >&2
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -x "$build/demo" ] || fail "no demo in $build"
+. "$(dirname "$0")/support/demo.sh"
 
 start_xvfb 1024x768x24
 mkdir -p "$work/game" && cp "$build"/game/* "$work/game"/ && rm "$work/game/sounds.txt"
 for render in software gpu; do
   (cd "$work/game" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER=$render SEAGAME_WINDOWED=1 \
-    "$build/demo" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+    "$build/demo" >"$work/game/stdout.txt" 2>"$work/game/stderr.txt") &
   demo_pid=$!
   box=$(wait_box "Couldn't open sound list!")
   [ -n "$box" ] || fail "$render: no box for the missing sound list"
