@@ -15,41 +15,11 @@ build=$(cd "${1:?$usage}" && pwd)
 game=$(cd "${2:?$usage}" && pwd)
 out="$build/flotsam-wine-test"
 rm -rf "$out" && mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-
-export WINEPREFIX="$build/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/stdout.txt" ] && { echo "--- game stdout"; cat "$work/stdout.txt"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- game stderr"; tail -20 "$work/stderr.txt"; }
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xwininfo import convert wine wineserver wineboot; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+. "$(dirname "$0")/support/wine.sh"
 [ -f "$game/flotsam.exe" ] && [ -f "$game/sky.bmp" ] || fail "no flotsam.exe and its files in $game"
 [ -x "$build/flotsam_frames" ] && [ -x "$build/scenecheck" ] || fail "no flotsam_frames or scenecheck in $build"
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "making the Wine prefix in $WINEPREFIX"
-  DISPLAY="" wineboot -i >"$work/wineboot.txt" 2>&1 || { cat "$work/wineboot.txt"; fail "wineboot failed"; }
-  DISPLAY="" wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
-  wineserver -w
-fi
+make_wine_prefix
 
 # The display mode switch to 640 by 480 only succeeds on a screen of that size.
 start_xvfb 640x480x24

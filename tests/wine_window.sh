@@ -16,46 +16,12 @@ build=$(cd "${1:?$usage}" && pwd)
 windows=${2:?$usage}
 out="$build/wine-test"
 rm -rf "$out" && mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-
-export WINEPREFIX="$build/wineprefix"
-export WINEDEBUG=-all
-# No Mono or Gecko installers, no desktop menu entries.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/stdout.txt" ] && { echo "--- demo stdout"; cat "$work/stdout.txt"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- demo stderr"; tail -20 "$work/stderr.txt"; }
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-# Its own cleanup, in place of the shared one: Wine's server must end too.
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xwininfo import convert wine wineserver wineboot; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+. "$(dirname "$0")/support/wine.sh"
 [ -f "$windows/demo.exe" ] || fail "no demo.exe in $windows"
 [ -x "$build/titleframe" ] && [ -x "$build/scenecheck" ] || fail "no titleframe and scenecheck in $build"
 [ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
 
-# The prefix, once: its first start takes a while. Direct3D through GDI needs no OpenGL.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "making the Wine prefix in $WINEPREFIX"
-  DISPLAY="" wineboot -i >"$work/wineboot.txt" 2>&1 || { cat "$work/wineboot.txt"; fail "wineboot failed"; }
-  DISPLAY="" wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
-  wineserver -w
-  grep -q '"renderer"="gdi"' "$WINEPREFIX/user.reg" || fail "could not set Wine's Direct3D renderer"
-fi
+make_wine_prefix
 
 # The display mode switch to 640 by 480 only succeeds on a screen of that size.
 start_xvfb 640x480x24
