@@ -3,7 +3,7 @@
 #include "app/game.h"
 
 #include "app/keys.h"
-#include "app/report.h"
+#include "common/report.h"
 #include "app/timing.h"
 #include "app/winmain.h"
 #include "display/bitmap.h"

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "app/files.h"
+#include "common/files.h"
 #include "app/game.h"
 #include "app/keys.h"
-#include "app/report.h"
+#include "common/report.h"
 #include "display/device.h"
 
 uint32_t g_frameCount = 0;

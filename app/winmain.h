@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/program.h"
+#include "common/program.h"
 #include "platform/platform.h"
 
 extern uint32_t g_frameCount;

@@ -14,8 +14,8 @@
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
-#include "platform/core/replay.h"
-#include "platform/hosts/replay.h"
+#include "platform/core/seam.h"
+#include "platform/start/recording.h"
 #include "platform/hosts/testing/testhost.h"
 
 namespace fs = std::filesystem;

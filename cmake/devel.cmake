@@ -10,8 +10,8 @@ include(CMakePackageConfigHelpers)
 # stay inside.
 set(SEASCROLL_PUBLIC_HEADERS
     platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h
-    app/program.h app/keys.h app/timing.h app/files.h app/report.h
-    display/device.h display/image.h display/bitmap.h
+    common/program.h app/keys.h app/timing.h common/files.h common/report.h
+    display/device.h display/clip.h display/image.h display/bitmap.h
     draw/sprite.h draw/font.h draw/text.h draw/wrap.h
     sound/sounds.h sound/soundbank.h)
 set(SEASCROLL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/sea-scroll)

@@ -59,7 +59,7 @@ foreach(size 16 24 32 48 64 128 256)
   list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 # The development package's (cmake/devel.cmake).
-foreach(folder platform app display draw sound)
+foreach(folder platform common app display draw sound)
   list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_INCLUDEDIR}/sea-scroll/${folder})
 endforeach()
 list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

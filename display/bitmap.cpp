@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/files.h"
+#include "common/files.h"
 #include "display/device.h"
 
 PALETTEENTRY g_paletteTable[256];
@@ -62,7 +62,7 @@ const char* CompressionName(uint32_t compression) {
 // the biSize bytes of the info header, which later versions of the format make longer than 40.
 // False for a file that is too short for them, lacks the 'BM' signature, is not 8 bits per pixel,
 // is compressed, has an info header shorter than 40 bytes or longer than the file, or lists more
-// entries than the 256 a palette holds; the cause is noted beside (app/files.h).
+// entries than the 256 a palette holds; the cause is noted beside (common/files.h).
 bool ReadHeaderAndTable(const char* fileName, FILE* file, BmpHeader* header, unsigned char* table) {
     header->fileSize = FileSize(file);
     unsigned char bytes[kFileHeaderSize + kInfoHeaderSize];

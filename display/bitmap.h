@@ -10,7 +10,7 @@ extern PALETTEENTRY g_paletteTable[256];
 // the image's into the pixel block (the file's bottom-up rows as stored) and, upright, into the
 // surface. False when the file cannot be read as one or does not fit (nothing changes then), or
 // when the surface cannot be locked. A file cut short gives the rows it holds and true, with its
-// cause noted (LoadFailure in app/files.h) for the caller's line.
+// cause noted (LoadFailure in common/files.h) for the caller's line.
 bool LoadBitmapImage(const char* fileName, Image* image);
 // Sets g_paletteTable to the 3-3-2 default, then to the file's colour table, and makes it the
 // screen palette. False when the file cannot be read as an 8-bit BMP (the default stays in the

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/report.h"
-#include "app/program.h"
+#include "common/report.h"
+#include "common/program.h"
+#include "display/image.h"
 #include "sound/sounds.h"
 
 IDirectDraw2* g_directDraw = nullptr;

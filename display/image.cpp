@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/program.h"
+#include "common/program.h"
 #include "display/device.h"
 #include "draw/sprite.h"
 

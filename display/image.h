@@ -1,9 +1,8 @@
 // image.h -- offscreen pictures held twice: palette indexes in memory, and a display surface.
 #pragma once
 
+#include "display/clip.h"
 #include "platform/platform.h"
-
-struct ClipRect;  // draw/sprite.h
 
 struct Image {
     int width;                    // row length in pixels, a multiple of 4

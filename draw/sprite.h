@@ -1,8 +1,9 @@
-// sprite.h -- sprite sheets, clip rectangles and clipped drawing of frames and whole images.
+// sprite.h -- sprite sheets and clipped drawing of frames and whole images.
 #pragma once
 
 #include <cstdint>
 
+#include "display/clip.h"
 #include "display/image.h"
 
 // Frames of equal size stacked vertically in one image, which the sheet owns.
@@ -11,14 +12,6 @@ struct SpriteSheet {
     int frameHeight;
     Image* image;
     int frameCount;  // at least 1
-};
-
-// All four bounds are inclusive.
-struct ClipRect {
-    int left;
-    int right;
-    int top;
-    int bottom;
 };
 
 // Drawing modes: 0 opaque; 1 and 2 skip source pixels equal to the colour key; 3 reserved

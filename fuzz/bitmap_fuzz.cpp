@@ -8,7 +8,7 @@
 #include "display/bitmap.h"
 #include "display/device.h"
 #include "display/image.h"
-#include "platform/hosts/probe.h"
+#include "platform/probe/probe.h"
 #include "tests/support/display_setup.h"
 #include "tests/support/files.h"
 

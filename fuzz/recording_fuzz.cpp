@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/checksum.h"
-#include "platform/hosts/replay.h"
+#include "platform/start/recording.h"
 #include "tests/support/files.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // regular_file.h -- opening a file that must be a regular file, without ever blocking: opening a
 // FIFO waits for its other end, so the file is opened non-blocking and looked at before use. The
-// engine's input files and log (app/files.cpp) and the platform's RIFF reader (platform/core/mmio.cpp)
+// engine's input files and log (common/files.cpp) and the platform's RIFF reader (platform/core/mmio.cpp)
 // both open this way. Plain POSIX calls, with nothing of the project: the engine and the core may
 // both include it on a POSIX system.
 #pragma once

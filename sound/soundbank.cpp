@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/files.h"
-#include "app/report.h"
-#include "app/program.h"
+#include "common/files.h"
+#include "common/report.h"
+#include "common/program.h"
 #include "display/device.h"
 
 IDirectSound* SoundBank::device = nullptr;

@@ -29,7 +29,7 @@ dest=$work/dest
 root=$dest/opt/sea
 DESTDIR=$dest cmake --install "$build" --prefix /opt/sea >"$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$work/install.log")"
-for file in include/sea-scroll/platform/platform.h include/sea-scroll/app/program.h include/sea-scroll/draw/sprite.h \
+for file in include/sea-scroll/platform/platform.h include/sea-scroll/common/program.h include/sea-scroll/draw/sprite.h \
   include/sea-scroll/display/device.h include/sea-scroll/sound/sounds.h lib/libsea-scroll-main.a lib/libsea-scroll.a \
   lib/libsea-scroll-platform.a lib/libsea-scroll-sdl.a lib/cmake/SeaScroll/SeaScrollConfig.cmake \
   lib/pkgconfig/sea-scroll.pc; do

@@ -14,7 +14,7 @@
 #include "display/bitmap.h"
 #include "display/device.h"
 #include "draw/font.h"
-#include "platform/hosts/probe.h"
+#include "platform/probe/probe.h"
 #include "platform/hosts/testing/testhost.h"
 #include "sound/sounds.h"
 #include "tests/support/allocations.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/pacing.h"
+#include "platform/support/pacing.h"
 
 namespace {
 

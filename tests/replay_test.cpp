@@ -15,7 +15,7 @@
 #include "app/winmain.h"
 #include "platform/core/checksum.h"
 #include "platform/core/replay_format.h"
-#include "platform/hosts/replay.h"
+#include "platform/start/recording.h"
 #include "platform/hosts/testing/testhost.h"
 #include "tests/support/files.h"
 #include "tests/support/names.h"

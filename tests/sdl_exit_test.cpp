@@ -276,7 +276,7 @@ TEST(SdlExit, ALostDisplayWhileABoxIsUpEndsTheProgramAndItsBox) {
                            << err;
         ASSERT_FALSE(boxes.empty()) << "no process of its own showed the box\n" << err;
         // The one line for the display, written once: not again by the box's process. (The box's own
-        // line is the program's, written before it calls the box: app/report.h.)
+        // line is the program's, written before it calls the box: common/report.h.)
         ExpectTheLostDisplaysEnd(round, status, err);
     }
 }

@@ -207,7 +207,7 @@ TEST_F(SdlEvents, AfterACloseRequestBoxesOnlyGoToStandardError) {
         if (!taken) PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
         testing::internal::CaptureStderr();
         EXPECT_EQ(HostMessageBox("Game Failed.", "Couldn't LoadPalette", MB_OK), IDOK);
-        // Not even the reason: no box was tried. The box's own line is the program's (app/report.h).
+        // Not even the reason: no box was tried. The box's own line is the program's (common/report.h).
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "taken: " << taken;
         if (!taken) {
             std::vector<Posted> got = TakeMessages();
@@ -835,7 +835,7 @@ TEST(SdlMessageBox, WithoutADisplayTheBoxGoesToStandardErrorWithTheReason) {
         int result = HostMessageBox("Game Failed.", "Couldn't Open Debug File", MB_OK);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, IDOK);
-        // Why no box could be shown; the box's own line is the program's (app/report.h).
+        // Why no box could be shown; the box's own line is the program's (common/report.h).
         EXPECT_EQ(err.rfind("sea-scroll: the box could not be shown: ", 0), 0u)
             << "with window: " << withWindow << "\n"
             << err;

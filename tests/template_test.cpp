@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/hosts/probe.h"
+#include "platform/probe/probe.h"
 #include "platform/hosts/testing/testhost.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"

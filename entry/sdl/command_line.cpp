@@ -9,7 +9,7 @@
 
 #include "entry/sdl/options.h"
 
-#include "app/printable.h"
+#include "common/printable.h"
 
 #ifndef SEAGAME_VERSION
 #define SEAGAME_VERSION "unknown"

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/files.h"
+#include "common/files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // folders.h -- where the program reads its files and writes its log, chosen before the engine
 // starts. The engine opens its files by their plain names: the chosen data folder becomes the
-// current folder, and the log goes to the chosen log folder (see SetLogFolder in app/files.h).
+// current folder, and the log goes to the chosen log folder (see SetLogFolder in common/files.h).
 #pragma once
 
 #include <cstddef>

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "entry/sdl/folders.h"
-#include "app/printable.h"
+#include "common/printable.h"
 #include "app/winmain.h"
 #include "entry/sdl/command_line.h"
-#include "platform/hosts/replay.h"
+#include "platform/start/recording.h"
 #include "platform/hosts/sdl/sdl_host.h"
 
 #ifndef SEAGAME_DATA_FROM_PROGRAM

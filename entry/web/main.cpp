@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/winmain.h"
-#include "platform/hosts/replay.h"
+#include "platform/start/recording.h"
 #include "platform/hosts/web/web_host.h"
 
 #ifndef SEAGAME_VERSION

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "app/report.h"
+#include "common/report.h"
 #include "display/bitmap.h"
 #include "draw/font.h"
 #include "draw/text.h"

@@ -4,11 +4,12 @@
 // this program defines them.
 #include <cstdio>
 
-#include "app/files.h"
+#include "common/files.h"
 #include "app/keys.h"
-#include "app/report.h"
+#include "common/report.h"
 #include "app/winmain.h"
 #include "display/device.h"
+#include "display/image.h"
 #include "examples/flotsam/game.h"
 
 namespace {

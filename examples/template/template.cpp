@@ -10,7 +10,7 @@
 // It reads sea.bmp and sounds.txt (with the WAV files that it names) from its data folder: the
 // demo's own files, which CMakeLists.txt copies into game/ beside the program.
 #include "app/keys.h"
-#include "app/program.h"
+#include "common/program.h"
 #include "display/bitmap.h"
 #include "display/device.h"
 #include "draw/font.h"

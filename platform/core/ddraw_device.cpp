@@ -6,7 +6,7 @@
 
 #include "platform/core/ddraw_internal.h"
 #include "platform/core/win32_internal.h"
-#include "platform/hosts/faults.h"
+#include "platform/probe/faults.h"
 
 namespace {
 

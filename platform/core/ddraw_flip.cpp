@@ -5,8 +5,8 @@
 
 #include "platform/core/ddraw_internal.h"
 #include "platform/core/expand.h"
-#include "platform/core/replay.h"
-#include "platform/hosts/faults.h"
+#include "platform/core/seam.h"
+#include "platform/probe/faults.h"
 #include "platform/hosts/host.h"
 
 namespace {

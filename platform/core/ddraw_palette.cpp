@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/core/ddraw_internal.h"
-#include "platform/hosts/faults.h"
+#include "platform/probe/faults.h"
 
 HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* out,
                               IUnknown* outer) {

@@ -7,8 +7,8 @@
 
 #include "platform/core/blit.h"
 #include "platform/core/ddraw_internal.h"
-#include "platform/hosts/faults.h"
-#include "platform/hosts/probe.h"
+#include "platform/probe/faults.h"
+#include "platform/probe/probe.h"
 
 namespace {
 

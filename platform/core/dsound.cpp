@@ -6,11 +6,11 @@
 #include <new>
 
 #include "platform/core/counted.h"
-#include "platform/hosts/faults.h"
+#include "platform/probe/faults.h"
 #include "platform/hosts/host.h"
 #include "platform/core/live.h"
 #include "platform/core/mixer.h"
-#include "platform/core/replay.h"
+#include "platform/core/seam.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,5 +1,5 @@
 // expand.h -- the palette a host is handed with each frame, built from the primary's entries.
-// Private to the platform core; ExpandFrame, which hosts call, is declared in core.h.
+// Private to the platform core; ExpandFrame, which hosts call, is declared in services.h.
 #pragma once
 
 #include "platform/ddraw.h"

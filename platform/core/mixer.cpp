@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 
 namespace {
 

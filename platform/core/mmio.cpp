@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/hosts/faults.h"
+#include "platform/probe/faults.h"
 #include "posix/regular_file.h"
 #include "platform/core/live.h"
 

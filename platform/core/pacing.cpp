@@ -1,5 +1,5 @@
 // pacing.cpp -- the deadline arithmetic of frame pacing, for every host that paces its frames.
-#include "platform/hosts/pacing.h"
+#include "platform/support/pacing.h"
 
 #include <cstdlib>
 

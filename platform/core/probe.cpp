@@ -1,8 +1,8 @@
 // probe.cpp -- the names of the calls a test double can make fail, and the hook it is asked through.
 #include <cstring>
 
-#include "platform/hosts/faults.h"
-#include "platform/hosts/probe.h"
+#include "platform/probe/faults.h"
+#include "platform/probe/probe.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/checksum.h"
-#include "platform/core/replay_internal.h"
+#include "platform/core/replay_shared.h"
 #include "platform/core/win32_internal.h"
 #include "platform/win32.h"
 #include "posix/regular_file.h"

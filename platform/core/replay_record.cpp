@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/core/checksum.h"
-#include "platform/core/replay_internal.h"
-#include "platform/hosts/probe.h"
+#include "platform/core/replay_shared.h"
+#include "platform/probe/probe.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/core/checksum.h"
-#include "platform/core/replay.h"
-#include "platform/core/replay_internal.h"
+#include "platform/core/seam.h"
+#include "platform/core/replay_shared.h"
 #include "platform/core/win32_internal.h"
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 #include "posix/regular_file.h"
 
 ReplayCounts g_replayCounts;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/core.h"
-#include "platform/hosts/faults.h"
+#include "platform/hosts/services.h"
+#include "platform/probe/faults.h"
 #include "platform/hosts/host.h"
 #include "platform/core/live.h"
 #include "platform/core/mixer.h"
-#include "platform/core/replay.h"
+#include "platform/core/seam.h"
 #include "platform/win32.h"
 #include "platform/core/win32_internal.h"
 

@@ -1,7 +1,7 @@
 // host.h -- the seam between the platform core and the machine under it. The core calls these;
 // exactly one host implements them, chosen at build time (SEAGAME_HOST): platform/hosts/sdl/ (a
 // real window, keyboard and sound), platform/hosts/web/ (a browser page) or platform/hosts/testing/
-// (a scripted double). The host talks back through platform/hosts/core.h. Plain C++ types only, so a
+// (a scripted double). The host talks back through platform/hosts/services.h. Plain C++ types only, so a
 // host may include its machine's own headers (even the real <windows.h>) beside these.
 // platform/hosts/HOSTS.md is the checklist for a new host.
 //
@@ -56,7 +56,7 @@ void HostWaitEvents();
 void HostBeforeIdle();
 
 // Flip: show a finished frame. pixels holds height rows of width palette indexes, pitch bytes
-// apart. ExpandFrame (core.h) turns it into 32-bit pixels through one of the palette's tables.
+// apart. ExpandFrame (services.h) turns it into 32-bit pixels through one of the palette's tables.
 void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
 
 // MessageBoxA: show a modal box and return when it is dismissed; a host whose box lets the

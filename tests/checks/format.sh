@@ -11,7 +11,7 @@ if [ -z "$formatter" ]; then
     echo "skipped: clang-format is not installed (Debian's clang-format)"
     exit 77
 fi
-mapfile -t files < <(find app display draw sound platform posix tests bench fuzz tools examples \
+mapfile -t files < <(find common app display draw sound platform posix tests bench fuzz tools examples \
     -path tests/checks/probes -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print 2> /dev/null | sort)
 [ ${#files[@]} -gt 0 ] || exit 0
 report=$("$formatter" --style=file --dry-run -Werror "${files[@]}" 2>&1)

@@ -2,17 +2,26 @@
 # Checks who includes what, and prints each include that breaks a rule as "file:line: why", with
 # the file relative to ROOT (default: the project). Exits 1 if there is any. The rules are rules
 # about folders:
-#   - The engine (app/ display/ draw/ sound/) includes of the platform only platform/platform.h; so
+#   - The engine (app/ display/ draw/ sound/ common/) includes of the platform only platform/platform.h; so
 #     does a game in examples/, which stands on the engine as the demo does (its tests/ aside).
+#   - common/, the engine's ground floor (the program's globals, files, lines, printable names), includes
+#     of the project only platform/platform.h and its own folder: every part of the engine stands on it.
 #   - The platform (the API, the core, the seam and the hosts) includes nothing of the engine.
 #   - A program's start (entry/<name>/) includes the engine, the API, the seam, the host <name> and its own
 #     folder; nothing but its own folder and the tests includes entry/.
 #   - The API (platform/*.h) includes only the API, and the top of platform/ holds no source.
 #   - The core (platform/core/) includes the API, its own folder and the seam (platform/hosts/*.h),
 #     never a host's folder.
-#   - The seam (platform/hosts/*.h) includes the API and the seam; host.h and core.h, which a host
+#   - The seam (platform/hosts/*.h) includes the API and the seam; host.h and services.h, which a host
 #     on another platform's headers must compile beside them, standard headers only.
-#   - A host (platform/hosts/<name>/) includes the API, the seam and its own folder.
+#   - The platform's other headers each have one role: platform/support/ the helpers the core implements
+#     for the hosts (pacing), platform/probe/ what the core shows the test host and the tests,
+#     platform/start/ what a program's start calls (recording and replay). Each includes only the API,
+#     the seam and its own folder.
+#   - The core includes the API, its own folder, the seam, support/, probe/ and start/ (it implements them).
+#   - A host (platform/hosts/<name>/) includes the API, the seam, support/ and its own folder; the test
+#     host also probe/.
+#   - A program's start includes start/ too; probe/ is the core's, the test host's and the tests'.
 #   - SDL's headers appear only in platform/hosts/sdl/, entry/sdl/, the SDL host's tests
 #     (tests/sdl_*) and bench/, which compares against SDL's own surfaces.
 #   - A host's headers appear only in its own folder and its tests (tests/<name>_*); the test
@@ -24,7 +33,7 @@ set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root" || exit 2
 
-files=$(find app display draw sound entry platform posix tests bench fuzz tools examples \
+files=$(find common app display draw sound entry platform posix tests bench fuzz tools examples \
     -path tests/checks/probes -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print 2> /dev/null | sort)
 
 status=0
@@ -37,6 +46,7 @@ report() {
 # windows, posix or other (tests, benchmarks, fuzz targets, tools).
 role() {
     case $1 in
+        common/*) echo common ;;
         app/* | display/* | draw/* | sound/*) echo engine ;;
         examples/*/tests/*) echo other ;;
         examples/*) echo engine ;;
@@ -50,6 +60,9 @@ role() {
             echo "host:${rest%%/*}"
             ;;
         platform/hosts/*) echo seam ;;
+        platform/support/*) echo support ;;
+        platform/probe/*) echo probe ;;
+        platform/start/*) echo start ;;
         platform/windows/*) echo windows ;;
         platform/*) echo api ;;
         posix/*) echo posix ;;
@@ -75,8 +88,8 @@ for file in $files; do
                 report "$file" "$line" "posix/ includes $header: it may include system headers only"
             continue
         fi
-        # host.h and core.h: standard headers only.
-        if [ "$file" = platform/hosts/host.h ] || [ "$file" = platform/hosts/core.h ]; then
+        # host.h and services.h: standard headers only.
+        if [ "$file" = platform/hosts/host.h ] || [ "$file" = platform/hosts/services.h ]; then
             if [[ $text == *'"'* ]] || [ $sdl = 1 ]; then
                 report "$file" "$line" "the host seam includes $header: it may use standard headers only"
             fi
@@ -90,7 +103,7 @@ for file in $files; do
             continue
         fi
         case $header in
-            platform/* | app/* | display/* | draw/* | sound/* | entry/*) ;;
+            platform/* | common/* | app/* | display/* | draw/* | sound/* | entry/*) ;;
             *) continue ;;
         esac
         to=$(role "$header")
@@ -104,9 +117,13 @@ for file in $files; do
             continue
         fi
         # The platform stands under the engine: it never includes the engine's headers.
-        if [ "$to" = engine ]; then
+        if [ "$to" = engine ] || [ "$to" = common ]; then
+            if [ "$from" = common ] && [ "$to" = engine ]; then
+                report "$file" "$line" "common/ includes $header: the engine's ground floor stands under the rest of the engine, never on it"
+                continue
+            fi
             case $from in
-                api | core | seam | host:* | windows)
+                api | core | seam | support | probe | start | host:* | windows)
                     report "$file" "$line" "the platform includes $header: the engine stands on the platform, never under it"
                     ;;
             esac
@@ -114,13 +131,13 @@ for file in $files; do
         fi
         if [[ $from == entry:* ]]; then
             case $to in
-                api | seam | "host:${from#entry:}") ;;
-                *) report "$file" "$line" "a program's start includes $header: it may include the engine, the API, the seam, its own host and its own folder" ;;
+                api | seam | start | "host:${from#entry:}") ;;
+                *) report "$file" "$line" "a program's start includes $header: it may include the engine, the API, the seam, start/, its own host and its own folder" ;;
             esac
             continue
         fi
         case $from in
-            engine)
+            engine | common)
                 [ "$header" = platform/platform.h ] ||
                     report "$file" "$line" "the engine includes $header: it sees the platform only through platform/platform.h"
                 continue
@@ -132,20 +149,32 @@ for file in $files; do
                 ;;
             core)
                 case $to in
-                    api | core | seam) ;;
+                    api | core | seam | support | probe | start) ;;
                     *) report "$file" "$line" "the core includes $header: it reaches hosts only through the seam (platform/hosts/*.h)" ;;
                 esac
                 continue
                 ;;
-            seam)
+            seam | support | probe | start)
                 case $to in
-                    api | seam) ;;
-                    *) report "$file" "$line" "the seam includes $header: it may include only the API and the seam" ;;
+                    api | seam | "$from") ;;
+                    *) report "$file" "$line" "platform/${file#platform/} includes $header: it may include only the API, the seam and its own folder" ;;
                 esac
                 continue
                 ;;
         esac
         case $to in
+            probe)
+                case $from in
+                    other | host:testing) ;;
+                    *) report "$file" "$line" "includes $header: platform/probe/ is for the core, the test host and the tests" ;;
+                esac
+                ;;
+            start)
+                case $from in
+                    other) ;;
+                    *) report "$file" "$line" "includes $header: platform/start/ is for a program's start and the tests" ;;
+                esac
+                ;;
             core)
                 [ "$from" = other ] ||
                     report "$file" "$line" "includes $header: the core's headers are private to the core and its tests"

@@ -11,7 +11,7 @@ set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root" || exit 2
 
-files=$(find app display draw sound platform posix tests bench fuzz tools examples \
+files=$(find common app display draw sound platform posix tests bench fuzz tools examples \
     -path tests/checks/probes -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print 2> /dev/null | sort)
 headers=$(grep '\.h$' <<< "$files")
 

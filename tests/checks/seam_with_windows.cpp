@@ -1,8 +1,8 @@
 // seam_with_windows.cpp -- compiled, never run: a host built against the real Windows headers must
-// be able to include the seam beside them, so host.h and core.h may use no name those headers own.
+// be able to include the seam beside them, so host.h and services.h may use no name those headers own.
 #include <windows.h>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/host.h"
 
 void SeamWithWindowsCompiles(HWND window, const HostPalette& palette, uint32_t* out) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/winmain.h"
-#include "platform/hosts/replay.h"
+#include "platform/start/recording.h"
 #include "platform/hosts/testing/testhost.h"
 
 #ifndef SEAGAME_VERSION

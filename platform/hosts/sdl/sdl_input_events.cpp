@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/sdl/sdl_input_keys.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/win32.h"
 

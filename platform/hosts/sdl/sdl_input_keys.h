@@ -1,5 +1,5 @@
 // sdl_input_keys.h -- the SDL host's key translation: SDL scancodes into the platform's virtual-key codes.
-// Private to platform/sdl/ (and its tests).
+// Private to platform/hosts/sdl/ (and its tests).
 #pragma once
 
 #include <SDL.h>

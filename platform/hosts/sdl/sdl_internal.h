@@ -13,7 +13,7 @@
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_present_fit.h"
 #include "platform/hosts/sdl/sdl_present_scale.h"
-#include "platform/hosts/pacing.h"
+#include "platform/support/pacing.h"
 #include "platform/hosts/sdl/sdl_present_choice.h"
 
 // The surface path's own record: the window's surface and what it holds.

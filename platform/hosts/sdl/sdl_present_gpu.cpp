@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
 namespace {

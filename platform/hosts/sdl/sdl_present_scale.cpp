@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 
 namespace {
 

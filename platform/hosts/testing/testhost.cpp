@@ -83,7 +83,7 @@ FaultPoint NamedCall(const char* name) {
     FaultPoint call;
     if (FindFaultPoint(name, &call)) return call;
     std::fprintf(stderr,
-                 "test host: no platform call can fail by the name \"%s\" (see platform/hosts/faults.h)\n",
+                 "test host: no platform call can fail by the name \"%s\" (see platform/probe/faults.h)\n",
                  name ? name : "(null)");
     std::abort();
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 #include "platform/platform.h"
-#include "platform/hosts/probe.h"
+#include "platform/probe/probe.h"
 
 // An idle pass is counted each time PeekMessageA finds the queue empty; pass 0 is the first.
 // Scripted events for pass k are posted just before it, so they are handled before it runs.
@@ -74,7 +74,7 @@ const std::vector<TestBox>& TestBoxes();
 // later boxes are also written to standard error (the default). Fuzz targets keep quiet.
 void TestForgetBoxes(bool echo = true);
 
-// The next `times` calls of `call` (a name from platform/hosts/faults.h, e.g.
+// The next `times` calls of `call` (a name from platform/probe/faults.h, e.g.
 // "IDirectDraw2::SetDisplayMode", "IDirectDrawSurface::Restore", "CreateWindowExA") fail with `code`.
 // A negative times fails every call from now on; 0 ends an earlier failure.
 // A failing call returns the code (HRESULT calls), null (calls that return a handle), 0 or FALSE.

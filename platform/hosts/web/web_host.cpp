@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/host.h"
-#include "platform/hosts/pacing.h"
+#include "platform/support/pacing.h"
 #include "platform/hosts/web/web_host.h"
 #include "platform/hosts/web/web_keys.h"
 

@@ -1,5 +1,5 @@
 // web_host.h -- the calls the web host's JS library (library.js) makes into the program, and the
-// calls the host makes into the page. Private to platform/web/.
+// calls the host makes into the page. Private to platform/hosts/web/.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ void web_set_cursor(int visible);
 int web_take_key();  // the next key event as virtual key | down << 8 | alt << 9 | repeat << 10, or -1
 // Waits for the browser's first frame at showAt (the page's clock, ms), shows the frame on it,
 // waits startAfter ms more and returns when that frame was (ms): the times come from the pacer
-// (platform/hosts/pacing.h).
+// (platform/support/pacing.h).
 double web_present(const uint32_t* rgba, int width, int height, double showAt, double startAfter);
 void web_give_turn();    // waits for the next animation frame
 void web_wait_events();  // waits for a key or a short time

@@ -1,5 +1,5 @@
 // web_keys.h -- the web host's key translation: DOM KeyboardEvent.code names into the platform's
-// virtual-key codes. Private to platform/web/ (and its tests); plain C++, so it builds natively too.
+// virtual-key codes. Private to platform/hosts/web/ (and its tests); plain C++, so it builds natively too.
 #pragma once
 
 #include "platform/win32.h"

@@ -5,3 +5,5 @@
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/platform.h"
 #include "platform/hosts/testing/testhost.h"
+#include "platform/start/recording.h"
+#include "platform/support/pacing.h"

@@ -1,4 +1,4 @@
 // The core reaching into a host and up into the engine; the seam it may use.
-#include "platform/hosts/probe.h"
+#include "platform/probe/probe.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "display/device.h"

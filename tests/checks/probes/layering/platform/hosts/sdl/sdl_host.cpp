@@ -2,5 +2,7 @@
 #include <SDL.h>
 #include "platform/hosts/testing/testhost.h"
 #include "platform/core/mixer.h"
-#include "platform/hosts/core.h"
+#include "platform/hosts/services.h"
 #include "app/winmain.h"
+#include "platform/support/pacing.h"
+#include "platform/probe/faults.h"

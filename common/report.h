@@ -3,7 +3,7 @@
 #pragma once
 
 // Writes the line of a box about to be shown: "sea-scroll: TITLE: TEXT". When the load just before
-// it failed (LoadFailure in app/files.h), the file and the cause, then what the game does without
+// it failed (LoadFailure in common/files.h), the file and the cause, then what the game does without
 // it, stand in place of the text: "sea-scroll: TITLE: FILE: CAUSE; CONSEQUENCE". The cause is used
 // up by the line.
 void WriteBoxLine(const char* title, const char* text, const char* consequence);

@@ -1,4 +1,4 @@
-// replay_internal.h -- what the recording and replay files of the core offer each other: the
+// replay_shared.h -- what the recording and replay files of the core offer each other: the
 // recorder that writes the file, the player that answers from one, and the counts of the run so
 // far that both index their records by.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/replay_format.h"
-#include "platform/hosts/replay.h"
+#include "platform/start/recording.h"
 
 // Where the run is in its own sequence of calls.
 struct ReplayCounts {

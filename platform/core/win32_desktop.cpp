@@ -1,12 +1,12 @@
-// desktop.cpp -- what the desktop around the program offers: the cursor and its display counter,
+// win32_desktop.cpp -- what the desktop around the program offers: the cursor and its display counter,
 // the screen's size, stock icons, cursors and brushes, the clock and sleeping.
 #include <chrono>
 #include <thread>
 
-#include "platform/hosts/faults.h"
+#include "platform/probe/faults.h"
 #include "platform/hosts/host.h"
 #include "platform/core/live.h"
-#include "platform/core/replay.h"
+#include "platform/core/seam.h"
 #include "platform/win32.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// format.cpp -- wsprintfA, the subset that platform/win32.h lists: each conversion is read from
+// win32_format.cpp -- wsprintfA, the subset that platform/win32.h lists: each conversion is read from
 // the format first (ParseSpec), then written (Convert).
 #include <cstdarg>
 #include <cstdint>

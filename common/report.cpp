@@ -1,5 +1,5 @@
 // report.cpp -- the program's lines on standard error.
-#include "app/report.h"
+#include "common/report.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "app/files.h"
+#include "common/files.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/hosts/faults.h"
+#include "platform/probe/faults.h"
 #include "platform/platform.h"
 
 // What the core asks an installed test double. Either pointer may be null.

@@ -1,12 +1,12 @@
 // files.cpp -- input files and the log, regular files only, checked without blocking
 // (posix/regular_file.h).
-#include "app/files.h"
+#include "common/files.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
-#include "app/printable.h"
+#include "common/printable.h"
 
 namespace {
 

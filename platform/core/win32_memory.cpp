@@ -1,9 +1,9 @@
-// memory.cpp -- global memory blocks: GlobalAlloc and GlobalFree over malloc, with a record of
+// win32_memory.cpp -- global memory blocks: GlobalAlloc and GlobalFree over malloc, with a record of
 // the blocks handed out so that a foreign or freed pointer is refused.
 #include <cstdlib>
 #include <unordered_set>
 
-#include "platform/hosts/faults.h"
+#include "platform/probe/faults.h"
 #include "platform/core/live.h"
 #include "platform/win32.h"
 

@@ -5,8 +5,9 @@
 
 #include <cstdio>
 
-#include "display/image.h"
 #include "platform/platform.h"
+
+struct Image;  // display/image.h: the engine's pictures
 
 extern HWND g_mainWindow;   // the window the display and the sound device belong to
 extern FILE* g_debugLog;    // debug.txt, or null while it is not open

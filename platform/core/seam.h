@@ -1,7 +1,7 @@
-// replay.h -- the core's side of recording and replay: the calls the core makes in place of the
+// seam.h -- the core's side of recording and replay: the calls the core makes in place of the
 // host's wherever a run reads the machine. Off, each asks the host; recording, each asks the host
 // and notes the answer; playing, each gives the recorded answer instead, and the host's own input
-// is set aside. platform/hosts/replay.h starts and ends either.
+// is set aside. platform/start/recording.h starts and ends either.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// replay.h -- recording a run and playing it back, for a program's start and the tests. While
+// recording.h -- recording a run and playing it back, for a program's start and the tests. While
 // recording, the core writes every answer that crosses the seam (the messages the host delivers,
 // the clock's readings, the boxes' answers, the focus, the window's state, the sound device, the
 // data files read and a checksum of every frame) into a file; while playing, it gives those

@@ -21,7 +21,7 @@ void SetLogWanted(bool wanted);
 bool LogWanted();
 
 // Why the last load failed, as "ship.bmp: not an 8-bit picture (24 bits per pixel)", kept beside
-// the loaders' results for the program's line on standard error (app/report.h); empty when the
+// the loaders' results for the program's line on standard error (common/report.h); empty when the
 // last load succeeded. The opens above note their own causes: missing, not a regular file, or
 // unreadable with the system's reason.
 const char* LoadFailure();

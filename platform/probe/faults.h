@@ -60,7 +60,7 @@ const char* FaultPointName(FaultPoint call);
 bool FindFaultPoint(const char* name, FaultPoint* call);
 
 // Asked first by each of the calls above: 0 to go on, or the failure code the call returns now.
-// Always 0 unless a test double is installed (platform/testing/probe.h).
+// Always 0 unless a test double is installed (platform/probe/probe.h).
 int32_t PlatformFault(FaultPoint call);
 // The row pitch in bytes for a new surface of this width: the width, unless a test double pads it.
 int PlatformSurfacePitch(int width);

@@ -1,6 +1,6 @@
-// core.h -- what the platform core offers every host: input into the message queue, the modal
+// services.h -- what the platform core offers every host: input into the message queue, the modal
 // loop, mixed audio and palette expansion. Plain C++ types only, like host.h. The engine never
-// includes this; what only the test double and the tests need is in platform/testing/probe.h.
+// includes this; what only the test double and the tests need is in platform/probe/probe.h.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // printable.cpp -- names escaped for the terminal.
-#include "app/printable.h"
+#include "common/printable.h"
 
 #include <cstdio>
 

@@ -1,6 +1,0 @@
-// program.cpp -- the program's window, frame image and log, shared with the engine (app/program.h).
-#include "app/program.h"
-
-HWND g_mainWindow = nullptr;
-FILE* g_debugLog = nullptr;
-Image* g_backImage = nullptr;
