@@ -11,8 +11,8 @@ include(CMakePackageConfigHelpers)
 set(SEASCROLL_PUBLIC_HEADERS
     platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h
     common/program.h app/keys.h app/timing.h common/files.h common/report.h
-    display/device.h display/clip.h display/image.h display/bitmap.h
-    draw/sprite.h draw/font.h draw/text.h draw/wrap.h
+    display/device.h display/clip.h display/image.h display/bitmap.h display/picture.h
+    draw/sprite.h draw/font.h draw/text.h draw/wrap.h draw/shapes.h
     sound/sounds.h sound/soundbank.h)
 set(SEASCROLL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/sea-scroll)
 set(SEASCROLL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll)

@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-build=(make cmake g++ pkg-config libsdl2-dev)
+build=(make cmake g++ pkg-config libsdl2-dev libpng-dev)
 wanted=()
 for what in "$@"; do
   case "$what" in
