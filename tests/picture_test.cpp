@@ -77,11 +77,13 @@ TEST_F(PictureTest, PicturesFromOtherEditorsDrawAsTheNearestColoursWithTheKeyKep
     };
     // The BMP's own palette: its entries differ from the screen's, and entry 0 is its key.
     std::vector<Rgb> bmpPalette;
-    for (int i = 0; i < 16; ++i) bmpPalette.push_back({(uint8_t)(i * 16), (uint8_t)(255 - i * 9), (uint8_t)(i * i)});
+    for (int i = 0; i < 16; ++i)
+        bmpPalette.push_back({(uint8_t)(i * 16), (uint8_t)(255 - i * 9), (uint8_t)(i * i)});
     auto bmpIndex = [](int x, int y) { return (uint8_t)((x + 2 * y) % 16); };
     auto bmpColour = [=](int x, int y) {
         uint8_t i = bmpIndex(x, y);
-        return i == 0 ? Colour{0, 0, 0, 0} : Colour{bmpPalette[i].red, bmpPalette[i].green, bmpPalette[i].blue, 255};
+        return i == 0 ? Colour{0, 0, 0, 0}
+                      : Colour{bmpPalette[i].red, bmpPalette[i].green, bmpPalette[i].blue, 255};
     };
     std::vector<uint8_t> plte;
     for (int i = 0; i < 8; ++i) {
@@ -169,12 +171,14 @@ TEST_F(PictureTest, PicturesFromOtherEditorsDrawAsTheNearestColoursWithTheKeyKep
 }
 
 TEST_F(PictureTest, ATopDownBmpReadsUpright) {
-    Bytes file = MakeBmp(4, 3, {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, [](int, int y) { return y + 1; }, 4);
+    Bytes file = MakeBmp(
+        4, 3, {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, [](int, int y) { return y + 1; }, 4);
     // Rewritten top-down: a negative height, and the rows in the other order.
     int32_t height = -3;
     std::memcpy(&file[22], &height, 4);
     Bytes rows(file.end() - 12, file.end());
-    for (int r = 0; r < 3; ++r) std::copy(rows.begin() + (2 - r) * 4, rows.begin() + (3 - r) * 4, file.end() - 12 + r * 4);
+    for (int r = 0; r < 3; ++r)
+        std::copy(rows.begin() + (2 - r) * 4, rows.begin() + (3 - r) * 4, file.end() - 12 + r * 4);
     WriteFile("down.bmp", file);
     picture_ = LoadPicture("down.bmp");
     ASSERT_NE(picture_, nullptr) << LoadFailure();
@@ -201,7 +205,8 @@ TEST_F(PictureTest, LoadingIntoAnImageTakesOnlyItsSizeAndCanBeRepeated) {
         Image* other = CreateImage(size.first, size.second);
         FillImageRect(other, 33, nullptr);
         EXPECT_FALSE(LoadPictureInto("six.png", other));
-        EXPECT_NE(std::string(LoadFailure()).find("six.png: its size, 6 by 4"), std::string::npos) << LoadFailure();
+        EXPECT_NE(std::string(LoadFailure()).find("six.png: its size, 6 by 4"), std::string::npos)
+            << LoadFailure();
         EXPECT_EQ(ReadSurface(other), std::vector<uint8_t>((size_t)other->width * other->height, 33))
             << "left as it was";
         DestroyImage(other);
@@ -209,7 +214,8 @@ TEST_F(PictureTest, LoadingIntoAnImageTakesOnlyItsSizeAndCanBeRepeated) {
 }
 
 TEST_F(PictureTest, FilesThatAreNoPictureAreRefusedWithTheirCause) {
-    Bytes bmp = MakeBmp(4, 2, {{1, 2, 3}}, [](int, int) { return 0; }, 1);
+    Bytes bmp = MakeBmp(
+        4, 2, {{1, 2, 3}}, [](int, int) { return 0; }, 1);
     Bytes fourBit = bmp;
     fourBit[28] = 4;
     Bytes cut(bmp.begin(), bmp.end() - 3);

@@ -1,0 +1,187 @@
+// saved.cpp -- saved files: each write goes to a file beside the old one, is flushed to the disk,
+// then renamed over it (one step on every file system the program runs on), and the folder is
+// flushed too; reads take regular files only, up to kMaxSavedFileSize bytes.
+#include "common/saved.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/files.h"
+#include "common/report.h"
+#include "posix/saved_files.h"
+
+#if defined(_WIN32)
+#include <direct.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string s_folder;
+
+const char kGoesOn[] = "the game goes on";
+
+// A name of one file inside the folder: anything else could write outside it.
+bool PlainName(const char* name) {
+    if (!name || !name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    if (std::strlen(name) > 128) return false;
+    for (const char* p = name; *p; ++p)
+        if (*p == '/' || *p == '\\' || (unsigned char)*p < 0x20) return false;
+    return true;
+}
+
+bool EndsWith(const char* text, const char* end) {
+    size_t length = std::strlen(text), endLength = std::strlen(end);
+    return length >= endLength && std::strcmp(text + length - endLength, end) == 0;
+}
+
+// Says why name was not saved, in one line, and gives false.
+bool NotSaved(const char* name, const char* why) {
+    NoteLoadFailure(name, "not saved in %s (%s)", s_folder.empty() ? "no save folder" : s_folder.c_str(),
+                    why);
+    WriteLoadFailureLine(kGoesOn);
+    return false;
+}
+
+#if defined(_WIN32)
+
+bool MakeFolders(const std::string& folder) {
+    for (size_t at = folder.find_first_of("/\\", 1); at != std::string::npos;
+         at = folder.find_first_of("/\\", at + 1))
+        _mkdir(folder.substr(0, at).c_str());
+    return _mkdir(folder.c_str()) == 0 || errno == EEXIST;
+}
+
+// The new file, written and flushed to the disk, then moved over the old one.
+int WriteAside(const std::string& path, const std::string& aside, const void* data, size_t size) {
+    FILE* file = std::fopen(aside.c_str(), "wb");
+    if (!file) return errno;
+    bool written =
+        std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+    int error = errno;
+    if (std::fclose(file) != 0 && written) written = false, error = errno;
+    if (written &&
+        MoveFileExA(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    if (written) error = EACCES;
+    std::remove(aside.c_str());
+    return error ? error : EIO;
+}
+
+#else
+
+bool MakeFolders(const std::string& folder) {
+    for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1))
+        mkdir(folder.substr(0, at).c_str(), 0755);
+    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+int WriteAll(int fd, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        ssize_t done = write(fd, data, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return done < 0 ? errno : EIO;
+        data += done;
+        size -= (size_t)done;
+    }
+    return 0;
+}
+
+// The new file, written and flushed to the disk, then renamed over the old one, and the rename
+// flushed with the folder. A file left aside by a run that died meanwhile is replaced.
+int WriteAside(const std::string& path, const std::string& aside, const void* data, size_t size) {
+    unlink(aside.c_str());
+    int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return errno;
+    int error = WriteAll(fd, static_cast<const unsigned char*>(data), size);
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(aside.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        unlink(aside.c_str());
+        return error;
+    }
+    int folder = open(s_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return 0;
+}
+
+#endif
+
+}  // namespace
+
+void SetSaveFolder(const char* folder) {
+    s_folder = folder ? folder : "";
+    while (s_folder.size() > 1 && (s_folder.back() == '/' || s_folder.back() == '\\')) s_folder.pop_back();
+}
+
+const char* SaveFolder() {
+    return s_folder.c_str();
+}
+
+bool WriteSavedFile(const char* name, const void* data, size_t size) {
+    ClearLoadFailure();
+    if (!PlainName(name)) return NotSaved(name ? name : "(no name)", "not a plain file name");
+    if (size > kMaxSavedFileSize) return NotSaved(name, "larger than a saved file may be");
+    const SavedFileHooks& hooks = SavedFileObservers();
+    if (hooks.writesHeld && hooks.writesHeld()) return true;
+    if (s_folder.empty()) return NotSaved(name, "the program has nowhere to keep saved files");
+    if (!MakeFolders(s_folder)) return NotSaved(name, std::strerror(errno));
+    std::string path = s_folder + "/" + name;
+    std::string aside = s_folder + "/." + name + ".new";
+    if (int error = WriteAside(path, aside, data, size)) return NotSaved(name, std::strerror(error));
+    if (hooks.written) hooks.written(s_folder.c_str(), name);
+    return true;
+}
+
+bool WriteSavedFile(const char* name, const std::string& contents) {
+    return WriteSavedFile(name, contents.data(), contents.size());
+}
+
+bool ReadSavedFile(const char* name, std::string* contents) {
+    contents->clear();
+    ClearLoadFailure();
+    const SavedFileHooks& hooks = SavedFileObservers();
+    bool found = false;
+    if (hooks.answer && hooks.answer(name ? name : "", &found, contents)) return found;
+    if (!PlainName(name) || s_folder.empty()) return false;
+    std::string path = s_folder + "/" + name;
+    FILE* file = OpenInputFile(path.c_str(), "rb");
+    if (!file) {
+        // A first run has no saved file: that is said nowhere. Anything else is a line.
+        if (!EndsWith(LoadFailure(), ": missing")) WriteLoadFailureLine(kGoesOn);
+        ClearLoadFailure();
+        if (hooks.read) hooks.read(name, false, std::string());
+        return false;
+    }
+    char block[4096];
+    size_t got;
+    bool tooLarge = false;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (contents->size() + got > kMaxSavedFileSize) {
+            tooLarge = true;
+            break;
+        }
+        contents->append(block, got);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooLarge || failed) {
+        contents->clear();
+        NoteLoadFailure(name, tooLarge ? "larger than a saved file may be, not read" : "could not be read");
+        WriteLoadFailureLine(kGoesOn);
+        if (hooks.read) hooks.read(name, false, std::string());
+        return false;
+    }
+    if (hooks.read) hooks.read(name, true, *contents);
+    return true;
+}
