@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "entry/sdl/folders.h"
+#include "entry/sdl/save_folder.h"
+#include "common/saved.h"
 #include "common/printable.h"
 #include "app/winmain.h"
 #include "entry/sdl/command_line.h"
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
                      PrintableName(error.c_str()).c_str());
         return failed();
     }
+    SetSaveFolder(ChooseSaveFolder(SaveFolderName()).c_str());
     ReplayMode mode = line.play ? ReplayMode::kPlay : ReplayMode::kTimedemo;
     if (replay && ReplayStartPlaying(mode, ProgramVersion(), &error) != 0) {
         std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(replay).c_str(), error.c_str());

@@ -3,9 +3,12 @@
 #include "examples/flotsam/game.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "app/keys.h"
 #include "app/winmain.h"
+#include "common/saved.h"
 #include "display/device.h"
 #include "examples/flotsam/scene.h"
 #include "sound/sounds.h"
@@ -25,6 +28,30 @@ int s_credit = 0;
 uint32_t s_lastClock = 0;
 bool s_released = false;
 bool s_closePosted = false;
+
+// The best score is kept between runs in this saved file, as its digits.
+constexpr char kBestFile[] = "best.txt";
+
+// The best score a run before this one saved; 0 when there is none, or what is there is no score.
+int SavedBest() {
+    std::string text;
+    if (!ReadSavedFile(kBestFile, &text)) return 0;
+    int best = 0;
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits < 9)
+        best = best * 10 + (text[digits++] - '0');
+    bool rest = digits == text.size() || text.substr(digits) == "\n";
+    return digits > 0 && rest ? best : 0;
+}
+
+// A score above the best becomes the best, and is saved at once.
+void CountScore(int score) {
+    if (score <= s_best) return;
+    s_best = score;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d\n", s_best);
+    WriteSavedFile(kBestFile, text);
+}
 
 void StartPlaying() {
     StartRound(s_round, timeGetTime());
@@ -51,7 +78,7 @@ void PlayEvents(unsigned events) {
 }
 
 void EndRound() {
-    if (s_round.score > s_best) s_best = s_round.score;
+    CountScore(s_round.score);
     s_state = kFlotsamOver;
     s_overAt = timeGetTime();
     PlaySoundEffect(kSoundOver);
@@ -88,6 +115,7 @@ void Load() {
         return;
     }
     LoadScenePictures(s_pictures);
+    s_best = SavedBest();
     ShowTitle();
 }
 
@@ -122,6 +150,10 @@ void PauseRound() {
     DrawRound(g_backImage, s_pictures, s_round);
     DrawPaused(g_backImage, s_pictures);
     PresentIfReady();
+}
+
+void CountRoundInBest() {
+    if (s_state == kFlotsamPlaying || s_state == kFlotsamPaused) CountScore(s_round.score);
 }
 
 void CloseGame() {

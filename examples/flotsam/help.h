@@ -15,7 +15,7 @@ const char kHelpStart[] =
     "  F1             start, on the title and after a round has ended\n"
     "  Left, Right    move the boat: crates 10, barrels 25, chests 100; three cannonballs sink it\n"
     "  F5, F4         pause, resume\n"
-    "  Escape or F12  leave; the best score of the run goes to standard output\n"
+    "  Escape or F12  leave; the best score (kept between runs) goes to standard output\n"
     "  Alt+Enter      switch between full screen and a window\n"
     "\n"
     "A game controller, plugged in before or while the game runs:\n"

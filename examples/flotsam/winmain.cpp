@@ -27,6 +27,7 @@ static LRESULT CALLBACK FlotsamWindowProc(HWND window, UINT message, WPARAM wPar
 // Blanks the screen, says the best score on standard output and lets the next pass close.
 static void EndGame() {
     s_endStarted = true;
+    CountRoundInBest();
     std::printf("flotsam: best score %d\n", BestScore());
     std::fflush(stdout);
     if (g_debugLog) {
