@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "posix/regular_file.h"
 #endif
 
 namespace {
@@ -34,11 +36,6 @@ bool PlainName(const char* name) {
     for (const char* p = name; *p; ++p)
         if (*p == '/' || *p == '\\' || (unsigned char)*p < 0x20) return false;
     return true;
-}
-
-bool EndsWith(const char* text, const char* end) {
-    size_t length = std::strlen(text), endLength = std::strlen(end);
-    return length >= endLength && std::strcmp(text + length - endLength, end) == 0;
 }
 
 // Says why name was not saved, in one line, and gives false.
@@ -117,6 +114,23 @@ int WriteAside(const std::string& path, const std::string& aside, const void* da
 
 #endif
 
+// Opens a saved file for reading, regular files only. Not through OpenInputFile: a saved file is
+// no data file of the game, and the recording keeps it whole rather than by its checksum. Null
+// with *missing set when there is none.
+FILE* OpenSaved(const std::string& path, bool* missing, int* error) {
+#if defined(_WIN32)
+    FILE* file = std::fopen(path.c_str(), "rb");
+#else
+    int fd = OpenNonBlocking(path.c_str(), O_RDONLY);
+    struct stat status;
+    FILE* file = fd < 0 ? nullptr : RegularStream(fd, "rb", &status);
+    if (fd >= 0 && !file) errno = EISDIR;
+#endif
+    *error = file ? 0 : errno;
+    *missing = !file && errno == ENOENT;
+    return file;
+}
+
 }  // namespace
 
 void SetSaveFolder(const char* folder) {
@@ -155,11 +169,16 @@ bool ReadSavedFile(const char* name, std::string* contents) {
     if (hooks.answer && hooks.answer(name ? name : "", &found, contents)) return found;
     if (!PlainName(name) || s_folder.empty()) return false;
     std::string path = s_folder + "/" + name;
-    FILE* file = OpenInputFile(path.c_str(), "rb");
+    bool missing = false;
+    int error = 0;
+    FILE* file = OpenSaved(path, &missing, &error);
     if (!file) {
         // A first run has no saved file: that is said nowhere. Anything else is a line.
-        if (!EndsWith(LoadFailure(), ": missing")) WriteLoadFailureLine(kGoesOn);
-        ClearLoadFailure();
+        if (!missing) {
+            NoteLoadFailure(path.c_str(), "could not be read (%s)",
+                            error == EISDIR ? "not a plain file" : std::strerror(error));
+            WriteLoadFailureLine(kGoesOn);
+        }
         if (hooks.read) hooks.read(name, false, std::string());
         return false;
     }

@@ -8,7 +8,7 @@
 #include <string>
 
 // The largest saved file, in bytes: a larger one is neither written nor read.
-constexpr size_t kMaxSavedFileSize = 1 << 20;
+constexpr size_t kMaxSavedFileSize = 64 << 10;
 
 // The folder saved files go in, made on the first write; null or empty: the game saves nothing,
 // and each write says so.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/saved.h"
+#include "platform/start/recording.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(SavedTest, NoFolderSaysSoAndTheGameGoesOn) {
 // A writer killed over and over, at moments spread across its writes: each time the file holds one
 // whole version, never a mix or a part.
 TEST_F(SavedTest, AWriteKilledAtAnyMomentLeavesTheOldFileOrTheNew) {
-    const size_t size = 256 * 1024;
+    const size_t size = kMaxSavedFileSize;
     ASSERT_TRUE(WriteSavedFile("game", std::string(size, 'a')));
     for (int round = 0; round < 30; ++round) {
         pid_t child = fork();
@@ -194,6 +195,32 @@ TEST_F(SavedTest, AReadOnlyFolderLeavesTheOldFileAndSaysOneLine) {
     });
     if (status == 77) GTEST_SKIP() << "no tmpfs can be mounted here (needs mount rights or user namespaces)";
     EXPECT_EQ(status, 0);
+}
+
+// A recorded run's saved reads are kept whole in the recording: its replay reads them back though
+// the disk now holds something else, or nothing, and writes nothing of its own.
+TEST_F(SavedTest, AReplayReadsWhatTheRecordedRunRead) {
+    ASSERT_TRUE(WriteSavedFile("best.txt", std::string("41\n")));
+    std::string error, contents;
+    ASSERT_TRUE(ReplayStartRecording("run.rec", "1.0", &error)) << error;
+    ASSERT_TRUE(ReadSavedFile("best.txt", &contents));
+    EXPECT_FALSE(ReadSavedFile("settings", &contents));
+    ASSERT_TRUE(ReadSavedFile("best.txt", &contents));
+    EXPECT_EQ(ReplayFinish(0, stdout), 0);
+
+    ASSERT_TRUE(WriteSavedFile("best.txt", std::string("99\n")));
+    ASSERT_TRUE(WriteSavedFile("settings", std::string("loud")));
+    ASSERT_EQ(ReplayReadFile("run.rec", &error), 0) << error;
+    ASSERT_EQ(ReplayStartPlaying(ReplayMode::kTimedemo, "1.0", &error), 0) << error;
+    EXPECT_TRUE(ReadSavedFile("best.txt", &contents));
+    EXPECT_EQ(contents, "41\n") << "what the recorded run read, not the disk's";
+    EXPECT_FALSE(ReadSavedFile("settings", &contents)) << "missing then, so missing now";
+    EXPECT_TRUE(WriteSavedFile("best.txt", std::string("1000\n")));
+    EXPECT_TRUE(ReadSavedFile("best.txt", &contents));
+    EXPECT_EQ(contents, "41\n");
+    ReplayFinish(0, stdout);
+    ASSERT_TRUE(ReadSavedFile("best.txt", &contents));
+    EXPECT_EQ(contents, "99\n") << "the replay's write went nowhere";
 }
 
 }  // namespace

@@ -158,6 +158,21 @@ bool ReadRecord(Reader& r, Recording* out, Cursor& at, std::string* error) {
             out->files.push_back(std::move(file));
             return true;
         }
+        case RecordKind::kSaved: {
+            RecordedSaved saved{};
+            uint8_t length, found;
+            uint64_t size;
+            if (!r.Byte(&length) || length == 0 || length > kMaxSavedNameLength || r.left < length) break;
+            saved.name.assign((const char*)r.at, length);
+            r.Take(nullptr, length);
+            if (!r.Byte(&found) || found > 1 || !r.Varint(&size, kMaxSavedFileBytes) || r.left < size) break;
+            if (!found && size != 0) break;
+            saved.found = found;
+            saved.contents.assign((const char*)r.at, (size_t)size);
+            r.Take(nullptr, (size_t)size);
+            out->saved.push_back(std::move(saved));
+            return true;
+        }
         case RecordKind::kFrame: {
             uint64_t checksum;
             if (!r.Varint32(&step) || (at.anyFrame && step == 0) ||

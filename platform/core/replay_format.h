@@ -18,6 +18,8 @@ constexpr size_t kMaxVersionLength = 63;
 constexpr size_t kMaxFileNameLength = 255;
 constexpr uint64_t kMaxDataFileSize = 256u << 20;
 constexpr uint32_t kMaxRowStride = 64;
+constexpr size_t kMaxSavedNameLength = 128;
+constexpr uint64_t kMaxSavedFileBytes = 64u << 10;  // the largest saved file a program reads
 
 // Why the recording ends where it does.
 enum class RecordingEnd : uint8_t {
@@ -38,6 +40,7 @@ enum class RecordKind : uint8_t {
     kAudio = 8,   // HostOpenAudio's answer
     kFile = 9,    // a data file the program read
     kFrame = 10,  // a presented frame's checksum
+    kSaved = 11,  // a saved file the program read, whole, or that it found missing
 };
 
 // Key bits.
@@ -72,6 +75,11 @@ struct RecordedFile {
     uint64_t size;
     uint64_t checksum;
 };
+struct RecordedSaved {
+    std::string name;
+    bool found;
+    std::string contents;
+};
 struct RecordedFrame {
     uint32_t index;  // frames presented before it
     uint64_t checksum;
@@ -87,6 +95,7 @@ struct Recording {
     std::vector<RecordedBox> boxes;  // in the order they were shown
     std::vector<RecordedAudio> audio;
     std::vector<RecordedFile> files;
+    std::vector<RecordedSaved> saved;  // in the order they were read
     std::vector<RecordedFrame> frames;
     RecordingEnd end = RecordingEnd::kEnded;
     uint32_t looks = 0;       // looks at the messages made in the recorded part of the run

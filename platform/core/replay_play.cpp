@@ -17,7 +17,7 @@ constexpr uint32_t kLooksToEnd = 1000;
 
 struct Player {
     Recording recording;
-    size_t reading = 0, input = 0, box = 0, audio = 0, frame = 0;
+    size_t reading = 0, input = 0, box = 0, audio = 0, frame = 0, saved = 0;
     size_t answer[3] = {};  // focus, shown, screen
     uint32_t lastReading = 0;
     bool differed = false;
@@ -178,6 +178,21 @@ void PlayerFile(const char* name, uint64_t size, uint64_t checksum) {
     for (const RecordedFile& file : s_player.recording.files)
         if (file.name == name && file.size == size && file.checksum == checksum) return;
     Differ(std::string(name) + " is not a file the recording read");
+}
+
+bool PlayerSaved(const char* name, bool* found, std::string* contents) {
+    Player& p = s_player;
+    const std::vector<RecordedSaved>& saved = p.recording.saved;
+    if (p.saved >= saved.size() || saved[p.saved].name != name) {
+        Differ(std::string(name) + " is not the saved file the recording read next");
+        *found = false;
+        contents->clear();
+        return true;
+    }
+    *found = saved[p.saved].found;
+    *contents = saved[p.saved].contents;
+    p.saved++;
+    return true;
 }
 
 void PlayerFrame(uint32_t index, uint64_t checksum) {

@@ -11,6 +11,7 @@
 #include "platform/core/win32_internal.h"
 #include "platform/hosts/services.h"
 #include "posix/regular_file.h"
+#include "posix/saved_files.h"
 
 ReplayCounts g_replayCounts;
 
@@ -40,6 +41,24 @@ void NoteInputFile(const char* name, int fd) {
     if (!ChecksumOfOpenFile(fd, &size, &checksum)) return;
     if (IsRecording()) RecordFile(name, size, checksum);
     if (IsPlaying()) PlayerFile(name, size, checksum);
+}
+
+// Saved files: each read is recorded whole, and a replay reads what the recording read and writes
+// nothing, leaving the player's own saved files alone.
+void NoteSavedRead(const char* name, bool found, const std::string& contents) {
+    if (IsRecording()) RecordSaved(name, found, contents);
+}
+bool AnswerSavedRead(const char* name, bool* found, std::string* contents) {
+    return IsPlaying() && PlayerSaved(name, found, contents);
+}
+bool SavedWritesHeld() {
+    return IsPlaying();
+}
+void WatchSavedFiles(bool on) {
+    SavedFileHooks& hooks = SavedFileObservers();
+    hooks.read = on ? NoteSavedRead : nullptr;
+    hooks.answer = on ? AnswerSavedRead : nullptr;
+    hooks.writesHeld = on ? SavedWritesHeld : nullptr;
 }
 
 // A change of a yes-or-no answer is recorded from the call that first gave it.
@@ -221,6 +240,7 @@ bool ReplayStartRecording(const char* path, const char* version, std::string* er
     if (!RecorderOpen(path, version, error)) return false;
     s_mode = ReplayMode::kRecord;
     InputFileObserver() = NoteInputFile;
+    WatchSavedFiles(true);
     return true;
 }
 
@@ -253,6 +273,7 @@ int ReplayStartPlaying(ReplayMode mode, const char* version, std::string* error)
     if (int refused = PlayerCheck(version, error)) return refused;
     s_mode = mode;
     InputFileObserver() = NoteInputFile;
+    WatchSavedFiles(true);
     return 0;
 }
 
@@ -263,6 +284,7 @@ ReplayMode ReplayCurrentMode() {
 int ReplayFinish(int status, FILE* out) {
     ReplayMode mode = s_mode;
     InputFileObserver() = nullptr;
+    WatchSavedFiles(false);
     s_mode = ReplayMode::kOff;
     if (mode == ReplayMode::kRecord) {
         RecorderClose();

@@ -398,8 +398,8 @@ TEST(FlotsamBestTest, TheSavedBestIsTheNextRunsBest) {
     const struct {
         const char* saved;
         int best;
-    } cases[] = {{"1234\n", 1234}, {"77", 77}, {"abc\n", 0}, {"-5\n", 0}, {"12 34\n", 0}, {"", 0},
-                 {"99999999999999\n", 0}};
+    } cases[] = {{"1234\n", 1234}, {"77", 77}, {"abc\n", 0},           {"-5\n", 0},
+                 {"12 34\n", 0},   {"", 0},    {"99999999999999\n", 0}};
     for (const auto& c : cases) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
