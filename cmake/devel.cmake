@@ -10,7 +10,7 @@ include(CMakePackageConfigHelpers)
 # stay inside.
 set(SEASCROLL_PUBLIC_HEADERS
     platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h
-    common/program.h app/keys.h app/timing.h common/files.h common/report.h
+    common/program.h app/keys.h app/timing.h common/files.h common/report.h common/saved.h
     display/device.h display/clip.h display/image.h display/bitmap.h display/picture.h
     draw/sprite.h draw/font.h draw/text.h draw/wrap.h draw/shapes.h
     sound/sounds.h sound/soundbank.h)

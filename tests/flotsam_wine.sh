@@ -79,7 +79,7 @@ wait_exit 10
 [ -n "$status" ] || fail "the game did not end after Escape"
 demo_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
-tr -d '\r' <"$work/stdout.txt" | grep -q '^flotsam: best score 0$' || fail "no best-score line on standard output"
+tr -d '\r' <"$work/stdout.txt" | grep -q '^flotsam: best score [0-9][0-9]*$' || fail "no best-score line on standard output"
 [ -s "$work/audio.raw" ] || fail "no audio output was written"
 sounding=$(tr -d '\000' <"$work/audio.raw" | wc -c)
 echo "audio: $(stat -c %s "$work/audio.raw") bytes, $sounding of them not silent"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/winmain.h"
+#include "entry/web/saved_storage.h"
 #include "platform/start/recording.h"
 #include "platform/hosts/web/web_host.h"
 
@@ -19,6 +20,7 @@ const char kReplayFile[] = "/replay.rec";
 }  // namespace
 
 int main() {
+    StartSavedStorage();
     struct stat status;
     if (stat(kReplayFile, &status) == 0) {
         std::string error;
