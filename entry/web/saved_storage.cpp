@@ -26,7 +26,7 @@ EM_JS(void, web_restore_saved, (const char* folder), {
     try {
         for (var i = 0; i < localStorage.length; i++) {
             var key = localStorage.key(i);
-            if (key.indexOf(prefix) != = 0) continue;
+            if (key.indexOf(prefix) != 0) continue;
             var text = atob(localStorage.getItem(key));
             var bytes = new Uint8Array(text.length);
             for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j);
