@@ -9,7 +9,6 @@
 
 #include "common/files.h"
 #include "common/report.h"
-#include "posix/saved_files.h"
 
 #if defined(_WIN32)
 #include <direct.h>
@@ -20,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "posix/regular_file.h"
 #endif
 
@@ -131,6 +131,36 @@ FILE* OpenSaved(const std::string& path, bool* missing, int* error) {
     return file;
 }
 
+// What the platform is told of saved files, and how it may answer for them: a recorded run keeps
+// each read, a replay answers them and holds the writes. The Windows build records nothing.
+#if defined(_WIN32)
+void ToldRead(const char*, bool, const std::string&) {}
+bool ReplayedRead(const char*, bool*, std::string*) {
+    return false;
+}
+bool WritesHeld() {
+    return false;
+}
+void ToldWritten(const char*) {}
+#else
+void ToldRead(const char* name, bool found, const std::string& contents) {
+    PlatformSavedFileRead(name, found, contents.data(), contents.size());
+}
+bool ReplayedRead(const char* name, bool* found, std::string* contents) {
+    const char* data = nullptr;
+    size_t size = 0;
+    if (!PlatformReplaySavedFile(name, found, &data, &size)) return false;
+    contents->assign(data ? data : "", *found ? size : 0);
+    return true;
+}
+bool WritesHeld() {
+    return PlatformSavedFilesHeld();
+}
+void ToldWritten(const char* name) {
+    PlatformSavedFileWritten(s_folder.c_str(), name);
+}
+#endif
+
 }  // namespace
 
 void SetSaveFolder(const char* folder) {
@@ -146,14 +176,13 @@ bool WriteSavedFile(const char* name, const void* data, size_t size) {
     ClearLoadFailure();
     if (!PlainName(name)) return NotSaved(name ? name : "(no name)", "not a plain file name");
     if (size > kMaxSavedFileSize) return NotSaved(name, "larger than a saved file may be");
-    const SavedFileHooks& hooks = SavedFileObservers();
-    if (hooks.writesHeld && hooks.writesHeld()) return true;
+    if (WritesHeld()) return true;
     if (s_folder.empty()) return NotSaved(name, "the program has nowhere to keep saved files");
     if (!MakeFolders(s_folder)) return NotSaved(name, std::strerror(errno));
     std::string path = s_folder + "/" + name;
     std::string aside = s_folder + "/." + name + ".new";
     if (int error = WriteAside(path, aside, data, size)) return NotSaved(name, std::strerror(error));
-    if (hooks.written) hooks.written(s_folder.c_str(), name);
+    ToldWritten(name);
     return true;
 }
 
@@ -164,9 +193,8 @@ bool WriteSavedFile(const char* name, const std::string& contents) {
 bool ReadSavedFile(const char* name, std::string* contents) {
     contents->clear();
     ClearLoadFailure();
-    const SavedFileHooks& hooks = SavedFileObservers();
     bool found = false;
-    if (hooks.answer && hooks.answer(name ? name : "", &found, contents)) return found;
+    if (ReplayedRead(name ? name : "", &found, contents)) return found;
     if (!PlainName(name) || s_folder.empty()) return false;
     std::string path = s_folder + "/" + name;
     bool missing = false;
@@ -179,7 +207,7 @@ bool ReadSavedFile(const char* name, std::string* contents) {
                             error == EISDIR ? "not a plain file" : std::strerror(error));
             WriteLoadFailureLine(kGoesOn);
         }
-        if (hooks.read) hooks.read(name, false, std::string());
+        ToldRead(name, false, std::string());
         return false;
     }
     char block[4096];
@@ -198,9 +226,9 @@ bool ReadSavedFile(const char* name, std::string* contents) {
         contents->clear();
         NoteLoadFailure(name, tooLarge ? "larger than a saved file may be, not read" : "could not be read");
         WriteLoadFailureLine(kGoesOn);
-        if (hooks.read) hooks.read(name, false, std::string());
+        ToldRead(name, false, std::string());
         return false;
     }
-    if (hooks.read) hooks.read(name, true, *contents);
+    ToldRead(name, true, *contents);
     return true;
 }

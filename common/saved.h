@@ -1,7 +1,7 @@
 // saved.h -- small files a game keeps between runs (a best score, settings, a saved game), in a
 // save folder of its own that the program's start chooses. A file is written whole or not at all
 // (written aside, flushed, renamed over the old one), and read back bounded in size. While a run
-// is recorded or played back, what each read gives is recorded and replayed (posix/saved_files.h).
+// is recorded or played back, what each read gives is recorded and replayed (platform/files.h).
 #pragma once
 
 #include <cstddef>

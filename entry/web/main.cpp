@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/winmain.h"
-#include "entry/web/saved_storage.h"
+#include "common/saved.h"
 #include "platform/start/recording.h"
 #include "platform/hosts/web/web_host.h"
 
@@ -17,10 +17,13 @@
 namespace {
 // Where the page writes a recording it was given, before the program starts.
 const char kReplayFile[] = "/replay.rec";
+const char kSavedFolder[] = "/saved";
 }  // namespace
 
 int main() {
-    StartSavedStorage();
+    // Saved files live in the page's storage, put back into this folder before the game starts.
+    WebRestoreSavedFiles(kSavedFolder);
+    SetSaveFolder(kSavedFolder);
     struct stat status;
     if (stat(kReplayFile, &status) == 0) {
         std::string error;

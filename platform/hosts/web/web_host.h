@@ -30,3 +30,7 @@ int web_open_audio();  // the output's rate in frames a second, or 0 for none
 void web_close_audio();
 void web_program_ended(int code);
 }
+
+// For the page's start: makes folder in the page's file system and fills it with the saved files
+// that the page's storage holds for this page; HostSavedFileWritten keeps the storage in step.
+void WebRestoreSavedFiles(const char* folder);

@@ -1,18 +1,12 @@
-// saved_storage.cpp -- saved files in the browser: the program writes them into a folder of the
+// web_saved.cpp -- saved files in the browser: the program writes them into a folder of the
 // page's file system, which lives only as long as the page; each file written is copied into the
 // page's localStorage (as base64), and the next visit of the same page puts them back.
-#include "entry/web/saved_storage.h"
-
 #include <emscripten.h>
 
 #include <cstdio>
 
-#include "common/saved.h"
-#include "posix/saved_files.h"
-
-namespace {
-const char kFolder[] = "/saved";
-}  // namespace
+#include "platform/hosts/host.h"
+#include "platform/hosts/web/web_host.h"
 
 // The storage's entries of this page: "saved:" and the page's folder (so that two games served
 // side by side keep their own), then the file's name.
@@ -33,7 +27,7 @@ EM_JS(void, web_restore_saved, (const char* folder), {
             FS.writeFile(dir + '/' + key.substring(prefix.length), bytes);
         }
     } catch (e) {
-        err("the page's storage could not be read: " + e);
+        err("the storage of the page could not be read: " + e);
     }
 });
 
@@ -41,7 +35,7 @@ EM_JS(int, web_store_saved, (const char* folder, const char* name), {
     var prefix = 'saved:' + location.pathname.substring(0, location.pathname.lastIndexOf('/') + 1) + ':';
     try {
         var bytes = FS.readFile(UTF8ToString(folder) + '/' + UTF8ToString(name));
-        var text = '';
+        var text = "";
         for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
         localStorage.setItem(prefix + UTF8ToString(name), btoa(text));
         return 1;
@@ -50,19 +44,13 @@ EM_JS(int, web_store_saved, (const char* folder, const char* name), {
     }
 });
 
-namespace {
+void WebRestoreSavedFiles(const char* folder) {
+    web_restore_saved(folder);
+}
 
-void Store(const char* folder, const char* name) {
+void HostSavedFileWritten(const char* folder, const char* name) {
     if (!web_store_saved(folder, name))
         std::fprintf(stderr,
                      "sea-scroll: %s: kept only until the page closes (the page's storage refused it)\n",
                      name);
-}
-
-}  // namespace
-
-void StartSavedStorage() {
-    web_restore_saved(kFolder);
-    SetSaveFolder(kFolder);
-    SavedFileObservers().written = Store;
 }
