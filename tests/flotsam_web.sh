@@ -3,8 +3,8 @@
 # PAGE_DIR (build-web/site/flotsam/) in headless Chromium (tests/web/flotsam_web.mjs): its first
 # frame against the test host's title (flotsam_frames title), then the round after F1 and Right,
 # and after Left, against the model with the boat where the keys took it (flotsam_frames scene),
-# sound, the end after Escape, and the best score kept in the page's storage for its next visit. Skipped (77) where Chromium or the driver's npm packages are
-# missing, as tests/web_window.sh is. Screenshots are left in BUILD_DIR/flotsam-web-test/.
+# sound, the end after Escape, and the best score kept in the page's storage for its next visit.
+# Skipped (77) where Chromium or the driver's npm packages are missing, as tests/web_window.sh is. Screenshots are left in BUILD_DIR/flotsam-web-test/.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 usage="usage: flotsam_web.sh BUILD_DIR PAGE_DIR"
