@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/files.h"
@@ -26,6 +27,7 @@
 namespace {
 
 std::string s_folder;
+bool s_folderChosen = false;  // the program's start chose the folder (or chose none)
 
 const char kGoesOn[] = "the game goes on";
 
@@ -36,6 +38,36 @@ bool PlainName(const char* name) {
     for (const char* p = name; *p; ++p)
         if (*p == '/' || *p == '\\' || (unsigned char)*p < 0x20) return false;
     return true;
+}
+
+#if defined(_WIN32)
+// Where a Windows program keeps its saved files when its start chose no folder: %APPDATA%\NAME,
+// NAME being its own file's name without ".exe". Empty when either cannot be had.
+std::string DefaultFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const char* appData = std::getenv("APPDATA");
+    if (length == 0 || length >= MAX_PATH || !appData || !appData[0]) return "";
+    std::string name(path, length);
+    name = name.substr(name.find_last_of("\\/") + 1);
+    if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".exe") == 0)
+        name.resize(name.size() - 4);
+    return name.empty() ? "" : std::string(appData) + "\\" + name;
+}
+#else
+// Elsewhere the program's start always chooses.
+std::string DefaultFolder() {
+    return "";
+}
+#endif
+
+// The folder in use: the start's choice, else the platform's default, found once.
+const std::string& Folder() {
+    if (!s_folderChosen) {
+        s_folder = DefaultFolder();
+        s_folderChosen = true;
+    }
+    return s_folder;
 }
 
 // Says why name was not saved, in one line, and gives false.
@@ -164,12 +196,13 @@ void ToldWritten(const char* name) {
 }  // namespace
 
 void SetSaveFolder(const char* folder) {
+    s_folderChosen = true;
     s_folder = folder ? folder : "";
     while (s_folder.size() > 1 && (s_folder.back() == '/' || s_folder.back() == '\\')) s_folder.pop_back();
 }
 
 const char* SaveFolder() {
-    return s_folder.c_str();
+    return Folder().c_str();
 }
 
 bool WriteSavedFile(const char* name, const void* data, size_t size) {
@@ -177,7 +210,7 @@ bool WriteSavedFile(const char* name, const void* data, size_t size) {
     if (!PlainName(name)) return NotSaved(name ? name : "(no name)", "not a plain file name");
     if (size > kMaxSavedFileSize) return NotSaved(name, "larger than a saved file may be");
     if (WritesHeld()) return true;
-    if (s_folder.empty()) return NotSaved(name, "the program has nowhere to keep saved files");
+    if (Folder().empty()) return NotSaved(name, "the program has nowhere to keep saved files");
     if (!MakeFolders(s_folder)) return NotSaved(name, std::strerror(errno));
     std::string path = s_folder + "/" + name;
     std::string aside = s_folder + "/." + name + ".new";
@@ -195,7 +228,7 @@ bool ReadSavedFile(const char* name, std::string* contents) {
     ClearLoadFailure();
     bool found = false;
     if (ReplayedRead(name ? name : "", &found, contents)) return found;
-    if (!PlainName(name) || s_folder.empty()) return false;
+    if (!PlainName(name) || Folder().empty()) return false;
     std::string path = s_folder + "/" + name;
     bool missing = false;
     int error = 0;
