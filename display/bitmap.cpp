@@ -250,13 +250,21 @@ bool ReadBitmapPicture(const char* fileName, DecodedPicture* out) {
     const bool topDown = header.height < 0;
     const int w = header.width, h = topDown ? -header.height : header.height;
     const int stride = w % 4 == 0 ? w : w + 4 - w % 4;
-    if (read && (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)) {
+    if (read && (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+                 (int64_t)w * h > kMaxPicturePixels)) {
         NoteLoadFailure(fileName, "an impossible size, %d by %d", header.width, header.height);
         read = false;
     }
     if (read && (header.offBits < header.headersEnd || header.offBits > header.fileSize ||
                  std::fseek(file, (long)header.offBits, SEEK_SET) != 0)) {
         NoteLoadFailure(fileName, "pixel offset %u outside the file", (unsigned)header.offBits);
+        read = false;
+    }
+    // A file too short for its rows is refused before anything is made for them.
+    if (read && (int64_t)header.offBits + (int64_t)stride * h > header.fileSize) {
+        NoteLoadFailure(fileName, "cut short at %lld bytes (%d rows of %d bytes need %lld)",
+                        (long long)header.fileSize, h, stride,
+                        (long long)header.offBits + (long long)stride * h);
         read = false;
     }
     std::vector<unsigned char> indexes;
