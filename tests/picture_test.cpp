@@ -219,6 +219,12 @@ TEST_F(PictureTest, FilesThatAreNoPictureAreRefusedWithTheirCause) {
     Bytes fourBit = bmp;
     fourBit[28] = 4;
     Bytes cut(bmp.begin(), bmp.end() - 3);
+    auto claiming = [&](uint16_t width, uint16_t height) {
+        Bytes file = bmp;
+        file[18] = (uint8_t)width, file[19] = (uint8_t)(width >> 8);
+        file[22] = (uint8_t)height, file[23] = (uint8_t)(height >> 8);
+        return file;
+    };
     PngSpec spec;
     spec.sample = [](int, int, int) { return 7u; };
     Bytes png = WritePng(spec);
@@ -232,6 +238,8 @@ TEST_F(PictureTest, FilesThatAreNoPictureAreRefusedWithTheirCause) {
         {"four.bmp", fourBit, "four.bmp: not an 8-bit picture"},
         {"cut.bmp", cut, "cut.bmp: cut short"},
         {"text.bmp", Bytes{'h', 'e', 'l', 'l', 'o'}, "text.bmp: not a BMP picture"},
+        {"wide.bmp", claiming(20000, 2), "wide.bmp: an impossible size"},
+        {"claims.bmp", claiming(8000, 2000), "claims.bmp: cut short"},
         {"broken.png", brokenPng, "broken.png: not a readable PNG picture ("},
         {"empty.png", Bytes{}, "empty.png: "},
     };
