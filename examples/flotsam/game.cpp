@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/keys.h"
-#include "app/winmain.h"
+#include "common/program.h"
 #include "display/device.h"
 #include "examples/flotsam/scene.h"
 #include "sound/sounds.h"

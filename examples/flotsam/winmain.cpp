@@ -1,13 +1,13 @@
 // winmain.cpp -- Flotsam's entry point: its window, start-up, the message loop with its idle
 // passes, the window procedure and the end that Escape starts. The shape is the demo's: the engine
-// reads the window, the frame image and the log through the globals app/winmain.h declares, and
+// reads the window, the frame image and the log through the globals common/program.h declares, and
 // this program defines them.
 #include <cstdio>
 
 #include "common/files.h"
 #include "app/keys.h"
 #include "common/report.h"
-#include "app/winmain.h"
+#include "common/program.h"
 #include "display/device.h"
 #include "display/image.h"
 #include "examples/flotsam/game.h"
