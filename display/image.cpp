@@ -8,7 +8,6 @@
 
 #include "common/program.h"
 #include "display/device.h"
-#include "draw/sprite.h"
 
 namespace {
 
