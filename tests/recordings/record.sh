@@ -8,7 +8,8 @@
 # recording (a disk that filled) is shown. Run it again, and commit the file, when the program is
 # meant to show or play something new.
 usage="usage: record.sh BUILD_DIR [FILE [SECONDS]]"
-. "$(dirname "$0")/../support/window.sh" "${1:-}"
+# Named after the recording, so that two runs at once (the window tests' variants) keep apart.
+. "$(dirname "$0")/../support/window.sh" "${1:-}" "$(basename "${2:-session.rec}" .rec)"
 here=$(cd "$(dirname "$0")" && pwd)
 file=${2:-$here/session.rec}
 case $file in /*) ;; *) file=$PWD/$file ;; esac
