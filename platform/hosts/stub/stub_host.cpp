@@ -8,7 +8,8 @@
 #include "platform/hosts/services.h"
 
 // Open the one window, width by height (the program's frame; a window may show it larger), or
-// return false when the machine has no display for it: the program then ends with one line.
+// return false when the machine has no display for it, having said why in one line on standard
+// error: the program then ends with status 1.
 bool HostOpenWindow(int, int) {
     return false;
 }
@@ -18,7 +19,8 @@ void HostSetWindowTitle(const char*) {}
 void HostCloseWindow() {}
 // The desktop's size in pixels, as it was before any mode change.
 void HostScreenSize(int* width, int* height) {
-    *width = 640, *height = 480;
+    *width = 640;
+    *height = 480;
 }
 // Whether the window has the keyboard; the core silences the sounds that want the focus without it.
 bool HostHasFocus() {
