@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     // Audio starts later, only when the program opens its sound device. SDL's own handlers turn
     // SIGINT and SIGTERM into a close request, so Ctrl-C shuts the program down in order.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "sea-scroll: cannot start SDL: %s\n", SDL_GetError());
+        std::fprintf(stderr, "sea-scroll: cannot start SDL: %s\n", PrintableName(SDL_GetError()).c_str());
         return failed();
     }
     if (!SdlHostStartVideo()) {
