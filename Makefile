@@ -24,7 +24,7 @@ help:
 	@echo "                and the headers, libraries, CMake package and pkg-config file to build games with"
 	@echo "make uninstall  remove exactly what the last make install put in place (or, with PREFIX, the"
 	@echo "                install to that prefix)"
-	@echo "make deb        the Debian packages sea-scroll and libsea-scroll-dev (dpkg-buildpackage), in this folder"
+	@echo "make deb        the Debian packages sea-scroll, flotsam and libsea-scroll-dev (dpkg-buildpackage), here"
 	@echo "make clean      remove every build folder"
 	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
 	@echo "VERBOSE=1 shows the whole output of every build and test step instead of one line each."
@@ -96,11 +96,12 @@ uninstall:
 
 # The Debian package, built the Debian way (debian/, dpkg-buildpackage with debhelper) by
 # tools/deb.sh from a copy of the sources in build-deb/src/, so that the build leaves nothing in the
-# project folder; the packages (sea-scroll and its -dbgsym) are copied here from there.
+# project folder; the packages (sea-scroll, flotsam, libsea-scroll-dev and the games' -dbgsym) are
+# copied here from there.
 deb:
 	@bash tools/setup.sh deb
 	@DEB_BUILD_OPTIONS="parallel=$(JOBS)" $(Q) step "package build" build-deb/build.log bash tools/deb.sh build-deb/src
-	@cp build-deb/src/*.deb . && echo "packages: $$(cd build-deb/src && ls sea-scroll_*.deb libsea-scroll-dev_*.deb | tr '\n' ' ')(and the -dbgsym)"
+	@cp build-deb/src/*.deb . && echo "packages: $$(cd build-deb/src && ls sea-scroll_*.deb flotsam_*.deb libsea-scroll-dev_*.deb | tr '\n' ' ')(and the games' -dbgsym)"
 
 bench:
 	@bash tools/setup.sh bench
