@@ -2,25 +2,14 @@
 # desktop entry, icons, AppStream metadata and man page, all named after it. Included by
 # examples/flotsam/CMakeLists.txt for the SDL build, where FLOTSAM_DIR holds the program and its
 # generated files and FLOTSAM_FILE_NAMES names them.
+# Its desktop id, which its record (examples/flotsam/winmain.cpp) gives its window too.
 set(FLOTSAM_APP_ID org.seascroll.flotsam)
 set(FLOTSAM_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/flotsam)
-file(RELATIVE_PATH FLOTSAM_DATA_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/flotsam)
+set(FLOTSAM_DATA_FROM_PROGRAM ${SEAGAME_SHARE_FROM_PROGRAM}/flotsam)
 
-# The build tree's flotsam finds its files beside it; the installed one finds them from its own
-# place in share/flotsam. Both are the same sources and libraries, built with one folder each.
-get_target_property(flotsam_sources flotsam SOURCES)
-get_target_property(flotsam_libraries flotsam LINK_LIBRARIES)
-get_target_property(flotsam_definitions flotsam COMPILE_DEFINITIONS)
-list(FILTER flotsam_definitions EXCLUDE REGEX "^SEAGAME_(DATA_FROM_PROGRAM|APP_ID)=")
-add_executable(flotsam_installed ${flotsam_sources})
-target_compile_definitions(flotsam_installed PRIVATE ${flotsam_definitions}
-                           SEAGAME_DATA_FROM_PROGRAM="${FLOTSAM_DATA_FROM_PROGRAM}")
-target_link_libraries(flotsam_installed PRIVATE ${flotsam_libraries})
-set_target_properties(flotsam_installed PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/flotsam-installed
-                                                   OUTPUT_NAME flotsam)
-# Its Wayland app id names its desktop entry, as the demo's does.
-target_compile_definitions(flotsam PRIVATE SEAGAME_APP_ID="${FLOTSAM_APP_ID}")
-target_compile_definitions(flotsam_installed PRIVATE SEAGAME_APP_ID="${FLOTSAM_APP_ID}")
+# The same program finds its files beside it in the build tree and in share/flotsam installed,
+# from its own place (bin or games). Its record's desktop id names its desktop entry and metadata.
+target_compile_definitions(flotsam PRIVATE SEAGAME_SHARE_FROM_PROGRAM="${SEAGAME_SHARE_FROM_PROGRAM}")
 
 # Its icon at every size of the theme, drawn from its boat.
 set(FLOTSAM_ICONS_DIR ${CMAKE_BINARY_DIR}/flotsam-icons)
@@ -47,12 +36,12 @@ configure_file(${DIST}/flotsam.6 ${flotsam_out}/flotsam.6 @ONLY)
 add_custom_command(OUTPUT ${flotsam_out}/flotsam.6.gz
   COMMAND gzip -9nf -k ${flotsam_out}/flotsam.6
   DEPENDS ${flotsam_out}/flotsam.6)
-add_custom_target(flotsam_packaged ALL DEPENDS flotsam_installed flotsam_assets ${flotsam_icons} ${flotsam_out}/flotsam.6.gz)
+add_custom_target(flotsam_packaged ALL DEPENDS flotsam flotsam_assets ${flotsam_icons} ${flotsam_out}/flotsam.6.gz)
 if(TARGET packaged)
   add_dependencies(packaged flotsam_packaged)
 endif()
 
-install(PROGRAMS $<TARGET_FILE:flotsam_installed> DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS $<TARGET_FILE:flotsam> DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/flotsam\")
