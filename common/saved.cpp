@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/files.h"
+#include "common/record.h"
 #include "common/report.h"
 
 #if defined(_WIN32)
@@ -42,17 +43,11 @@ bool PlainName(const char* name) {
 
 #if defined(_WIN32)
 // Where a Windows program keeps its saved files when its start chose no folder: %APPDATA%\NAME,
-// NAME being its own file's name without ".exe". Empty when either cannot be had.
+// NAME being the program's name. Empty without APPDATA.
 std::string DefaultFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     const char* appData = std::getenv("APPDATA");
-    if (length == 0 || length >= MAX_PATH || !appData || !appData[0]) return "";
-    std::string name(path, length);
-    name = name.substr(name.find_last_of("\\/") + 1);
-    if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".exe") == 0)
-        name.resize(name.size() - 4);
-    return name.empty() ? "" : std::string(appData) + "\\" + name;
+    if (!appData || !appData[0] || !g_program.name || !g_program.name[0]) return "";
+    return std::string(appData) + "\\" + g_program.name;
 }
 #else
 // Elsewhere the program's start always chooses.

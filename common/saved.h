@@ -12,7 +12,7 @@ constexpr size_t kMaxSavedFileSize = 64 << 10;
 
 // The folder saved files go in, made on the first write; null or empty: the game saves nothing,
 // and each write says so. A Windows program whose start chose none saves in %APPDATA%\NAME, NAME
-// being its file's name without ".exe".
+// being the program's name (common/record.h).
 void SetSaveFolder(const char* folder);
 const char* SaveFolder();
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "common/program.h"
-#include "display/device.h"
+#include "display/device_internal.h"
 
 namespace {
 

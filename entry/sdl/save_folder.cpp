@@ -6,15 +6,6 @@
 
 #include <cstdlib>
 
-// A program of its own (examples/) is built with its own name.
-#ifndef SEAGAME_APP_NAME
-#define SEAGAME_APP_NAME "sea-scroll"
-#endif
-
-const char* SaveFolderName() {
-    return SEAGAME_APP_NAME;
-}
-
 std::string ChooseSaveFolder(const char* name) {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/') return std::string(data) + "/" + name;

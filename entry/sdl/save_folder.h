@@ -4,8 +4,6 @@
 
 #include <string>
 
-// The program's name, by which its saved files are found again: the name it is built with.
-const char* SaveFolderName();
 // $XDG_DATA_HOME/NAME, or ~/.local/share/NAME (the home from HOME, else the password database); a
 // relative XDG_DATA_HOME or HOME is ignored, as the desktop's base directory rules say. Empty
 // when there is no home at all: the game then saves nothing, and says so when it tries.
