@@ -8,7 +8,7 @@
 
 #include "common/program.h"
 #include "display/device_internal.h"
-#include "draw/sprite.h"
+#include "display/clip.h"
 
 namespace {
 
