@@ -8,7 +8,6 @@
 
 #include "common/program.h"
 #include "display/device_internal.h"
-#include "display/clip.h"
 
 namespace {
 
