@@ -99,6 +99,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xpr
   [ -n "$window" ] || fail "no window of the class template: $(xdotool search --name . getwindowname %@ 2>/dev/null)"
   class=$(xprop -id "$window" WM_CLASS)
   own "$class" "the window's class"
+  title=$(xdotool getwindowname "$window")
+  [ "$title" = "Template" ] || fail "the window is titled '$title', not its record's 'Template'"
   box=$(wait_box "Couldn't open sound list!")
   [ -n "$box" ] || fail "no box for the missing sounds.txt: $(cat "$work/err.txt")"
   dismiss "$box"
