@@ -1,29 +1,38 @@
 // flotsam_web.mjs PAGE_DIR EXPECTED.ppm OUT_DIR -- plays the second game's page (site/flotsam/) in
 // headless Chromium as a user would: serves PAGE_DIR on 127.0.0.1, checks that it holds only the
-// page's files and is titled Flotsam once the game runs, that the first frame on the canvas is
-// exactly the test host's title (EXPECTED.ppm, from flotsam_frames title), then presses F1, holds
-// Right and then Left, writing the canvas after each as OUT_DIR/right.ppm and left.ppm for
-// flotsam_frames scene, checks that sound was played, and that Escape ends the program with 0 and
-// the page then says so.
+// page's files and is titled Flotsam once it runs, that the first frame on the canvas is exactly
+// the test host's title (EXPECTED.ppm, from flotsam_frames title), then presses F1, holds Right and
+// then Left, writing the canvas after each as OUT_DIR/right.ppm and left.ppm for flotsam_frames
+// scene, checks that sound was played, and that Escape ends the program with 0 and the page then
+// says so.
 import {readFileSync, writeFileSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {fail, sleep, serve, openPage} from './game_page.mjs';
+import {fail, holdKey, serve, launch, read, inPage, stats, waitFor, canvasPixels, ppm, run} from './page.mjs';
 
 const [pageDir, expectedPath, outDir] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!outDir) {
   console.error('usage: node flotsam_web.mjs PAGE_DIR EXPECTED.ppm OUT_DIR');
   process.exit(2);
 }
-let opened = null;
-let served = null;
+
+// The canvas as a binary PPM's bytes.
+const canvasPpm = async () => ppm(await canvasPixels());
 
 async function main() {
   const files = readdirSync(pageDir).sort();
   const wanted = ['flotsam.data', 'flotsam.js', 'flotsam.wasm', 'index.html'];
   if (JSON.stringify(files) !== JSON.stringify(wanted)) fail(`the page's folder holds ${files.join(', ')}`);
-  served = await serve(pageDir);
-  opened = await openPage(served.port);
-  const {page, problems, inPage, stats, waitFor, canvasPpm} = opened;
+  const port = (await serve(pageDir)).address().port;
+  const browser = await launch('no-user-gesture-required');
+  const problems = [];
+  const page = await browser.newPage();
+  await read(page);
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('response', (response) => {
+    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico'))
+      problems.push(`${response.status()} ${response.url()}`);
+  });
+  await page.goto(`http://127.0.0.1:${port}/`);
   await waitFor('no frame on the canvas', (s) => s.frames >= 1, 20000);
   // The program names the page from its record as it starts.
   if ((await page.title()) !== 'Flotsam') fail(`the page is titled "${await page.title()}"`);
@@ -35,14 +44,10 @@ async function main() {
 
   await page.keyboard.press('F1');
   await waitFor('F1 did not start a round', (s) => s.frames >= 5, 5000);
-  await page.keyboard.down('ArrowRight');
-  await sleep(500);
-  await page.keyboard.up('ArrowRight');
+  await holdKey(page, 'ArrowRight', 500);
   writeFileSync(join(outDir, 'right.ppm'), await canvasPpm());
   await page.screenshot({path: join(outDir, 'right.png')});
-  await page.keyboard.down('ArrowLeft');
-  await sleep(300);
-  await page.keyboard.up('ArrowLeft');
+  await holdKey(page, 'ArrowLeft', 300);
   writeFileSync(join(outDir, 'left.ppm'), await canvasPpm());
   const playing = await stats();
   console.log(`playing: ${playing.frames} frames, sound ${playing.audioState}, ${playing.audioPlayedNonZero} samples heard`);
@@ -57,12 +62,4 @@ async function main() {
   if (problems.length) fail('errors in the page: ' + problems.join('; '));
 }
 
-try {
-  await main();
-} catch (error) {
-  if (!error.reported) console.log('FAIL: ' + (error.stack || error));
-  process.exitCode = 1;
-} finally {
-  if (opened) await opened.browser.close();
-  if (served) served.server.close();
-}
+await run(main);

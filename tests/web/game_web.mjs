@@ -4,27 +4,33 @@
 // OUT_DIR/first.ppm for scenecheck, and that Escape ends the program with 0.
 import {writeFileSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {fail, serve, openPage} from './game_page.mjs';
+import {fail, serve, launch, read, waitFor, canvasPixels, ppm, run} from './page.mjs';
 
 const [pageDir, name, title, outDir] = process.argv.slice(2);
 if (!outDir) {
   console.error('usage: node game_web.mjs PAGE_DIR NAME TITLE OUT_DIR');
   process.exit(2);
 }
-let opened = null;
-let served = null;
 
 async function main() {
   const root = resolve(pageDir);
   const files = readdirSync(root).sort();
   const wanted = [`${name}.data`, `${name}.js`, `${name}.wasm`, 'index.html'].sort();
   if (JSON.stringify(files) !== JSON.stringify(wanted)) fail(`the page's folder holds ${files.join(', ')}`);
-  served = await serve(root);
-  opened = await openPage(served.port);
-  const {page, problems, waitFor, canvasPpm} = opened;
+  const port = (await serve(root)).address().port;
+  const browser = await launch('no-user-gesture-required');
+  const problems = [];
+  const page = await browser.newPage();
+  await read(page);
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('response', (response) => {
+    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico'))
+      problems.push(`${response.status()} ${response.url()}`);
+  });
+  await page.goto(`http://127.0.0.1:${port}/`);
   await waitFor('no frames on the canvas', (s) => s.frames >= 3, 20000);
   if ((await page.title()) !== title) fail(`the page is titled "${await page.title()}", not "${title}"`);
-  writeFileSync(join(outDir, 'first.ppm'), await canvasPpm());
+  writeFileSync(join(outDir, 'first.ppm'), ppm(await canvasPixels()));
   await page.screenshot({path: join(outDir, 'first.png')});
   console.log(`page titled "${title}", first frames shown`);
 
@@ -35,12 +41,4 @@ async function main() {
   console.log('end: status 0');
 }
 
-try {
-  await main();
-} catch (error) {
-  if (!error.reported) console.log('FAIL: ' + (error.stack || error));
-  process.exitCode = 1;
-} finally {
-  if (opened) await opened.browser.close();
-  if (served) served.server.close();
-}
+await run(main);
