@@ -5,16 +5,10 @@
 # the lines it writes name it and never sea-scroll, its window's class is its name, and its log
 # goes into the state folder of its name. Installed with its own `cmake --install`, it finds its
 # data in PREFIX/share/template from anywhere, and its own data folder when run from there. A game
-<<<<<<< HEAD
 # with its own app/keys.h and display/image.h builds beside the installed headers and uses both;
 # the installed headers hold none of the engine's insides.
-set -u
-build=$(cd "${1:?usage: own_game_install.sh BUILD}" && pwd)
-=======
-# with its own app/keys.h and display/image.h builds beside the installed headers and uses both.
 usage="usage: own_game_install.sh BUILD"
 . "$(dirname "$0")/support/window.sh" "$@"
->>>>>>> main
 source=$(cd "$(dirname "$0")/.." && pwd)
 . "$source/tests/support/install_records.sh"
 keep_install_records
