@@ -75,7 +75,7 @@ configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/SeaScrollConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/devel/SeaScrollConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/devel/SeaScrollConfig.cmake ${CMAKE_BINARY_DIR}/devel/SeaScrollConfigVersion.cmake
-        DESTINATION ${SEASCROLL_CMAKE_DIR} COMPONENT dev)
+        ${CMAKE_SOURCE_DIR}/cmake/SeaScrollGame.cmake DESTINATION ${SEASCROLL_CMAKE_DIR} COMPONENT dev)
 # pkg-config's file: the paths relative to its own place, so that a moved prefix still works.
 file(RELATIVE_PATH PC_PREFIX_FROM_FILE ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_FILE "${PC_PREFIX_FROM_FILE}")
