@@ -34,7 +34,7 @@ target_link_libraries(sea_scroll_main INTERFACE sea_scroll)
 # In this tree the engine's users link the core and a host of their choosing as objects.
 target_link_libraries(sea_scroll INTERFACE $<INSTALL_INTERFACE:SeaScroll::platform>)
 target_link_libraries(sea_scroll_platform INTERFACE sea_scroll_sdl)
-target_link_libraries(sea_scroll_sdl INTERFACE sea_scroll_platform ${SDL2_LIBRARIES})
+target_link_libraries(sea_scroll_sdl INTERFACE sea_scroll_platform ${SDL2_LIBRARIES} png gif pthread)
 target_include_directories(sea_scroll INTERFACE $<INSTALL_INTERFACE:${SEASCROLL_INCLUDE_DIR}>)
 
 # What a game links: SeaScroll::SeaScroll, here and installed (examples/template/CMakeLists.txt).

@@ -1,4 +1,4 @@
-// command_line.cpp -- --data, --record, --play, --timedemo, --help, --version and the hint for
+// command_line.cpp -- --data, --record, --play, --timedemo, --gif, --help, --version and the hint for
 // anything else; the help prints the options and the environment from their list (options.h).
 #include "entry/sdl/command_line.h"
 
@@ -39,6 +39,8 @@ const char kHelpStart[] =
     "  F5, F4         pause, resume\n"
     "  Escape or F12  end the run: a box reports the frame rate; dismiss it and the program ends\n"
     "  Alt+Enter      switch between full screen and a window\n"
+    "  Print Screen   save the screen as a PNG (also Ctrl+Shift+P)\n"
+    "  Scroll Lock    start or stop a GIF of the screen, at most a minute (also Ctrl+Shift+G)\n"
     "\n"
     "A game controller, plugged in before or while the game runs:\n"
     "  D-pad or left stick  steer the ship (the arrow keys)\n"
@@ -56,7 +58,9 @@ const char kHelpStart[] =
     "          none of them is refused\n"
     "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
     "          the data when that is the current folder and can be written, otherwise in\n"
-    "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
+    "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n"
+    "  saves   the screen's PNGs and GIFs in $XDG_PICTURES_DIR/sea-scroll/ (by default\n"
+    "          ~/Pictures/sea-scroll/)\n";
 #endif
 
 // The widest line of the help.
@@ -172,6 +176,16 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
             line->data = argv[++i];
         } else if (std::strncmp(arg, "--data=", 7) == 0) {
             line->data = arg + 7;
+        } else if (std::strncmp(arg, "--gif", 5) == 0 && (arg[5] == '\0' || arg[5] == '=')) {
+            if (line->gif) {
+                std::fputs("sea-scroll: --gif goes once; try 'sea-scroll --help'\n", err);
+                return 2;
+            }
+            line->gif = arg[5] == '=' ? arg + 6 : i + 1 < argc ? argv[++i] : nullptr;
+            if (!line->gif || !*line->gif) {
+                std::fputs("sea-scroll: --gif needs a file; try 'sea-scroll --help'\n", err);
+                return 2;
+            }
         } else if (const char** recording = RecordingOption(arg, line)) {
             if (line->record || line->play || line->timedemo) {
                 std::fputs(
@@ -196,6 +210,10 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
         } else {
             return Unknown(arg, err);
         }
+    }
+    if (line->gif && !line->play && !line->timedemo && !alone) {
+        std::fputs("sea-scroll: --gif goes with --play or --timedemo; try 'sea-scroll --help'\n", err);
+        return 2;
     }
     if (alone && std::strcmp(alone, "--version") == 0) {
         std::fprintf(out, "%s %s\n", kProgramTitle, SEAGAME_VERSION);

@@ -3,9 +3,12 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "entry/sdl/folders.h"
 #include "common/printable.h"
@@ -26,6 +29,23 @@
 #ifndef SEAGAME_APP_ID
 #define SEAGAME_APP_ID SEAGAME_APP_NAME
 #endif
+
+namespace {
+
+// The game's name to the player's pictures folder and the pictures' names.
+const char* GameName() {
+    return SEAGAME_APP_NAME;
+}
+
+// path from the folder the program started in, which it leaves for its data folder.
+std::string FromStartFolder(const char* path) {
+    if (path[0] == '/') return path;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return path;
+    return std::string(here) + "/" + path;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The program's own entry reads no command line: --help and the like are answered here.
@@ -50,8 +70,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sea-scroll: %s\n", error.c_str());
         return 1;
     }
+    // The replay's GIF is written beside its name and takes it only when every frame matched.
+    std::string gif = line.gif ? FromStartFolder(line.gif) : std::string();
+    if (line.gif && !SdlHostGifInto(gif.c_str(), &error)) {
+        std::fprintf(stderr, "sea-scroll: cannot write %s: %s\n", PrintableName(line.gif).c_str(),
+                     error.c_str());
+        return 1;
+    }
     // A run that cannot start still ends its recording, which then holds no frames.
-    auto failed = [&line]() { return line.record ? ReplayFinish(1, stdout) : 1; };
+    auto failed = [&line, &error]() {
+        if (line.gif) SdlHostEndPictures(false, &error);
+        return line.record ? ReplayFinish(1, stdout) : 1;
+    };
     // The engine opens its files by their plain names: from here on, in the data folder.
     if (!EnterFolders(folders, &error)) {
         std::fprintf(stderr, "sea-scroll: cannot read the game's files from %s\n",
@@ -61,8 +91,10 @@ int main(int argc, char** argv) {
     ReplayMode mode = line.play ? ReplayMode::kPlay : ReplayMode::kTimedemo;
     if (replay && ReplayStartPlaying(mode, ProgramVersion(), &error) != 0) {
         std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(replay).c_str(), error.c_str());
+        if (line.gif) SdlHostEndPictures(false, &error);
         return kReplayRefused;
     }
+    SdlHostPicturesInto(PicturesFolder(GameName()), GameName());
     // A timedemo shows every frame as soon as it is made.
     if (line.timedemo) setenv("SEAGAME_REFRESH", "0", 1);
     // A closed standard output (sea-scroll | head) must not end the program in the middle of a write.
@@ -89,5 +121,16 @@ int main(int argc, char** argv) {
     char commandLine[] = "";
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
     SDL_Quit();
-    return ReplayFinish(result, stdout);
+    int status = ReplayFinish(result, stdout);
+    // A capture from the keys still running is saved whole; the replay's GIF is kept only when
+    // every frame matched.
+    if (!SdlHostEndPictures(status == 0, &error)) {
+        std::fprintf(stderr, "sea-scroll: cannot write %s: %s\n", PrintableName(line.gif).c_str(),
+                     error.c_str());
+        return status ? status : 1;
+    }
+    if (line.gif && status != 0)
+        std::fprintf(stderr, "sea-scroll: %s is not written: the replay did not match\n",
+                     PrintableName(line.gif).c_str());
+    return status;
 }
