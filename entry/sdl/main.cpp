@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+    SdlHostStopPictures();
     SDL_Quit();
     int status = ReplayFinish(result, stdout);
     // A capture from the keys still running is saved whole; the replay's GIF is kept only when

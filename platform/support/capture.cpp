@@ -74,6 +74,9 @@ struct Shared {
     // The frame's thread: whether frames go to a GIF, and whether it is the keys' one.
     bool gifOn = false;
     bool gifFromKeys = false;
+    // CaptureStop came: the GIF takes no more frames, and its last is held until stopClock.
+    bool stopped = false;
+    uint32_t stopClock = 0;
     // Set by the writer when it ended the GIF on its own (its limit, a failed write).
     bool gifEnded = false;
     // The GIF of CaptureGifInto, once ended.
@@ -321,7 +324,8 @@ bool BeginGif(const std::string& path, bool fromKeys, std::string* error) {
 void SendEnd(bool keep) {
     Shared& s = S();
     Frame end;
-    end.milliseconds = FrameClock();
+    end.milliseconds = s.stopped ? s.stopClock : FrameClock();
+    s.stopped = false;
     s.gifOn = false;
     Send(Job{JobKind::kGifEnd, std::move(end), std::string(), nullptr, false, keep});
 }
@@ -423,6 +427,14 @@ bool CaptureGifInto(const char* path, std::string* error) {
         s.intoError.clear();
     }
     return BeginGif(path, false, error);
+}
+
+void CaptureStop() {
+    Shared& s = S();
+    if (!s.gifOn || s.stopped) return;
+    s.stopClock = FrameClock();
+    s.stopped = true;
+    SetFrameTap(nullptr);
 }
 
 bool CaptureFinish(bool keep, std::string* error) {

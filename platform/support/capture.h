@@ -30,9 +30,13 @@ bool CaptureGifRunning();
 // only when CaptureFinish keeps it; no limits. False with a reason when the file cannot be begun.
 bool CaptureGifInto(const char* path, std::string* error);
 
-// Ends any GIF (its last frame held until the program's clock now) and waits until every picture
-// is written. keep: the GIF of CaptureGifInto takes its name; otherwise it is dropped. False with
-// a reason in *error when that GIF could not be written whole.
+// The program has ended: any GIF takes no more frames, and its last is held until the program's
+// clock now (read while the host's clock still runs).
+void CaptureStop();
+
+// Ends any GIF (its last frame held until CaptureStop, or else until the program's clock now)
+// and waits until every picture is written. keep: the GIF of CaptureGifInto takes its name; otherwise it is
+// dropped. False with a reason in *error when that GIF could not be written whole.
 bool CaptureFinish(bool keep, std::string* error);
 
 // The frame tap the GIFs install (frame_tap.h): a frame presented at the program's clock goes to

@@ -62,6 +62,10 @@ bool SdlHostGifInto(const char* path, std::string* error) {
     return CaptureGifInto(path, error);
 }
 
+void SdlHostStopPictures() {
+    CaptureStop();
+}
+
 bool SdlHostEndPictures(bool keep, std::string* error) {
     return CaptureFinish(keep, error);
 }

@@ -21,6 +21,8 @@ void SdlHostPicturesInto(const std::string& folder, const std::string& game);
 // Every frame presented from now on goes into a GIF at path (written beside it); false with a
 // reason when that cannot begin.
 bool SdlHostGifInto(const char* path, std::string* error);
+// The program has ended, SDL still runs: any GIF takes no more frames, its last held until now.
+void SdlHostStopPictures();
 // Ends any GIF and waits for every picture to be written: the GIF of SdlHostGifInto takes its
 // name when keep is set. False with a reason when that GIF could not be written whole.
 bool SdlHostEndPictures(bool keep, std::string* error);
