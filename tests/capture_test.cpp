@@ -495,3 +495,19 @@ TEST(CaptureKeysTest, AFolderOrADiskThatFailsSaysOneLineAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A replay that did not match keeps no GIF: the one beside its name is dropped.
+TEST(ReplayGifTest, AGifNotKeptLeavesNothing) {
+    TestDir dir;
+    std::string error;
+    ASSERT_TRUE(CaptureGifInto("replay.gif", &error)) << error;
+    Fixture frame(16, 16, 3, 0);
+    for (uint32_t t = 0; t < 100; t += 16) CaptureTakeFrame(frame.View(), t);
+    CaptureStop();
+    EXPECT_TRUE(CaptureFinish(false, &error)) << error;
+    EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+}  // namespace
