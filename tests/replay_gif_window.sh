@@ -4,6 +4,7 @@
 # host writes of the same replay (build/replaycheck FILE --gif OUT), which holds every frame it was
 # shown (capture_test); the report's box, answered from the file, leaves no trace. A damaged
 # recording is refused in one line with status 2, and nothing is written under the name or beside it.
+# Flotsam's kept recording (its README's picture) plays back too.
 . "$(dirname "$0")/support/demo.sh"
 [ -x "$build/replaycheck" ] || fail "no replaycheck in $build"
 session="$(cd "$(dirname "$0")" && pwd)/recordings/session.rec"
@@ -27,6 +28,13 @@ for mode in timedemo play; do
   cmp -s "$work/host.gif" "$work/$mode.gif" || fail "--$mode --gif wrote another GIF than the test host's"
   echo "--$mode --gif: the test host's GIF, byte for byte"
 done
+
+# Flotsam's kept recording, from which its README's picture is made, still plays back.
+mkdir -p "$work/flotsam" && cp "$build"/flotsam/* "$work/flotsam"/
+(cd "$work/flotsam" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ./flotsam --timedemo "$(dirname "$session")/flotsam.rec" \
+  >"$work/flotsam.out" 2>&1)
+grep -q "^replay: every frame matched" "$work/flotsam.out" || fail "Flotsam's kept recording: $(cat "$work/flotsam.out")"
+echo "Flotsam's kept recording: $(grep '^replay: ' "$work/flotsam.out")"
 
 head -c 1000 "$session" >"$work/cut.rec"
 mkdir -p "$work/out"
