@@ -63,16 +63,19 @@ int main(int argc, char** argv) {
         int shown = DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK ? control.DelayTime : 0;
         if (i % every == 0) {
             // The frame before is written now that its time is known: its own and the skipped ones'.
-            if (i > 0 && !writer.Add({out.data(), outWidth, outWidth, outHeight, colours}, delay, &error)) break;
+            if (i > 0 && !writer.Add({out.data(), outWidth, outWidth, outHeight, colours}, delay, &error))
+                break;
             delay = 0;
             ColoursOf(gif, image, colours);
             for (int y = 0; y < outHeight; ++y)
                 for (int x = 0; x < outWidth; ++x)
-                    out[(size_t)y * outWidth + x] = canvas[(size_t)(half ? 2 * y : y) * width + (half ? 2 * x : x)];
+                    out[(size_t)y * outWidth + x] =
+                        canvas[(size_t)(half ? 2 * y : y) * width + (half ? 2 * x : x)];
         }
         delay += shown;
     }
-    bool ok = error.empty() && writer.Add({out.data(), outWidth, outWidth, outHeight, colours}, delay, &error) &&
+    bool ok = error.empty() &&
+              writer.Add({out.data(), outWidth, outWidth, outHeight, colours}, delay, &error) &&
               writer.Close(&error);
     DGifCloseFile(gif, &code);
     if (!ok) {
