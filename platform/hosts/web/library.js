@@ -38,9 +38,26 @@ mergeInto(LibraryManager.library, {
       return vk;
     },
 
+    // Print Screen, or Ctrl+Shift+P where the desktop keeps that key: the screen as a PNG. Some
+    // systems send Print Screen's release alone, which then takes the picture.
+    screenshotKey: function(event) {
+      var print = event.code === 'PrintScreen';
+      var chord = event.code === 'KeyP' && event.ctrlKey && event.shiftKey && !event.altKey;
+      if (!print && !chord) return false;
+      event.preventDefault();
+      var down = event.type === 'keydown';
+      if (down && !event.repeat) SeaWeb.printDown = print;
+      if ((down && !event.repeat) || (!down && print && !SeaWeb.printDown)) {
+        if (typeof _WebScreenshot === 'function') _WebScreenshot();
+      }
+      if (!down && print) SeaWeb.printDown = false;
+      return true;
+    },
+
     onKey: function(event) {
       var down = event.type === 'keydown';
       if (down) SeaWeb.startAudio();
+      if (SeaWeb.screenshotKey(event)) return;
       if (SeaWeb.boxOpen && SeaWeb.dialogKeys[event.code]) return;
       // Alt+Enter is the page's own, down and up: it switches full screen, as on the desktop.
       var isReturn = event.code === 'Enter' || event.code === 'NumpadEnter';
@@ -338,6 +355,23 @@ mergeInto(LibraryManager.library, {
   web_set_cursor: function(visible) {
     var canvas = SeaWeb.element('screen');
     if (canvas) canvas.style.cursor = visible ? '' : 'none';
+  },
+
+  web_download_png__deps: ['$SeaWeb'],
+  web_download_png: function(bytes, length) {
+    var data = HEAPU8.slice(bytes, bytes + length);
+    var now = new Date(), two = function(n) { return (n < 10 ? '0' : '') + n; };
+    var game = (document.title || 'sea-scroll').toLowerCase().replace(/[^a-z0-9]+/g, '-');
+    var name = game + '-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
+               two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], {type: 'image/png'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    console.log(game + ': saved the screen as ' + name);
   },
 
   web_take_key__deps: ['$SeaWeb'],

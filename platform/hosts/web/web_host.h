@@ -9,6 +9,7 @@ extern "C" {
 // suspended in a host call then), never from within one.
 int16_t* WebMix(int frames);  // mixes frames stereo frames; the buffer stays valid until the next call
 int WebVirtualKey(const char* code);  // the key table, for the page to decide which keys it keeps
+int WebScreenshot();  // the frame on screen downloaded as a PNG (web_capture.cpp); 0 before any frame
 
 // From the program into the page (library.js). Those marked "waits" suspend the program until the
 // browser has done what they ask, giving it its turn meanwhile.
@@ -29,4 +30,5 @@ int web_message_box(const char* text, const char* title, unsigned type);  // wai
 int web_open_audio();  // the output's rate in frames a second, or 0 for none
 void web_close_audio();
 void web_program_ended(int code);
+void web_download_png(const uint8_t* bytes, int length);  // offers the bytes as a PNG file to save
 }
