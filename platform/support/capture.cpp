@@ -299,7 +299,7 @@ bool WriterEndedGif() {
 
 void CaptureTakeFrame(const PictureFrame& view, uint32_t milliseconds) {
     Shared& s = S();
-    if (!s.gifOn) return;
+    if (!s.gifOn || s.stopped) return;
     if (WriterEndedGif()) {
         s.gifOn = false;
         return;

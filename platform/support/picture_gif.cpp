@@ -143,6 +143,12 @@ bool GifWriter::Add(const PictureFrame& frame, int delay, std::string* error) {
     std::memcpy(prevColours_, frame.colours, sizeof prevColours_);
     if (!SameColours(frame.colours, global_) && !(local = MakeMap(frame.colours)))
         return Fail("out of memory", error);
+    // giflib keeps a copy of the last frame's own colour table, and forgets it unfreed when a frame
+    // comes without one: it is freed here first.
+    if (!local && gif->Image.ColorMap) {
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
+    }
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
