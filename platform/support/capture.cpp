@@ -32,7 +32,7 @@ struct Frame {
     std::vector<uint8_t> pixels;  // width by height, packed
     int width = 0;
     int height = 0;
-    HostColour colours[256];
+    HostColour colours[256] = {};
     uint32_t milliseconds = 0;
     PictureFrame View() const { return {pixels.data(), width, width, height, colours}; }
 };
