@@ -467,3 +467,21 @@ TEST(ReplayGifTest, AGifNotKeptLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no home, there is no pictures folder: the key says so in one line and makes nothing.
+TEST(CaptureKeysTest, WithoutAPicturesFolderTheKeySaysSo) {
+    TestDir dir;
+    CaptureSetPlace("", "the-game");
+    testing::internal::CaptureStderr();
+    CaptureToggleGif();
+    EXPECT_FALSE(CaptureGifRunning());
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "the-game: there is no pictures folder to save the screen in (neither XDG_PICTURES_DIR nor a home "
+        "names one); the game goes on\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -366,6 +366,16 @@ std::string NewName(const char* extension) {
     return std::string();
 }
 
+// Without a home there is no pictures folder: said in one line, and the game goes on.
+bool NoFolder() {
+    Shared& s = S();
+    if (!s.folder.empty()) return false;
+    Say(stderr, s.game +
+                    ": there is no pictures folder to save the screen in (neither XDG_PICTURES_DIR nor a "
+                    "home names one); the game goes on");
+    return true;
+}
+
 }  // namespace
 
 void CaptureSetPlace(const std::string& folder, const std::string& game) {
@@ -385,6 +395,7 @@ bool CaptureScreenshot() {
     Shared& s = S();
     PictureFrame view;
     if (!FrameOnScreen(&view)) return false;
+    if (NoFolder()) return true;
     std::string path = NewName(".png");
     if (path.empty()) {
         Say(stderr, s.game + ": cannot save the screen in " + s.folder + ": " + std::strerror(errno) +
@@ -408,6 +419,7 @@ void CaptureToggleGif() {
         return;
     }
     if (s.gifOn) return;  // a replay's GIF is being made
+    if (NoFolder()) return;
     std::string path = NewName(".gif");
     std::string error = std::strerror(errno);
     if (path.empty() || !BeginGif(path, true, &error)) {
