@@ -3,7 +3,6 @@
 // GIFs keep each frame's palette and only what changed; a PNG is the frame on screen; the keys'
 // captures stop at their limit, and a folder or a disk that fails says one line and nothing half
 // written is left behind.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -22,6 +21,8 @@
 #include "platform/support/frame_tap.h"
 #include "platform/support/pictures.h"
 #include "tests/support/files.h"
+#include "tests/support/gif_read.h"
+#include "tests/support/picture_fixture.h"
 #include "tests/support/png_read.h"
 #include "tests/support/run.h"
 
@@ -29,87 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A frame as a viewer sees it: the indexes, the colours they are shown through, and how long.
-struct Decoded {
-    std::vector<uint8_t> indexes;
-    std::vector<HostColour> colours;  // 256
-    int delay = 0;
-    bool local = false;  // the frame carried its own colour table
-};
-
-struct DecodedGif {
-    int width = 0, height = 0;
-    std::vector<Decoded> frames;
-    std::string error;
-};
-
-// Every frame whole, as giflib reads the file: each image drawn over the picture so far.
-DecodedGif Decode(const std::string& path) {
-    DecodedGif out;
-    int code = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
-    if (!gif) {
-        out.error = GifErrorString(code);
-        return out;
-    }
-    if (DGifSlurp(gif) == GIF_ERROR) {
-        out.error = GifErrorString(gif->Error);
-        DGifCloseFile(gif, &code);
-        return out;
-    }
-    out.width = gif->SWidth;
-    out.height = gif->SHeight;
-    std::vector<uint8_t> canvas((size_t)out.width * out.height, 0);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        const GifImageDesc& d = image.ImageDesc;
-        for (int y = 0; y < d.Height; ++y)
-            std::memcpy(&canvas[(size_t)(d.Top + y) * out.width + d.Left],
-                        image.RasterBits + (size_t)y * d.Width, (size_t)d.Width);
-        Decoded frame;
-        frame.indexes = canvas;
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        frame.local = d.ColorMap != nullptr;
-        for (int c = 0; c < 256; ++c) {
-            GifColorType colour = c < map->ColorCount ? map->Colors[c] : GifColorType{0, 0, 0};
-            frame.colours.push_back({colour.Red, colour.Green, colour.Blue});
-        }
-        GraphicsControlBlock control;
-        if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) frame.delay = control.DelayTime;
-        out.frames.push_back(std::move(frame));
-    }
-    DGifCloseFile(gif, &code);
-    return out;
-}
-
 std::vector<HostColour> ColoursOf(const TestFrame& frame) {
     std::vector<HostColour> colours;
     for (const PALETTEENTRY& e : frame.palette) colours.push_back({e.peRed, e.peGreen, e.peBlue});
     return colours;
 }
-
-// A small picture of its own for the writer: indexes from a seed, a palette from another.
-struct Fixture {
-    int width, height, pitch;
-    std::vector<uint8_t> pixels;
-    HostColour colours[256];
-    Fixture(int w, int h, int seed, int paletteSeed, int padding = 0)
-        : width(w), height(h), pitch(w + padding) {
-        pixels.assign((size_t)pitch * h, 0xEE);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) pixels[(size_t)y * pitch + x] = (uint8_t)(x * 7 + y * 13 + seed);
-        for (int i = 0; i < 256; ++i)
-            colours[i] = {(uint8_t)(i + paletteSeed), (uint8_t)(i * 3 + paletteSeed), (uint8_t)(255 - i)};
-    }
-    PictureFrame View() const { return {pixels.data(), pitch, width, height, colours}; }
-    std::vector<uint8_t> Packed() const {
-        std::vector<uint8_t> packed;
-        for (int y = 0; y < height; ++y)
-            packed.insert(packed.end(), pixels.begin() + (ptrdiff_t)y * pitch,
-                          pixels.begin() + (ptrdiff_t)y * pitch + width);
-        return packed;
-    }
-};
 
 // The names in the current folder, to see that nothing was left beside a file.
 std::vector<std::string> Names(const std::string& folder = ".") {
@@ -141,19 +66,19 @@ private:
 
 TEST(GifWriterTest, EachFrameDecodesExactlyWithItsPaletteAndDelay) {
     TestDir dir;
-    Fixture first(40, 30, 0, 0, 8);  // rows with padding after them
-    Fixture same = first;
-    Fixture corner = first;
+    TestPicture first(40, 30, 0, 0, 8);  // rows with padding after them
+    TestPicture same = first;
+    TestPicture corner = first;
     corner.pixels[(size_t)29 * corner.pitch + 39] ^= 0x55;  // one pixel, in the last row and column
-    Fixture middle = corner;
+    TestPicture middle = corner;
     for (int y = 10; y < 14; ++y) middle.pixels[(size_t)y * middle.pitch + 20] = 3;
-    Fixture repainted = middle;  // the same indexes through other colours
+    TestPicture repainted = middle;  // the same indexes through other colours
     for (HostColour& c : repainted.colours) c.red ^= 0x80;
-    Fixture back = repainted;  // the file's own colours again
+    TestPicture back = repainted;  // the file's own colours again
     std::memcpy(back.colours, first.colours, sizeof back.colours);
     struct Case {
         const char* name;
-        const Fixture* frame;
+        const TestPicture* frame;
         int delay;
         bool local;
     } cases[] = {{"the first", &first, 2, false},          {"the same again", &same, 1, false},
@@ -184,7 +109,7 @@ TEST(GifWriterTest, EachFrameDecodesExactlyWithItsPaletteAndDelay) {
 
 TEST(GifWriterTest, AFailureLeavesNoFileUnderTheNameNorBesideIt) {
     TestDir dir;
-    Fixture frame(64, 64, 1, 0);
+    TestPicture frame(64, 64, 1, 0);
     std::string error;
     {
         GifWriter gif;  // no frame at all: no GIF
@@ -196,7 +121,7 @@ TEST(GifWriterTest, AFailureLeavesNoFileUnderTheNameNorBesideIt) {
         GifWriter gif;  // a frame of another size
         ASSERT_TRUE(gif.Open("sizes.gif", &error)) << error;
         ASSERT_TRUE(gif.Add(frame.View(), 2, &error)) << error;
-        Fixture other(32, 64, 1, 0);
+        TestPicture other(32, 64, 1, 0);
         EXPECT_FALSE(gif.Add(other.View(), 2, &error));
         EXPECT_EQ(error, "the picture changed its size");
     }
@@ -206,7 +131,7 @@ TEST(GifWriterTest, AFailureLeavesNoFileUnderTheNameNorBesideIt) {
         ASSERT_TRUE(gif.Open("full.gif", &error)) << error;
         bool added = true;
         for (int i = 0; i < 20 && added; ++i) {
-            Fixture next(64, 64, i * 31, 0);
+            TestPicture next(64, 64, i * 31, 0);
             added = gif.Add(next.View(), 2, &error);
         }
         if (added) {
@@ -231,10 +156,10 @@ TEST(PngWriterTest, TheFrameDecodesExactlyAndAFailureLeavesNothing) {
     TestDir dir;
     struct Case {
         const char* name;
-        Fixture frame;
-    } cases[] = {{"640 by 480", Fixture(640, 480, 5, 9)},
-                 {"one pixel", Fixture(1, 1, 200, 1)},
-                 {"rows padded", Fixture(33, 7, 2, 3, 15)}};
+        TestPicture frame;
+    } cases[] = {{"640 by 480", TestPicture(640, 480, 5, 9)},
+                 {"one pixel", TestPicture(1, 1, 200, 1)},
+                 {"rows padded", TestPicture(33, 7, 2, 3, 15)}};
     for (const Case& c : cases) {
         std::string error;
         ASSERT_TRUE(WritePng("shot.png", c.frame.View(), &error)) << c.name << ": " << error;
@@ -248,7 +173,7 @@ TEST(PngWriterTest, TheFrameDecodesExactlyAndAFailureLeavesNothing) {
     std::string error;
     {
         FileSizeLimit limit(1000);
-        Fixture big(640, 480, 5, 9);
+        TestPicture big(640, 480, 5, 9);
         EXPECT_FALSE(WritePng("big.png", big.View(), &error));
         EXPECT_EQ(error, std::strerror(EFBIG));
     }
@@ -459,7 +384,7 @@ TEST(ReplayGifTest, AGifNotKeptLeavesNothing) {
     TestDir dir;
     std::string error;
     ASSERT_TRUE(CaptureGifInto("replay.gif", &error)) << error;
-    Fixture frame(16, 16, 3, 0);
+    TestPicture frame(16, 16, 3, 0);
     for (uint32_t t = 0; t < 100; t += 16) CaptureTakeFrame(frame.View(), t);
     CaptureStop();
     EXPECT_TRUE(CaptureFinish(false, &error)) << error;

@@ -10,7 +10,8 @@
 //   phone       on an emulated phone the on-screen buttons start, steer, pause and end
 //   gamepad     a stand-in gamepad does the same
 //   file        opened as a file, the page says it needs a web server
-//   screenshot  Print Screen downloads a PNG that is the test host's title frame, pixel for pixel
+//   screenshot  Print Screen downloads a PNG that is the test host's title frame, pixel for pixel;
+//               Scroll Lock, F1 and Scroll Lock again download a GIF of the scene at its pace
 // tools/scenecheck (SCENECHECK, run in GAME_DIR, a copy of the game's files) judges the canvas's
 // pictures: the title pixel for pixel, and each running frame against the model of the scene,
 // which also says where the ship is. Figures are printed, not asserted: the download sizes
@@ -459,8 +460,36 @@ async function screenshot(url) {
   const same = judge('same', ppm, expectedPath);
   console.log(`Print Screen: ${name}, ${statSync(png).size} bytes; against the test host's title: ${same.line}`);
   if (!same.pass) fail(`the screenshot is not the test host's title frame: ${same.line}`);
-  // ---- the key stays the page's: the program saw none, the title is still up, the page is whole
+  // ---- the key stays the page's: the program saw none, the title is still up
   if ((await stats()).frames !== 1) fail('the picture key reached the program');
+
+  // ---- Scroll Lock begins a GIF, F1 starts the scene, Scroll Lock again downloads the GIF: whole,
+  // at the scene's pace (ImageMagick reads every frame and its delay), its frames no slower
+  await page.keyboard.press('ScrollLock');
+  await holdKey(page, 'F1');
+  const before = (await stats()).frames;
+  const from = Date.now();
+  await sleep(2000);
+  const rate = ((await stats()).frames - before) / ((Date.now() - from) / 1000);
+  await page.keyboard.press('ScrollLock');
+  let gifs = [];
+  for (let i = 0; i < 100 && gifs.length === 0; i++) {
+    await sleep(100);
+    gifs = readdirSync(downloads).filter((name) => name.endsWith('.gif'));
+  }
+  if (gifs.length !== 1) fail(`Scroll Lock gave ${gifs.length} GIF downloads: ${readdirSync(downloads).join(', ')}`);
+  const gif = join(downloads, gifs[0]);
+  const read = spawnSync('identify', ['-format', '%T\n', gif], {encoding: 'utf8'});
+  if (read.status !== 0 || read.stderr) fail(`the GIF does not decode: ${read.stderr}`);
+  const delays = read.stdout.trim().split('\n').map(Number);
+  const seconds = delays.reduce((a, b) => a + b, 0) / 100;
+  // The frames of the running scene: those after the title's, which was held until F1.
+  const running = delays.slice(1, -1), runningSeconds = running.reduce((a, b) => a + b, 0) / 100;
+  const gifRate = running.length / runningSeconds;
+  console.log(`Scroll Lock: ${gifs[0]}, ${statSync(gif).size} bytes, ${delays.length} frames over ${seconds.toFixed(2)} s, ` +
+              `${gifRate.toFixed(1)} a second; the page showed ${rate.toFixed(1)} a second while capturing`);
+  if (delays.length < 30) fail(`the GIF holds ${delays.length} frames`);
+  if (gifRate < 50 || gifRate > 65) fail(`the GIF's frames came ${gifRate.toFixed(1)} a second`);
   if (problems.length) fail('errors on the page: ' + problems.join('; '));
   await page.close();
 }
