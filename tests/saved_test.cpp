@@ -215,9 +215,11 @@ TEST_F(SavedTest, AReplayReadsWhatTheRecordedRunRead) {
     EXPECT_TRUE(ReadSavedFile("best.txt", &contents));
     EXPECT_EQ(contents, "41\n") << "what the recorded run read, not the disk's";
     EXPECT_FALSE(ReadSavedFile("settings", &contents)) << "missing then, so missing now";
-    EXPECT_TRUE(WriteSavedFile("best.txt", std::string("1000\n")));
-    EXPECT_TRUE(ReadSavedFile("best.txt", &contents));
+    EXPECT_TRUE(ReadSavedFile("best.txt", &contents)) << "the recorded run's second read";
     EXPECT_EQ(contents, "41\n");
+    EXPECT_FALSE(ReadSavedFile("best.txt", &contents)) << "read once more than the recorded run did";
+    EXPECT_FALSE(ReadSavedFile("never", &contents)) << "a file the recorded run never read is missing";
+    EXPECT_TRUE(WriteSavedFile("best.txt", std::string("1000\n")));
     ReplayFinish(0, stdout);
     ASSERT_TRUE(ReadSavedFile("best.txt", &contents));
     EXPECT_EQ(contents, "99\n") << "the replay's write went nowhere";

@@ -188,15 +188,18 @@ void PlayerFile(const char* name, uint64_t size, uint64_t checksum) {
 bool PlayerSaved(const char* name, bool* found, std::string* contents) {
     Player& p = s_player;
     const std::vector<RecordedSaved>& saved = p.recording.saved;
-    if (p.saved >= saved.size() || saved[p.saved].name != name) {
-        Differ(std::string(name) + " is not the saved file the recording read next");
+    // The next read of that name; none (a recording made before its program read saved files, or
+    // one whose run never read this one) reads as missing, as the recorded run would have found it.
+    size_t next = p.saved;
+    while (next < saved.size() && saved[next].name != name) next++;
+    if (next == saved.size()) {
         *found = false;
         contents->clear();
         return true;
     }
-    *found = saved[p.saved].found;
-    *contents = saved[p.saved].contents;
-    p.saved++;
+    *found = saved[next].found;
+    *contents = saved[next].contents;
+    p.saved = next + 1;
     return true;
 }
 

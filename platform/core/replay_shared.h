@@ -59,8 +59,8 @@ bool PlayerAnswer(RecordKind kind, uint32_t call, uint32_t* value, uint32_t* sec
 int PlayerBox(uint64_t text, uint32_t* dispatches);
 bool PlayerAudio(int* rate);
 void PlayerFile(const char* name, uint64_t size, uint64_t checksum);
-// The next saved file the recording read, in place of the disk's: what it held, or that it was
-// missing. A read the recording did not make next ends the match.
+// The next saved file of that name the recording read, in place of the disk's: what it held, or
+// that it was missing; missing too when the recording holds no further read of it.
 bool PlayerSaved(const char* name, bool* found, std::string* contents);
 void PlayerFrame(uint32_t index, uint64_t checksum);
 // The row stride of the recording being played.
