@@ -9,7 +9,7 @@ include(CMakePackageConfigHelpers)
 # program and scene (app/winmain.h, app/game.h), the platform core, the host seam and the hosts
 # stay inside.
 set(SEASCROLL_PUBLIC_HEADERS
-    platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h
+    platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h platform/imm.h
     common/program.h app/keys.h app/timing.h common/files.h common/report.h
     display/device.h display/clip.h display/image.h display/bitmap.h
     draw/sprite.h draw/font.h draw/text.h draw/wrap.h

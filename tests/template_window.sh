@@ -10,6 +10,8 @@ program="$build/examples/template/template"
 out="$build/template-window-test"
 rm -rf "$out" && mkdir -p "$out"
 work=$(mktemp -d)
+# The player's settings of these runs stay in the scratch folder, out of the user's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=""
 demo_pid=""
 wm_pid=""

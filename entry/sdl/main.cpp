@@ -11,6 +11,7 @@
 #include "common/printable.h"
 #include "app/winmain.h"
 #include "entry/sdl/command_line.h"
+#include "entry/sdl/settings_file.h"
 #include "platform/start/recording.h"
 #include "platform/hosts/sdl/sdl_host.h"
 
@@ -26,6 +27,15 @@
 #ifndef SEAGAME_APP_ID
 #define SEAGAME_APP_ID SEAGAME_APP_NAME
 #endif
+
+namespace {
+
+// The program's name for its own folders.
+const char* ProgramFolderName() {
+    return SEAGAME_APP_NAME;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The program's own entry reads no command line: --help and the like are answered here.
@@ -85,6 +95,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return failed();
     }
+    SdlHostUseSettings(SettingsFile(ProgramFolderName()).c_str());
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);

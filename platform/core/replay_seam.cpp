@@ -198,6 +198,16 @@ bool SeamTakesClose() {
     return true;
 }
 
+bool SeamTakesMouse(int action, int x, int y, unsigned held, int wheel) {
+    (void)action, (void)x, (void)y, (void)held, (void)wheel;
+    return !IsPlaying();
+}
+
+bool SeamTakesText(const char* utf8) {
+    (void)utf8;
+    return !IsPlaying();
+}
+
 void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {
     uint32_t index = g_replayCounts.frames++;
     if (s_mode == ReplayMode::kOff) return;

@@ -13,3 +13,8 @@ SDL_Window* SdlHostWindow();
 
 // Gives the window the program's icon, from icon.bmp in the current folder when it is there.
 void SdlHostSetWindowIcon(SDL_Window* window);
+
+// Where the player's settings (the sound's volume and mute, the window's size and full screen)
+// are kept between runs: read now, written whenever the player changes one. Without a call
+// nothing is kept.
+void SdlHostUseSettings(const char* path);

@@ -13,11 +13,14 @@
 namespace {
 
 struct Event {
-    enum Kind { kKey, kClose } kind;
+    enum Kind { kKey, kClose, kMouse, kText, kFocus } kind;
     UINT virtualKey;
     bool down;
     bool alt;
     bool repeat;
+    int action = 0, x = 0, y = 0, wheel = 0;  // a mouse event's
+    unsigned held = 0;
+    std::string text;  // typed text
 };
 
 struct Fault {
@@ -54,6 +57,7 @@ struct State {
     bool audio = true;
     int audioRate = 44100;
     bool cursorVisible = true;
+    bool takesText = false;
     bool windowOpen = false;
     std::string windowTitle;
     bool frameCapture = true;
@@ -67,10 +71,23 @@ State& S() {
 }
 
 void PostEvent(const Event& event) {
-    if (event.kind == Event::kClose)
-        PlatformPostClose();
-    else
-        PlatformPostKey((int)event.virtualKey, event.down, event.alt, event.repeat);
+    switch (event.kind) {
+        case Event::kClose:
+            PlatformPostClose();
+            break;
+        case Event::kKey:
+            PlatformPostKey((int)event.virtualKey, event.down, event.alt, event.repeat);
+            break;
+        case Event::kMouse:
+            PlatformPostMouse(event.action, event.x, event.y, event.held, event.wheel);
+            break;
+        case Event::kText:
+            PlatformPostText(event.text.c_str());
+            break;
+        case Event::kFocus:
+            S().focus = event.down;
+            break;
+    }
 }
 
 Event Key(UINT virtualKey, bool down, bool alt, bool repeat) {
@@ -149,6 +166,9 @@ bool HostWindowShown() {
 }
 void HostSetCursorVisible(bool visible) {
     S().cursorVisible = visible;
+}
+void HostTakeText(bool take) {
+    S().takesText = take;
 }
 void HostPollEvents() {}
 
@@ -261,6 +281,30 @@ void TestTapBeforePass(unsigned pass, UINT virtualKey, unsigned held) {
 
 void TestRepeatBeforePass(unsigned pass, UINT virtualKey) {
     S().beforePass.emplace(pass, Key(virtualKey, true, false, true));
+}
+
+void TestMouseBeforePass(unsigned pass, int action, int x, int y, unsigned held, int wheel) {
+    Event event = Key(0, false, false, false);
+    event.kind = Event::kMouse;
+    event.action = action, event.x = x, event.y = y, event.held = held, event.wheel = wheel;
+    S().beforePass.emplace(pass, event);
+}
+
+void TestTextBeforePass(unsigned pass, const char* utf8) {
+    Event event = Key(0, false, false, false);
+    event.kind = Event::kText;
+    event.text = utf8;
+    S().beforePass.emplace(pass, event);
+}
+
+void TestFocusBeforePass(unsigned pass, bool focus) {
+    Event event = Key(0, focus, false, false);
+    event.kind = Event::kFocus;
+    S().beforePass.emplace(pass, event);
+}
+
+bool TestTakesText() {
+    return S().takesText;
 }
 
 void TestCloseBeforePass(unsigned pass) {

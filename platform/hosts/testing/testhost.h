@@ -20,6 +20,15 @@ void TestKeyBeforePass(unsigned pass, UINT virtualKey, bool down, bool alt = fal
 void TestTapBeforePass(unsigned pass, UINT virtualKey, unsigned held = 1);
 // A repeat key-down (auto-repeat) before pass k.
 void TestRepeatBeforePass(unsigned pass, UINT virtualKey);
+// The mouse before pass k: an action of services.h (kMouseMove, kMouseLeftDown...) at x, y in the
+// picture, with the buttons and keys held after it (kMouseHeld*), and the wheel's turn.
+void TestMouseBeforePass(unsigned pass, int action, int x, int y, unsigned held = 0, int wheel = 0);
+// Text typed before pass k, as UTF-8 (a host posts it after the key that typed it).
+void TestTextBeforePass(unsigned pass, const char* utf8);
+// The window gains or loses the focus just before pass k (as TestSetFocus, but at a chosen pass).
+void TestFocusBeforePass(unsigned pass, bool focus);
+// Whether the program asked for typed text (ImmAssociateContextEx) and has not ended it.
+bool TestTakesText();
 // The window's close button before pass k.
 void TestCloseBeforePass(unsigned pass);
 // Set the clock to ms just before pass k.
