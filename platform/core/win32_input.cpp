@@ -16,7 +16,6 @@ namespace {
 // pasted into a window that never translates its messages must not grow without end.
 constexpr size_t kPendingLimit = 256;
 std::string s_pending;
-bool s_translates = false;  // the program has called TranslateMessage on a key-down
 // The window asked for typed text. Until it does, no WM_CHAR is made at all, so that a program
 // that reads only keys sees the same messages as before text existed.
 bool s_takesText = false;
@@ -107,7 +106,6 @@ void PostTextCharacters(const char* utf8) {
 }
 
 bool TranslateKeyDown(UINT virtualKey) {
-    s_translates = true;
     // The text typed with the key, then what the key itself makes (Backspace, Return...).
     int control = s_takesText ? ControlCharacter(virtualKey) : 0;
     if (control) s_pending.push_back((char)control);
@@ -117,8 +115,7 @@ bool TranslateKeyDown(UINT virtualKey) {
 }
 
 void ReleaseStrayText(bool keyDownWaiting) {
-    if (s_pending.empty() || keyDownWaiting) return;
-    if (s_translates) PostPending(false);
+    if (!s_pending.empty() && !keyDownWaiting) PostPending(false);
 }
 
 bool FocusMessages(bool focus) {

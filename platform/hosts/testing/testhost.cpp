@@ -13,7 +13,7 @@
 namespace {
 
 struct Event {
-    enum Kind { kKey, kClose, kMouse, kText, kFocus } kind;
+    enum Kind { kKey, kClose, kMouse, kText } kind;
     UINT virtualKey;
     bool down;
     bool alt;
@@ -38,6 +38,7 @@ constexpr unsigned kWaitLimit = 1000;
 struct State {
     std::multimap<unsigned, Event> beforePass;
     std::map<unsigned, uint32_t> clockBeforePass;
+    std::map<unsigned, bool> focusBeforePass;
     std::multimap<unsigned, Event> duringBox;
     unsigned passes = 0;       // idle passes counted so far
     unsigned currentPass = 0;  // the pass being run (the last one counted)
@@ -84,9 +85,6 @@ void PostEvent(const Event& event) {
         case Event::kText:
             PlatformPostText(event.text.c_str());
             break;
-        case Event::kFocus:
-            S().focus = event.down;
-            break;
     }
 }
 
@@ -132,6 +130,8 @@ void CountPass() {
     s.clock += s.clockStep;
     auto set = s.clockBeforePass.find(s.passes);
     if (set != s.clockBeforePass.end()) s.clock = set->second;
+    auto focus = s.focusBeforePass.find(s.passes);
+    if (focus != s.focusBeforePass.end()) s.focus = focus->second;
     s.currentPass = s.passes++;
 }
 
@@ -298,9 +298,7 @@ void TestTextBeforePass(unsigned pass, const char* utf8) {
 }
 
 void TestFocusBeforePass(unsigned pass, bool focus) {
-    Event event = Key(0, focus, false, false);
-    event.kind = Event::kFocus;
-    S().beforePass.emplace(pass, event);
+    S().focusBeforePass[pass] = focus;
 }
 
 bool TestTakesText() {

@@ -25,7 +25,7 @@ void TestRepeatBeforePass(unsigned pass, UINT virtualKey);
 void TestMouseBeforePass(unsigned pass, int action, int x, int y, unsigned held = 0, int wheel = 0);
 // Text typed before pass k, as UTF-8 (a host posts it after the key that typed it).
 void TestTextBeforePass(unsigned pass, const char* utf8);
-// The window gains or loses the focus just before pass k (as TestSetFocus, but at a chosen pass).
+// The window gains or loses the focus as pass k is counted, as a clock setting for it applies.
 void TestFocusBeforePass(unsigned pass, bool focus);
 // Whether the program asked for typed text (ImmAssociateContextEx) and has not ended it.
 bool TestTakesText();
