@@ -19,23 +19,27 @@
 namespace {
 
 constexpr long kLargestSide = 16384;
+// The file is a few short lines: anything past this is no settings file of ours, and is not read.
+constexpr size_t kLargestFile = 4096;
 std::string s_path;  // empty: nothing is kept (the tests' host, a program that named no file)
 bool s_complained = false;
 
-bool ReadNumber(const char* text, long low, long high, long* out) {
+bool ReadNumber(const std::string& text, long low, long high, long* out) {
+    if (text.empty() || text.size() > 8 || text.find_first_not_of("-0123456789") != std::string::npos)
+        return false;
     char* end = nullptr;
     errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (errno || end == text || (*end && *end != '\n') || value < low || value > high) return false;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno || *end || value < low || value > high) return false;
     *out = value;
     return true;
 }
 
-void ReadLine(SdlSettings& settings, const char* line) {
-    const char* equals = std::strchr(line, '=');
-    if (!equals) return;
-    std::string name(line, (size_t)(equals - line));
-    const char* value = equals + 1;
+void ReadLine(SdlSettings& settings, const std::string& line) {
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) return;
+    std::string name = line.substr(0, equals);
+    std::string value = line.substr(equals + 1);
     long number = 0;
     if (name == "volume" && ReadNumber(value, 0, 100, &number)) settings.volume = (int)number;
     if (name == "muted" && ReadNumber(value, 0, 1, &number)) settings.muted = number != 0;
@@ -88,10 +92,15 @@ void LoadSettings() {
     SdlSettings& settings = Settings();
     settings = SdlSettings{};
     if (!s_path.empty()) {
-        if (FILE* file = std::fopen(s_path.c_str(), "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, file)) ReadLine(settings, line);
+        if (FILE* file = std::fopen(s_path.c_str(), "rb")) {
+            std::string text(kLargestFile, '\0');
+            text.resize(std::fread(&text[0], 1, kLargestFile, file));
             std::fclose(file);
+            // Line by line; a line cut by the end of what was read is left out.
+            size_t start = 0;
+            for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+                ReadLine(settings, text.substr(start, end - start));
+            if (text.size() < kLargestFile) ReadLine(settings, text.substr(start));
         }
     }
     // A size without both sides is none.
