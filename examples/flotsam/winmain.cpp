@@ -123,6 +123,10 @@ static LRESULT CALLBACK FlotsamWindowProc(HWND window, UINT message, WPARAM wPar
         case WM_SYSKEYUP:
             ReleaseKey((uint16_t)wParam);
             return 0;
+        // Another window took the keyboard: a round must not go on unseen.
+        case WM_ACTIVATEAPP:
+            if (!wParam && s_startedUp && !s_inTick) PauseRound(true);
+            return 0;
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }
