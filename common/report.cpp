@@ -33,6 +33,11 @@ void WriteLoadFailureLine(const char* consequence) {
     ClearLoadFailure();
 }
 
+void WriteProgramLine(const char* text) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, text);
+    std::fflush(stderr);
+}
+
 bool StandardErrorIsStandardOutput() {
 #if defined(_WIN32)
     return false;  // no file identities to compare there

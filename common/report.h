@@ -10,6 +10,8 @@ void WriteBoxLine(const char* title, const char* text, const char* consequence);
 // A failed load that shows no box: "sea-scroll: FILE: CAUSE; CONSEQUENCE". Nothing when no cause
 // was noted.
 void WriteLoadFailureLine(const char* consequence);
+// A line of the program's own: "sea-scroll: TEXT".
+void WriteProgramLine(const char* text);
 // Whether standard error is the same file as standard output (one terminal, or 2>&1): a line
 // written to both would then be read twice.
 bool StandardErrorIsStandardOutput();

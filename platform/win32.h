@@ -179,5 +179,20 @@ void Sleep(DWORD milliseconds);
 // of which the low 32 bits count). Any other conversion is copied as it stands.
 int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 
+// Change notifications on a folder: signalled (WaitForSingleObject gives WAIT_OBJECT_0) once a
+// file in it has been written or renamed into it; FindNextChangeNotification waits for the next.
+constexpr DWORD FILE_NOTIFY_CHANGE_FILE_NAME = 0x00000001;
+constexpr DWORD FILE_NOTIFY_CHANGE_LAST_WRITE = 0x00000010;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+
+HANDLE FindFirstChangeNotificationA(LPCSTR pathName, BOOL watchSubtree, DWORD notifyFilter);
+BOOL FindNextChangeNotification(HANDLE changeHandle);
+BOOL FindCloseChangeNotification(HANDLE changeHandle);
+// Here only for change notifications: waits up to milliseconds for the handle to be signalled.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
 HGLOBAL GlobalFree(HGLOBAL memory);

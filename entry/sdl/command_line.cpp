@@ -39,6 +39,7 @@ const char kHelpStart[] =
     "  F5, F4         pause, resume\n"
     "  Escape or F12  end the run: a box reports the frame rate; dismiss it and the program ends\n"
     "  Alt+Enter      switch between full screen and a window\n"
+    "  F6, F7, F8     the sound quieter, louder, muted or heard again (kept for the next run)\n"
     "\n"
     "A game controller, plugged in before or while the game runs:\n"
     "  D-pad or left stick  steer the ship (the arrow keys)\n"
@@ -76,7 +77,8 @@ void PrintUsage(FILE* out) {
     std::vector<std::string> parts;
     for (size_t i = 0; i < kOptionCount; i++) {
         const Setting& row = kOptions[i];
-        if (*row.value)
+        bool standsAlone = !std::strcmp(row.name, "--help") || !std::strcmp(row.name, "--version");
+        if (!standsAlone)
             parts.push_back("[" + Label(row, ' ') + "]");
         else
             alone += (alone.empty() ? "" : " | ") + std::string(row.name);
@@ -172,6 +174,8 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
             line->data = argv[++i];
         } else if (std::strncmp(arg, "--data=", 7) == 0) {
             line->data = arg + 7;
+        } else if (std::strcmp(arg, "--watch") == 0) {
+            line->watch = true;
         } else if (const char** recording = RecordingOption(arg, line)) {
             if (line->record || line->play || line->timedemo) {
                 std::fputs(

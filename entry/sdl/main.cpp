@@ -6,8 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "entry/sdl/folders.h"
+#include "common/asset_watch.h"
 #include "common/printable.h"
 #include "app/winmain.h"
 #include "entry/sdl/command_line.h"
@@ -96,6 +98,9 @@ int main(int argc, char** argv) {
         return failed();
     }
     SdlHostUseSettings(SettingsFile(ProgramFolderName()).c_str());
+    // In the data folder, which is the current one by now.
+    const char* watch = std::getenv("SEAGAME_WATCH");
+    if (line.watch || (watch && std::strcmp(watch, "1") == 0)) SetAssetWatch(true);
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);

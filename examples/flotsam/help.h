@@ -17,6 +17,7 @@ const char kHelpStart[] =
     "  F5, F4         pause, resume\n"
     "  Escape or F12  leave; the best score of the run goes to standard output\n"
     "  Alt+Enter      switch between full screen and a window\n"
+    "  F6, F7, F8     the sound quieter, louder, muted or heard again (kept for the next run)\n"
     "\n"
     "A game controller, plugged in before or while the game runs:\n"
     "  D-pad or left stick  move the boat (the arrow keys)\n"
