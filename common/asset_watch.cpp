@@ -1,13 +1,12 @@
 // asset_watch.cpp -- the files a running game loaded, watched through the platform's change
-// notification on the data folder, and read again by their loaders when they change.
+// notification on the data folder, and read again by their loaders when their contents change.
 #include "common/asset_watch.h"
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/report.h"
 #include "platform/platform.h"
 
@@ -17,25 +16,27 @@ struct Watched {
     std::string name;
     void* key;
     AssetReloader reload;
-    int64_t size;
-    int64_t time;  // last write, in nanoseconds where the system keeps them
+    uint64_t sum;  // of the contents last read: a file saved twice within the clock's grain differs
 };
 
 bool s_on = false;
 HANDLE s_change = INVALID_HANDLE_VALUE;
 std::vector<Watched> s_watched;
 bool s_reloading = false;  // a loader reading again must not note its file a second time
+constexpr uint64_t kNoFile = 0;
 
-bool Stamp(const char* name, int64_t* size, int64_t* time) {
-    struct stat st;
-    if (stat(name, &st) != 0) return false;
-    *size = (int64_t)st.st_size;
-#if defined(_WIN32)
-    *time = (int64_t)st.st_mtime;
-#else
-    *time = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
-#endif
-    return true;
+// FNV-1a over the file's bytes; kNoFile when it cannot be read (missing for a moment while an
+// editor renames its copy over it).
+uint64_t SumOf(const char* name) {
+    FILE* file = OpenInputFile(name, "rb");
+    if (!file) return kNoFile;
+    uint64_t sum = 14695981039346656037ull;
+    unsigned char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        for (size_t i = 0; i < n; i++) sum = (sum ^ buffer[i]) * 1099511628211ull;
+    std::fclose(file);
+    return sum == kNoFile ? 1 : sum;
 }
 
 }  // namespace
@@ -64,14 +65,13 @@ bool AssetWatchOn() {
 
 void WatchAsset(const char* fileName, void* key, AssetReloader reload) {
     if (!s_on || s_reloading || !fileName || !key) return;
-    int64_t size = -1, time = -1;
-    Stamp(fileName, &size, &time);
+    uint64_t sum = SumOf(fileName);
     for (Watched& w : s_watched)
         if (w.key == key && w.name == fileName) {
-            w.size = size, w.time = time;
+            w.sum = sum;
             return;
         }
-    s_watched.push_back({fileName, key, reload, size, time});
+    s_watched.push_back({fileName, key, reload, sum});
 }
 
 void ForgetAsset(void* key) {
@@ -84,10 +84,9 @@ void ReloadChangedAssets() {
     FindNextChangeNotification(s_change);
     // By index: a loader may note or forget files meanwhile.
     for (size_t i = 0; i < s_watched.size(); i++) {
-        int64_t size = -1, time = -1;
-        if (!Stamp(s_watched[i].name.c_str(), &size, &time)) continue;  // gone for now: kept as it was
-        if (size == s_watched[i].size && time == s_watched[i].time) continue;
-        s_watched[i].size = size, s_watched[i].time = time;
+        uint64_t sum = SumOf(s_watched[i].name.c_str());
+        if (sum == kNoFile || sum == s_watched[i].sum) continue;  // gone for now, or as it was
+        s_watched[i].sum = sum;
         Watched w = s_watched[i];
         s_reloading = true;
         bool read = w.reload(w.name.c_str(), w.key);

@@ -16,11 +16,11 @@ bool AssetWatchOn();
 // it noted it under. Returns false when the file could not be read whole (the last good picture
 // or sound stays; the loader has said so).
 using AssetReloader = bool (*)(const char* fileName, void* key);
-// A loader notes a file it read into key (the image, the sound); noted again, the file's stamp is
-// refreshed. Nothing while the watch is off.
+// A loader notes a file it read into key (the image, the sound); noted again, what the file held
+// is taken anew. Nothing while the watch is off.
 void WatchAsset(const char* fileName, void* key, AssetReloader reload);
 // The key is gone (the image destroyed, the bank closed): its files are no longer read again.
 void ForgetAsset(void* key);
 
-// Once a frame: when the folder changed, reads again every noted file whose size or time changed.
+// Once a frame: when the folder changed, reads again every noted file whose contents changed.
 void ReloadChangedAssets();
