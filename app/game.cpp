@@ -7,7 +7,7 @@
 #include "app/timing.h"
 #include "app/winmain.h"
 #include "display/bitmap.h"
-#include "display/device.h"
+#include "display/device_internal.h"
 #include "draw/font.h"
 #include "draw/wrap.h"
 #include "sound/sounds.h"

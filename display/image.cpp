@@ -8,8 +8,7 @@
 
 #include "common/asset_watch.h"
 #include "common/program.h"
-#include "display/device.h"
-#include "draw/sprite.h"
+#include "display/device_internal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/files.h"
 #include "common/report.h"
 #include "common/program.h"
-#include "display/device.h"
+#include "display/device_internal.h"
 
 IDirectSound* SoundBank::device = nullptr;
 int16_t SoundBank::instanceCount = 0;

@@ -38,7 +38,7 @@ const Setting kEnvironment[] = {
     {"XDG_STATE_HOME", "", "", "where debug.txt goes when it does not go beside the data"},
     {"XDG_CONFIG_HOME", "", "",
      "where the player's settings are kept (the sound's volume and mute, the window's size and full "
-     "screen): in its sea-scroll/settings.txt, by default under ~/.config"},
+     "screen), in settings.txt in the program's folder under it; by default under ~/.config"},
     {"SDL_VIDEODRIVER", "", "", "choose SDL's display driver"},
     {"SDL_AUDIODRIVER", "", "", "choose SDL's sound driver"},
 };

@@ -6,11 +6,6 @@
 // Whether the handle is a window that exists (created and not yet destroyed).
 bool PlatformIsWindow(HWND window);
 
-// A key or the window's close goes into the queue, as the host's PlatformPostKey and
-// PlatformPostClose put them, but without asking whether a replay takes the host's input.
-void PostKeyMessage(int virtualKey, bool down, bool altHeld, bool repeat);
-void PostCloseMessage();
-
 // A message for the one window, at the end of the queue or (first) ahead of everything waiting;
 // false when there is no window or the queue is full.
 bool PostWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool first = false);

@@ -4,6 +4,7 @@
 // frame each idle pass, so the window's picture is the frame a game would show, and ends on Escape.
 #include <cstdio>
 
+#include "common/record.h"
 #include "platform/platform.h"
 
 namespace {
@@ -80,7 +81,13 @@ void CloseDisplay() {
     if (s_device) s_device->Release();
 }
 
+const char* const kFiles[] = {nullptr};
+
 }  // namespace
+
+const ProgramRecord g_program = {
+    "input-probe", "Input Probe", "1.0", nullptr, "Input Probe: says what its window hears.\n\n", "", kFiles,
+};
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     WNDCLASSA windowClass = {};

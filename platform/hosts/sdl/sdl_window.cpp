@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/hosts/host.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/sdl/sdl_present_fit.h"
@@ -110,7 +111,7 @@ void ToggleFullscreen() {
 bool HostOpenWindow(int width, int height) {
     if (g_sdl.window) return true;
     if (!EnsureVideo()) {
-        std::fprintf(stderr, "sea-scroll: no video: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: no video: %s\n", PlatformProgramName(), SDL_GetError());
         return false;
     }
     // A full-screen window that minimises when a message box takes the focus would hide the game.
@@ -125,9 +126,8 @@ bool HostOpenWindow(int width, int height) {
     bool understood = true;
     int scale = WindowedScale(windowed, &understood);
     if (!understood)
-        std::fprintf(stderr,
-                     "sea-scroll: SEAGAME_WINDOWED=%s is not a scale from 1 to %d; starting full screen\n",
-                     windowed, kMostWindowedScale);
+        std::fprintf(stderr, "%s: SEAGAME_WINDOWED=%s is not a scale from 1 to %d; starting full screen\n",
+                     PlatformProgramName(), windowed, kMostWindowedScale);
     ReadScaleMode();
     // Started full screen, the window's size is chosen when Alt+Enter first leaves it.
     g_sdl.windowedWidth = scale * width;
@@ -147,12 +147,12 @@ bool HostOpenWindow(int width, int height) {
     // the renderer, which costs a quarter of a second.
     PathChoice choice = ChoosePath();
     Uint32 gl = choice.path == PresentPath::Gpu ? SDL_WINDOW_OPENGL : 0;
-    g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags | gl);
+    g_sdl.window = SDL_CreateWindow(PlatformProgramTitle(), place.x, place.y, place.w, place.h, flags | gl);
     if (!g_sdl.window && gl)
-        g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags);
+        g_sdl.window = SDL_CreateWindow(PlatformProgramTitle(), place.x, place.y, place.w, place.h, flags);
     if (g_sdl.window) SdlHostSetWindowIcon(g_sdl.window);
     if (!g_sdl.window || !OpenPresent(choice.path)) {
-        std::fprintf(stderr, "sea-scroll: cannot open the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open the window: %s\n", PlatformProgramName(), SDL_GetError());
         HostCloseWindow();
         return false;
     }
