@@ -187,13 +187,29 @@ bool SeamTakesClose() {
 }
 
 bool SeamTakesMouse(int action, int x, int y, unsigned held, int wheel) {
-    (void)action, (void)x, (void)y, (void)held, (void)wheel;
-    return !IsPlaying();
+    if (IsPlaying()) return false;
+    if (IsRecording()) RecordMouse(InputLook(), action, x, y, held, wheel);
+    return true;
 }
 
 bool SeamTakesText(const char* utf8) {
-    (void)utf8;
-    return !IsPlaying();
+    if (IsPlaying()) return false;
+    if (!IsRecording()) return true;
+    // In records of at most kMaxRecordedText bytes, each cut before a character's first byte, so
+    // that every record decodes as the whole text did.
+    size_t left = std::strlen(utf8);
+    while (left > 0) {
+        size_t length = left;
+        if (length > kMaxRecordedText) {
+            length = kMaxRecordedText;
+            while (length > 0 && ((unsigned char)utf8[length] & 0xC0) == 0x80) length--;
+            if (length == 0) length = kMaxRecordedText;
+        }
+        RecordText(InputLook(), utf8, length);
+        utf8 += length;
+        left -= length;
+    }
+    return true;
 }
 
 void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {

@@ -158,6 +158,10 @@ void PostDue(const LookDue& due) {
         const RecordedInput& in = due.input[i];
         if (in.close)
             PostCloseMessage();
+        else if (in.mouse)
+            PostMouseMessage(in.action, in.x, in.y, in.held, in.wheel);
+        else if (!in.text.empty())
+            PostTextCharacters(in.text.c_str());
         else
             PostKeyMessage(in.key, in.bits & kKeyDown, in.bits & kKeyAlt, in.bits & kKeyRepeat);
     }
