@@ -2,7 +2,7 @@
 # template_window.sh BUILD_DIR -- the template game (examples/template/) in a real window under
 # Xvfb, started from an empty folder so that it finds its files in game/ beside it: it shows its
 # picture, its ball where it starts and its line of text; held, the right arrow moves the ball
-# right and nothing else; Escape ends it with status 0. Screenshots are left in
+# right and nothing else; a left click puts the ball there; Escape ends it with status 0. Screenshots are left in
 # BUILD_DIR/template-window-test/.
 set -u
 build=$(cd "${1:?usage: template_window.sh BUILD_DIR}" && pwd)
@@ -72,6 +72,13 @@ xdotool keyup Right
 sleep 0.3
 shot moved
 judge right first moved 10
+
+# A left click puts the ball's centre under the pointer: its disc then lies at the click, less
+# the 15 pixels from its sprite's corner to the disc's.
+xdotool mousemove --window "$window" 120 340 click 1
+sleep 0.3
+shot clicked
+judge ball clicked 105 325
 
 xdotool key Escape
 wait_exit 10
