@@ -5,7 +5,7 @@
 #include "app/keys.h"
 #include "common/report.h"
 #include "app/timing.h"
-#include "app/winmain.h"
+#include "common/program.h"
 #include "display/bitmap.h"
 #include "display/device_internal.h"
 #include "draw/font.h"

@@ -6,31 +6,11 @@
 # ends on the bars is let go at the picture's edge; the wheel; typed text reaches WM_CHAR as the
 # font's characters, the rest dropped.
 # variants: scale1 scale2 fullscreen
-set -u
-build=$(cd "${1:?usage: input_window.sh BUILD_DIR VARIANT}" && pwd)
-variant=${2:?usage: input_window.sh BUILD_DIR VARIANT}
+usage="usage: input_window.sh BUILD_DIR VARIANT"
+. "$(dirname "$0")/support/window.sh" "$@"
+need_or_skip Xvfb xdotool xwininfo
+need_built input_probe
 program="$build/input_probe"
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-xvfb_pid=""
-demo_pid=""
-
-fail() {
-  {
-    echo "FAIL ($variant): $*"
-    for f in "$work"/stdout.txt "$work"/stderr.txt; do
-      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; cat "$f"; }
-    done
-  } >&2
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (make test installs it)"; exit 77; }
-done
-[ -x "$program" ] || fail "no input_probe in $build"
 
 # Where the picture lies in the window, in the window's pixels: left top width height.
 case $variant in
@@ -42,18 +22,8 @@ case $variant in
 esac
 read -r left top width height <<<"$picture"
 start_xvfb 1920x1080x24
-(cd "$work" && exec env ${windowed:+SEAGAME_WINDOWED=$windowed} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-  "$program" >"$work/stdout.txt" 2>"$work/stderr.txt") &
-demo_pid=$!
-
-window=""
-for _ in $(seq 100); do
-  kill -0 "$demo_pid" 2>/dev/null || fail "the probe ended before showing its window"
-  grep -q '^ready$' "$work/stdout.txt" && window=$(xdotool search --name '^Input Probe$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window within 10 s"
+run_in "$work/probe" ${windowed:+SEAGAME_WINDOWED=$windowed} "$program"
+window=$(wait_window '^Input Probe$')
 # The window's own size, once it has it.
 for _ in $(seq 50); do
   size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
@@ -69,7 +39,7 @@ lines=0
 heard() {
   local line=""
   for _ in $(seq 50); do
-    line=$(sed -n "$((lines + 1))p" "$work/stdout.txt")
+    line=$(sed -n "$((lines + 1))p" "$work/probe/stdout.txt")
     [ -n "$line" ] && break
     sleep 0.1
   done
@@ -109,6 +79,8 @@ for code in 72 105 32 33 8; do heard "char $code"; done
 xdotool key Escape
 heard "char 27"
 wait_exit 10
+demo_pid=""
 [ "$status" = 0 ] || fail "the probe did not end with status 0 on Escape (status ${status:-none})"
-[ -z "$(sed -n "$((lines + 1)),\$p" "$work/stdout.txt")" ] || fail "more was heard: $(sed -n "$((lines + 1)),\$p" "$work/stdout.txt")"
+more=$(sed -n "$((lines + 1)),\$p" "$work/probe/stdout.txt")
+[ -z "$more" ] || fail "more was heard: $more"
 echo "input_window ($variant): corners, wheel and typed text heard as the frame's"

@@ -6,25 +6,12 @@
 # goes into the state folder of its name. Installed with its own `cmake --install`, it finds its
 # data in PREFIX/share/template from anywhere, and its own data folder when run from there. A game
 # with its own app/keys.h and display/image.h builds beside the installed headers and uses both.
-set -u
-build=$(cd "${1:?usage: own_game_install.sh BUILD}" && pwd)
+usage="usage: own_game_install.sh BUILD"
+. "$(dirname "$0")/support/window.sh" "$@"
 source=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-wm_pid=""
-fail() {
-  echo "own_game_install: $*" >&2
-  exit 1
-}
-. "$source/tests/support/xtest.sh"
 . "$source/tests/support/install_records.sh"
 keep_install_records
-finish() {
-  restore_install_records
-  cleanup
-}
-trap finish EXIT
+at_exit restore_install_records
 
 dest=$work/dest
 root=$dest/opt/sea

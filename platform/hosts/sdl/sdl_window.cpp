@@ -83,6 +83,52 @@ void UseRememberedWindow(int width, int height) {
     g_sdl.fullscreen = settings.fullscreen || g_sdl.windowedWidth <= 0 || g_sdl.windowedHeight <= 0;
 }
 
+// The windowed scale SEAGAME_WINDOWED asks for, 0 for full screen, with one line when it is not
+// understood.
+int ChosenScale() {
+    const char* windowed = std::getenv("SEAGAME_WINDOWED");
+    bool understood = true;
+    int scale = WindowedScale(windowed, &understood);
+    if (!understood)
+        std::fprintf(stderr, "%s: SEAGAME_WINDOWED=%s is not a scale from 1 to %d; starting full screen\n",
+                     PlatformProgramName(), windowed, kMostWindowedScale);
+    return scale;
+}
+
+// Where the new window stands: centred at scale times the frame's size, or (scale 0) over the
+// first display, borderless; notes the windowed size and whether it starts full screen.
+SDL_Rect FirstPlace(int scale, int width, int height, Uint32* flags) {
+    // Started full screen, the window's size is chosen when Alt+Enter first leaves it.
+    g_sdl.windowedWidth = scale * width;
+    g_sdl.windowedHeight = scale * height;
+    g_sdl.fullscreen = scale == 0;
+    if (!std::getenv("SEAGAME_WINDOWED")) UseRememberedWindow(width, height);
+    SDL_Rect place = {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, g_sdl.windowedWidth,
+                      g_sdl.windowedHeight};
+    if (g_sdl.fullscreen) {
+        // Covering the desktop by hand: the full-screen flag is set once the window is there, and
+        // only where a window manager will answer it.
+        *flags |= SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
+    }
+    return place;
+}
+
+// The window made and its present path open: the picture fitted, the focus read, the gamepads
+// started, and black shown until the first frame, which comes at once.
+void StartShowing() {
+    FitPicture();
+    g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    StartGamepads();
+    // Show black at once rather than whatever the window held before the first frame. On X11 the
+    // server paints it, where the surface path's own black would cost a whole frame's transfer,
+    // twice more for the window's first events, before the title.
+    g_sdl.blackByServer = g_sdl.path == PresentPath::Surface && PaintWindowBlack(g_sdl.window, true);
+    if (!g_sdl.blackByServer) ShowAgain();
+    // The first pass loads the scene and shows the title: it runs at once, not at a frame time.
+    g_sdl.runNextPassAtOnce = true;
+}
+
 }  // namespace
 
 // The player switched full screen or resized the window: remembered for the next run.
@@ -122,27 +168,10 @@ bool HostOpenWindow(int width, int height) {
     s_frameHeight = height;
     g_sdl.openedWidth = width;
     g_sdl.openedHeight = height;
-    const char* windowed = std::getenv("SEAGAME_WINDOWED");
-    bool understood = true;
-    int scale = WindowedScale(windowed, &understood);
-    if (!understood)
-        std::fprintf(stderr, "%s: SEAGAME_WINDOWED=%s is not a scale from 1 to %d; starting full screen\n",
-                     PlatformProgramName(), windowed, kMostWindowedScale);
+    int scale = ChosenScale();
     ReadScaleMode();
-    // Started full screen, the window's size is chosen when Alt+Enter first leaves it.
-    g_sdl.windowedWidth = scale * width;
-    g_sdl.windowedHeight = scale * height;
-    g_sdl.fullscreen = scale == 0;
-    if (!windowed) UseRememberedWindow(width, height);
-    SDL_Rect place = {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, g_sdl.windowedWidth,
-                      g_sdl.windowedHeight};
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (g_sdl.fullscreen) {
-        // Covering the desktop by hand: the full-screen flag is set once the window is there, and
-        // only where a window manager will answer it.
-        flags |= SDL_WINDOW_BORDERLESS;
-        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
-    }
+    SDL_Rect place = FirstPlace(scale, width, height, &flags);
     // The GPU path's window is made for GL from the start: SDL would otherwise make it again for
     // the renderer, which costs a quarter of a second.
     PathChoice choice = ChoosePath();
@@ -159,16 +188,7 @@ bool HostOpenWindow(int width, int height) {
     SDL_SetWindowMinimumSize(g_sdl.window, width, height);
     if (g_sdl.fullscreen && WindowManaged(g_sdl.window))
         SDL_SetWindowFullscreen(g_sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    FitPicture();
-    g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    StartGamepads();
-    // Show black at once rather than whatever the window held before the first frame. On X11 the
-    // server paints it, where the surface path's own black would cost a whole frame's transfer,
-    // twice more for the window's first events, before the title.
-    g_sdl.blackByServer = g_sdl.path == PresentPath::Surface && PaintWindowBlack(g_sdl.window, true);
-    if (!g_sdl.blackByServer) ShowAgain();
-    // The first pass loads the scene and shows the title: it runs at once, not at a frame time.
-    g_sdl.runNextPassAtOnce = true;
+    StartShowing();
     return true;
 }
 
