@@ -19,7 +19,7 @@
 #include "entry/sdl/folders.h"
 #include "entry/sdl/settings_file.h"
 #include "platform/hosts/sdl/sdl_host.h"
-#include "platform/hosts/services.h"
+#include "platform/start/program.h"
 #include "platform/start/recording.h"
 
 // Where PREFIX/share is from PREFIX/bin, the program's own folder once installed: the installed
@@ -90,7 +90,8 @@ int RunOnSdl(const CommandLine& line) {
     std::signal(SIGPIPE, SIG_IGN);
     SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "%s: cannot start SDL: %s\n", g_program.name, SDL_GetError());
+        std::fprintf(stderr, "%s: cannot start SDL: %s\n", g_program.name,
+                     PrintableName(SDL_GetError()).c_str());
         return Failed(line);
     }
     if (!SdlHostStartVideo()) {

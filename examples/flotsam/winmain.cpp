@@ -85,7 +85,7 @@ bool Message(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
 }  // namespace
 
 const ProgramRecord g_program = {
-    "flotsam", "Flotsam", FLOTSAM_VERSION, nullptr, kHelpIntro, kHelpKeys, kFiles,
+    "flotsam", "Flotsam", FLOTSAM_VERSION, "org.seascroll.flotsam", kHelpIntro, kHelpKeys, kFiles,
 };
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
