@@ -12,6 +12,9 @@ const Setting kOptions[] = {
     {"--watch", "", "",
      "read the game's pictures and sounds again when their files change, so that a picture saved in an "
      "editor shows in the next frame (not while recording or playing back)"},
+    {"--gif", "FILE", "",
+     "with --play or --timedemo: write every frame of the replay into FILE, an animated GIF at the run's "
+     "pace; FILE is written only when every frame matched"},
     {"--help", "", "-h", "print this help and exit"},
     {"--version", "", "", "print the version and exit"},
 };
@@ -39,6 +42,9 @@ const Setting kEnvironment[] = {
     {"XDG_CONFIG_HOME", "", "",
      "where the player's settings are kept (the sound's volume and mute, the window's size and full "
      "screen), in settings.txt in the program's folder under it; by default under ~/.config"},
+    {"XDG_PICTURES_DIR", "", "",
+     "where the screen's PNGs and GIFs go, in a folder named after the game "
+     "(by default ~/Pictures)"},
     {"SDL_VIDEODRIVER", "", "", "choose SDL's display driver"},
     {"SDL_AUDIODRIVER", "", "", "choose SDL's sound driver"},
 };

@@ -106,6 +106,8 @@ bool PaintWindowBlack(SDL_Window* window, bool black);
 // the settings once the player has changed it.
 void ToggleFullscreen();
 void KeepWindowSettings();
+// sdl_capture.cpp: a key for pictures, taken by the host (true) before the program sees it.
+bool HandlePictureKey(const SDL_KeyboardEvent& key);
 
 // sdl_input_gamepad.cpp: game controllers as keys. Start opens SDL's controller subsystem (which then
 // reports the controllers already plugged in as added), stop closes them. HandleGamepadEvent

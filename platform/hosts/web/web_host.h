@@ -13,6 +13,8 @@ int WebVirtualKey(const char* code);  // the key table, for the page to decide w
 // volume | muted << 8, and WebSetSound restores a kept one.
 int WebSoundKey(int which);
 void WebSetSound(int volume, int muted);
+int WebScreenshot();  // the frame on screen downloaded as a PNG (web_capture.cpp); 0 before any frame
+int WebGifToggle();   // starts a GIF of the frames shown (1), or ends it and downloads it (0)
 
 // From the program into the page (library.js). Those marked "waits" suspend the program until the
 // browser has done what they ask, giving it its turn meanwhile.
@@ -37,4 +39,7 @@ int web_open_audio();  // the output's rate in frames a second, or 0 for none
 void web_close_audio();
 void web_set_title(const char* title);  // the page's title
 void web_program_ended(int code);
+// Offers the bytes as a file to save, a PNG (kind 0) or a GIF (1) of frames frames over hundredths
+// hundredths of a second, and says so in a line that begins with note.
+void web_download(const uint8_t* bytes, int length, int kind, int frames, int hundredths, const char* note);
 }
