@@ -9,15 +9,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/winmain.h"
+#include "common/asset_watch.h"
 #include "common/printable.h"
 #include "common/record.h"
 #include "common/saved.h"
 #include "entry/sdl/command_line.h"
 #include "entry/sdl/folders.h"
 #include "entry/sdl/save_folder.h"
+#include "entry/sdl/settings_file.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/start/program.h"
 #include "platform/start/recording.h"
@@ -119,6 +122,10 @@ int RunOnSdl(const CommandLine& line) {
         SDL_Quit();
         return Failed(line);
     }
+    SdlHostUseSettings(SettingsFile(g_program.name).c_str());
+    // The data folder is the current one by now.
+    const char* watch = std::getenv("SEAGAME_WATCH");
+    if (line.watch || (watch && std::strcmp(watch, "1") == 0)) SetAssetWatch(true);
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);

@@ -112,6 +112,39 @@ bool ReadClose(Reader& r, Recording* out, Cursor& at, std::string*) {
     return ReadInput(r, true, out, at);
 }
 
+// A signed 16-bit value kept as its unsigned word.
+bool ReadWord(Reader& r, int16_t* out) {
+    uint32_t word = 0;
+    if (!r.Varint32(&word, 0xFFFF)) return false;
+    *out = (int16_t)(uint16_t)word;
+    return true;
+}
+
+bool ReadMouse(Reader& r, Recording* out, Cursor& at, std::string*) {
+    RecordedInput input{0, false, 0, 0};
+    input.mouse = true;
+    uint32_t step = 0;
+    if (!r.Varint32(&step) || !Advance(&at.look, step, kMaxRecordedLooks)) return false;
+    if (!r.Byte(&input.action) || input.action > 7 || !r.Byte(&input.held) || input.held > 0x1F) return false;
+    if (!ReadWord(r, &input.x) || !ReadWord(r, &input.y) || !ReadWord(r, &input.wheel)) return false;
+    input.look = (uint32_t)at.look;
+    out->input.push_back(input);
+    return true;
+}
+
+bool ReadText(Reader& r, Recording* out, Cursor& at, std::string*) {
+    RecordedInput input{0, false, 0, 0};
+    uint32_t step = 0;
+    uint8_t length = 0;
+    if (!r.Varint32(&step) || !Advance(&at.look, step, kMaxRecordedLooks) || !r.Byte(&length) || length == 0)
+        return false;
+    input.text.resize(length);
+    if (!r.Take(&input.text[0], length) || input.text.find('\0') != std::string::npos) return false;
+    input.look = (uint32_t)at.look;
+    out->input.push_back(input);
+    return true;
+}
+
 bool ReadYesOrNo(Reader& r, uint64_t& call, std::vector<RecordedAnswer>& answers) {
     uint32_t step = 0;
     uint8_t value;
@@ -226,6 +259,10 @@ RecordReader ReaderOfKind(uint8_t kind) {
             return ReadFile;
         case RecordKind::kFrame:
             return ReadFrame;
+        case RecordKind::kMouse:
+            return ReadMouse;
+        case RecordKind::kText:
+            return ReadText;
         case RecordKind::kSaved:
             return ReadSaved;
     }

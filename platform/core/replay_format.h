@@ -40,17 +40,27 @@ enum class RecordKind : uint8_t {
     kAudio = 8,   // HostOpenAudio's answer
     kFile = 9,    // a data file the program read
     kFrame = 10,  // a presented frame's checksum
-    kSaved = 11,  // a saved file the program read, whole, or that it found missing
+    kMouse = 11,  // the mouse as the host delivered it
+    kText = 12,   // typed text as the host delivered it
+    kSaved = 13,  // a saved file the program read, whole, or that it found missing
 };
 
 // Key bits.
 constexpr uint8_t kKeyDown = 1, kKeyAlt = 2, kKeyRepeat = 4;
+
+// The most bytes of typed text one record holds; longer text is split between code points.
+constexpr size_t kMaxRecordedText = 255;
 
 struct RecordedInput {
     uint32_t look;  // the look at the messages before whose check it is posted
     bool close;
     uint8_t key;
     uint8_t bits;
+    bool mouse = false;  // a mouse event: action, x, y, held, wheel as PlatformPostMouse takes them
+    uint8_t action = 0;
+    uint8_t held = 0;
+    int16_t x = 0, y = 0, wheel = 0;
+    std::string text;  // not empty: typed text (UTF-8)
 };
 // An answer that changed: from the call numbered `call` of its kind (0 the first) on.
 struct RecordedAnswer {

@@ -108,6 +108,20 @@ uint32_t PlayerLastReading() {
     return s_player.lastReading;
 }
 
+namespace {
+
+// The mouse's actions as services.h numbers them, for the line that says where a replay differed.
+const char* const kMouseWhat[8] = {"move",
+                                   "left button down",
+                                   "left button up",
+                                   "right button down",
+                                   "right button up",
+                                   "middle button down",
+                                   "middle button up",
+                                   "wheel"};
+
+}  // namespace
+
 LookDue PlayerLook(uint32_t look) {
     Player& p = s_player;
     const std::vector<RecordedInput>& input = p.recording.input;
@@ -119,6 +133,11 @@ LookDue PlayerLook(uint32_t look) {
         std::string when = " at " + FrameText(g_replayCounts.frames);
         if (in.close)
             p.lastInput = "after the window's close" + when;
+        else if (in.mouse)
+            p.lastInput = std::string("after the mouse's ") + kMouseWhat[in.action % 8] + " at (" +
+                          std::to_string(in.x) + ", " + std::to_string(in.y) + ")" + when;
+        else if (!in.text.empty())
+            p.lastInput = "after typed text" + when;
         else
             p.lastInput = std::string("after ") + KeyName(in.key, name, sizeof name) +
                           ((in.bits & kKeyDown) ? (in.bits & kKeyRepeat ? " repeated" : " down") : " up") +

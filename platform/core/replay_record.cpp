@@ -125,6 +125,30 @@ void RecordInput(uint32_t look, bool close, int key, uint8_t bits) {
     r.pending.push_back(bits);
 }
 
+void RecordMouse(uint32_t look, int action, int x, int y, unsigned held, int wheel) {
+    Recorder& r = s_recorder;
+    if (!RecorderActive()) return;
+    Put(RecordKind::kMouse);
+    PutVarint(r.pending, look - r.lastLook);
+    r.lastLook = look;
+    r.pending.push_back((uint8_t)action);
+    r.pending.push_back((uint8_t)(held & 0x1F));
+    for (int value : {x, y, wheel}) {
+        int held16 = value < -32768 ? -32768 : value > 32767 ? 32767 : value;
+        PutVarint(r.pending, (uint16_t)(int16_t)held16);
+    }
+}
+
+void RecordText(uint32_t look, const char* utf8, size_t length) {
+    Recorder& r = s_recorder;
+    if (!RecorderActive() || length == 0 || length > kMaxRecordedText) return;
+    Put(RecordKind::kText);
+    PutVarint(r.pending, look - r.lastLook);
+    r.lastLook = look;
+    r.pending.push_back((uint8_t)length);
+    r.pending.insert(r.pending.end(), utf8, utf8 + length);
+}
+
 void RecordAnswer(RecordKind kind, uint32_t call, uint32_t value, uint32_t second) {
     Recorder& r = s_recorder;
     if (!RecorderActive()) return;

@@ -186,6 +186,32 @@ bool SeamTakesClose() {
     return true;
 }
 
+bool SeamTakesMouse(int action, int x, int y, unsigned held, int wheel) {
+    if (IsPlaying()) return false;
+    if (IsRecording()) RecordMouse(InputLook(), action, x, y, held, wheel);
+    return true;
+}
+
+bool SeamTakesText(const char* utf8) {
+    if (IsPlaying()) return false;
+    if (!IsRecording()) return true;
+    // In records of at most kMaxRecordedText bytes, each cut before a character's first byte, so
+    // that every record decodes as the whole text did.
+    size_t left = std::strlen(utf8);
+    while (left > 0) {
+        size_t length = left;
+        if (length > kMaxRecordedText) {
+            length = kMaxRecordedText;
+            while (length > 0 && ((unsigned char)utf8[length] & 0xC0) == 0x80) length--;
+            if (length == 0) length = kMaxRecordedText;
+        }
+        RecordText(InputLook(), utf8, length);
+        utf8 += length;
+        left -= length;
+    }
+    return true;
+}
+
 void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {
     uint32_t index = g_replayCounts.frames++;
     if (s_mode == ReplayMode::kOff) return;

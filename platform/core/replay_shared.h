@@ -30,6 +30,9 @@ bool RecorderOpen(const char* path, const char* version, std::string* error);
 bool RecorderActive();
 void RecordClock(uint32_t reading);
 void RecordInput(uint32_t look, bool close, int key, uint8_t bits);
+void RecordMouse(uint32_t look, int action, int x, int y, unsigned held, int wheel);
+// length: 1 to kMaxRecordedText bytes.
+void RecordText(uint32_t look, const char* utf8, size_t length);
 void RecordAnswer(RecordKind kind, uint32_t call, uint32_t value, uint32_t second);
 void RecordBox(uint32_t order, int answer, uint32_t dispatches, uint64_t text);
 void RecordAudio(bool present, int rate);

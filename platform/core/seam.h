@@ -48,6 +48,8 @@ void SeamLookEnds();
 // Input from the host: whether to post it (set aside while playing; noted while recording).
 bool SeamTakesKey(int virtualKey, bool down, bool altHeld, bool repeat);
 bool SeamTakesClose();
+bool SeamTakesMouse(int action, int x, int y, unsigned held, int wheel);
+bool SeamTakesText(const char* utf8);
 
 // A frame goes to the host: its checksum is noted, or held against the recorded one.
 void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
