@@ -5,10 +5,12 @@
 // tests; and the checksum the frames are held by.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -137,15 +139,23 @@ TEST_F(ReplayRunTest, AScriptedRunPlaysBackToTheSameFramesBoxesAndReport) {
 }
 
 TEST_F(ReplayRunTest, ATimedemoPlaysEveryFrameAndSaysItsRate) {
-    ASSERT_EQ(Record("run.rec", PlayerScript).status, 0);
+    RecordedRun run = Record("run.rec", PlayerScript);
+    ASSERT_EQ(run.status, 0) << run.errors;
     std::string line;
     EXPECT_EQ(PlayBack("run.rec", ReplayMode::kTimedemo, &line), 0) << line;
+    // The verdict first, and the figure last, on a line of its own.
+    EXPECT_EQ(line.rfind("replay: every frame matched", 0), 0u) << line;
+    size_t last = line.rfind('\n', line.size() - 2);
+    ASSERT_NE(last, std::string::npos) << line;
     unsigned frames = 0;
     double seconds = 0, fps = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%u Frames for %lf Seconds = %lf FPS.", &frames, &seconds, &fps), 3)
+    char after = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + last + 1, "%u Frames for %lf Seconds = %lf FPS.%c", &frames,
+                          &seconds, &fps, &after),
+              4)
         << line;
+    EXPECT_EQ(after, '\n');
     EXPECT_EQ(frames, TestFrames().size());
-    EXPECT_NE(line.find("\nreplay: every frame matched"), std::string::npos) << line;
     EXPECT_EQ(TestIdlePasses(), 0u) << "a timedemo never lets the host rest";
 }
 
@@ -156,7 +166,16 @@ struct AnswerCase {
     size_t framesShown;  // SIZE_MAX: as many as recorded
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReplayAnswerTest : public testing::TestWithParam<AnswerCase> {};
+
+// A case is shown by its name where GoogleTest shows its parameter, never as the record's bytes.
+TEST(ReplayAnswerCases, PrintAsTheirNames) {
+    EXPECT_EQ(testing::PrintToString(AnswerCase{"NoFocus", [] {}, 0}), "NoFocus");
+}
 
 TEST_P(ReplayAnswerTest, ComesFromTheRecordingNotTheHost) {
     TestDir dir;
@@ -255,6 +274,146 @@ TEST(ReplayRecordTest, AFileThatCannotBeWrittenAtAllIsSaidAtOnce) {
     EXPECT_EQ(error, "cannot record into no/such/folder/run.rec: No such file or directory");
 }
 
+// ---- the file a recording goes into
+
+namespace {
+
+// The names in the current folder, sorted, hidden ones too: what a start left behind.
+std::string FolderListing() {
+    std::string names;
+    FILE* list = popen("ls -A | sort", "r");
+    char text[256];
+    while (list && std::fgets(text, sizeof text, list)) names += text;
+    if (list) pclose(list);
+    return names;
+}
+
+// A file's bytes when it is a plain file (a FIFO is never opened here: that would wait for a writer).
+std::string PlainFileBytes(const char* name) {
+    struct stat status;
+    return stat(name, &status) == 0 && S_ISREG(status.st_mode) ? ReadFile(name) : "(not a plain file)";
+}
+
+struct TargetCase {
+    const char* name;
+    const char* make;  // a shell command that makes run.rec
+    const char* says;  // the line after "cannot record into run.rec: "
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
+
+class ReplayTargetTest : public testing::TestWithParam<TargetCase> {};
+
+// A file that is not a recording is refused and left as it was: nothing is made beside it either.
+TEST_P(ReplayTargetTest, WhatIsNotARecordingIsLeftAsItIs) {
+    TestDir dir;
+    WriteFile("notes.txt", std::string("the player's own notes\n"));
+    ASSERT_EQ(std::system(GetParam().make), 0);
+    std::string before = PlainFileBytes("run.rec"), listing = FolderListing(), error;
+    EXPECT_EQ(ReplayStartRecordingAs("run.rec", "run.rec", kVersion, &error), kReplayRefused);
+    EXPECT_EQ(error, std::string("cannot record into run.rec: ") + GetParam().says);
+    EXPECT_EQ(ReplayCurrentMode(), ReplayMode::kOff);
+    EXPECT_EQ(PlainFileBytes("run.rec"), before);
+    EXPECT_EQ(ReadFile("notes.txt"), "the player's own notes\n");
+    EXPECT_EQ(FolderListing(), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, ReplayTargetTest,
+    testing::Values(TargetCase{"AFileOfText", "printf 'some words' >run.rec",
+                               "it is not a recording, and is left as it is"},
+                    TargetCase{"AnEmptyFile", ": >run.rec", "it is not a recording, and is left as it is"},
+                    TargetCase{"AnImage", "printf 'BM\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' >run.rec",
+                               "it is not a recording, and is left as it is"},
+                    TargetCase{"ALinkToAnotherFile", "ln -s notes.txt run.rec",
+                               "it is not a recording, and is left as it is"},
+                    TargetCase{"ALinkToNothing", "ln -s nowhere run.rec",
+                               "not a plain file, and left as it is"},
+                    TargetCase{"AFolder", "mkdir run.rec", "not a plain file, and left as it is"},
+                    TargetCase{"AFifo", "mkfifo run.rec", "not a plain file, and left as it is"}),
+    NamedBy(&TargetCase::name));
+
+TEST(ReplayRecordTest, AnOldRecordingIsReplacedOnlyByAWholeNewOne) {
+    TestDir dir;
+    std::string error;
+    ASSERT_TRUE(ReplayStartRecording("run.rec", "old", &error)) << error;
+    ReplayFinish(0, stdout);
+    std::string old = ReadFile("run.rec");
+    ASSERT_FALSE(old.empty());
+    // A start whose first write fails leaves the old recording whole, and nothing beside it.
+    PlatformSetRecordingSpace(10);
+    EXPECT_EQ(ReplayStartRecordingAs("run.rec", "run.rec", kVersion, &error), 1);
+    PlatformSetRecordingSpace(-1);
+    EXPECT_EQ(error, "cannot record into run.rec: No space left on device");
+    EXPECT_EQ(ReadFile("run.rec"), old);
+    EXPECT_EQ(FolderListing(), "run.rec\n");
+    // A start that can write replaces it, through a link to it too, which then names the new one.
+    ASSERT_EQ(std::system("ln -s run.rec link.rec"), 0);
+    ASSERT_TRUE(ReplayStartRecording("link.rec", kVersion, &error)) << error;
+    ReplayFinish(0, stdout);
+    EXPECT_EQ(ReadFile("run.rec"), old) << "the file the link led to is left as it was";
+    Recording recording = Parsed("link.rec");
+    EXPECT_EQ(recording.version, kVersion);
+    EXPECT_EQ(FolderListing(), "link.rec\nrun.rec\n");
+}
+
+// Two runs recording into one file: the second is refused while the first records, instead of
+// both ending as if recorded.
+TEST(ReplayRecordTest, ASecondRunIsRefusedWhileTheFirstRecords) {
+    TestDir dir;
+    int started[2], done[2];
+    ASSERT_EQ(pipe(started), 0);
+    ASSERT_EQ(pipe(done), 0);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        char byte = ReplayStartRecording("run.rec", kVersion, &error) ? 1 : 0;
+        (void)!write(started[1], &byte, 1);
+        (void)!read(done[0], &byte, 1);
+        ReplayFinish(0, stdout);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(started[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1) << "the first run could not start recording";
+    std::string error;
+    EXPECT_EQ(ReplayStartRecordingAs("run.rec", "run.rec", kVersion, &error), kReplayRefused);
+    EXPECT_EQ(error, "cannot record into run.rec: another run is recording into it");
+    (void)!write(done[1], &byte, 1);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(Parsed("run.rec").end, RecordingEnd::kEnded) << "the first run's recording is whole";
+    // Once it has ended, the next run may record over it.
+    EXPECT_EQ(ReplayStartRecordingAs("run.rec", "run.rec", kVersion, &error), 0) << error;
+    ReplayFinish(0, stdout);
+    for (int fd : {started[0], started[1], done[0], done[1]}) close(fd);
+}
+
+// A recording named as one of the files the run reads or writes is ended and removed once the
+// start knows the data folder, before the run could read or empty it.
+TEST(ReplayRecordTest, ARecordingAtADataFilesNameIsRemoved) {
+    TestDir dir;
+    WriteFile("sounds.txt", std::string("splash.wav\n"));
+    std::string error;
+    ASSERT_TRUE(ReplayStartRecording("ship.bmp", kVersion, &error)) << error;
+    const char* const names[] = {"sounds.txt", "ship.bmp", "sea.bmp", "debug.txt"};
+    EXPECT_EQ(ReplayKeepApartFrom(names, 4, &error), kReplayRefused);
+    EXPECT_EQ(error, "ship.bmp");
+    EXPECT_EQ(ReplayCurrentMode(), ReplayMode::kOff);
+    EXPECT_FALSE(FileExists("ship.bmp"));
+    EXPECT_EQ(ReadFile("sounds.txt"), "splash.wav\n");
+    // Elsewhere, it goes on.
+    ASSERT_TRUE(ReplayStartRecording("run.rec", kVersion, &error)) << error;
+    EXPECT_EQ(ReplayKeepApartFrom(names, 4, &error), 0);
+    EXPECT_EQ(ReplayCurrentMode(), ReplayMode::kRecord);
+    ReplayFinish(0, stdout);
+    EXPECT_EQ(Parsed("run.rec").end, RecordingEnd::kEnded);
+}
+
 // ---- damaged files
 
 namespace {
@@ -327,6 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NotARecording", [] { return Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}; },
                    "not a recording"},
         DamageCase{"CutInTheMagic", [] { return Cut(5); }, "cut short inside its header"},
+        DamageCase{"CutAfterTheFormat", [] { return Cut(10); }, "cut short inside its header"},
         DamageCase{"CutInTheHeader", [] { return Cut(HeaderSize() - 1); }, "cut short inside its header"},
         DamageCase{"OtherFormat",
                    [] {

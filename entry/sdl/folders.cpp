@@ -105,6 +105,11 @@ void SetGameFiles(const char* const* names, size_t count) {
     s_gameFileCount = count ? count : sizeof kGameFiles / sizeof kGameFiles[0];
 }
 
+const char* const* GameFiles(size_t* count) {
+    *count = s_gameFileCount;
+    return s_gameFiles;
+}
+
 FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
                            const char* installedFromProgram) {
     FolderChoice choice;

@@ -23,6 +23,8 @@ extern const char kNoLogFolder[];
 // demo's (ship.bmp, sea.bmp, sounds.txt); names must outlive the choice. A count of 0 goes back to
 // the demo's.
 void SetGameFiles(const char* const* names, size_t count);
+// The game's files looked for, *count of them: the demo's, or those SetGameFiles named.
+const char* const* GameFiles(size_t* count);
 // Chooses, in order: the folder given (--data; may be null), SEAGAME_DATA, the current folder when
 // it holds the game's files, installedFromProgram (a path relative to the program's own folder)
 // when it holds them, the folder game/ beside the program when it holds them; else the current

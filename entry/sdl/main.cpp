@@ -11,6 +11,7 @@
 #include "common/printable.h"
 #include "app/winmain.h"
 #include "entry/sdl/command_line.h"
+#include "entry/sdl/recording_start.h"
 #include "platform/start/recording.h"
 #include "platform/hosts/sdl/sdl_host.h"
 
@@ -43,13 +44,11 @@ int main(int argc, char** argv) {
     std::string error;
     const char* replay = line.play ? line.play : line.timedemo;
     if (replay && ReplayReadFile(replay, &error) != 0) {
-        std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(replay).c_str(), error.c_str());
+        SayReplayRefused(replay, error);
         return kReplayRefused;
     }
-    if (line.record && !ReplayStartRecording(line.record, ProgramVersion(), &error)) {
-        std::fprintf(stderr, "sea-scroll: %s\n", error.c_str());
-        return 1;
-    }
+    if (line.record)
+        if (int status = StartRecordingInto(line.record)) return status;
     // A run that cannot start still ends its recording, which then holds no frames.
     auto failed = [&line]() { return line.record ? ReplayFinish(1, stdout) : 1; };
     // The engine opens its files by their plain names: from here on, in the data folder.
@@ -58,9 +57,11 @@ int main(int argc, char** argv) {
                      PrintableName(error.c_str()).c_str());
         return failed();
     }
+    if (line.record)
+        if (int status = KeepRecordingApart(folders, line.record)) return status;
     ReplayMode mode = line.play ? ReplayMode::kPlay : ReplayMode::kTimedemo;
     if (replay && ReplayStartPlaying(mode, ProgramVersion(), &error) != 0) {
-        std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(replay).c_str(), error.c_str());
+        SayReplayRefused(replay, error);
         return kReplayRefused;
     }
     // A timedemo shows every frame as soon as it is made.
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
     }
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
+    if (line.timedemo) HoldRunOutput();
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
     SDL_Quit();
+    if (line.timedemo) SayHeldRunOutput();
     return ReplayFinish(result, stdout);
 }

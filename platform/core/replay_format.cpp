@@ -252,8 +252,12 @@ bool ReadHeader(Reader& r, Recording* out, std::string* error) {
     }
     uint32_t crc = 0;
     length = 0;
-    if (!r.Byte(&length) || length > kMaxVersionLength || r.left < length) {
-        *error = r.left < length ? "cut short inside its header" : "a damaged header";
+    if (!r.Byte(&length) || r.left < length) {
+        *error = "cut short inside its header";
+        return false;
+    }
+    if (length > kMaxVersionLength) {
+        *error = "a damaged header";
         return false;
     }
     out->version.assign((const char*)r.at, length);
@@ -397,6 +401,10 @@ bool ReadBlock(Reader& r, unsigned block, Cursor& at, Recording* out, std::strin
 }
 
 }  // namespace
+
+bool StartsAsRecording(const uint8_t* bytes, size_t size) {
+    return size >= sizeof kMagic && std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
+}
 
 bool ParseRecording(const uint8_t* bytes, size_t size, Recording* out, std::string* error) {
     *out = Recording();

@@ -104,6 +104,9 @@ void AppendBlock(std::vector<uint8_t>& out, const uint8_t* payload, size_t size)
 void AppendEnd(std::vector<uint8_t>& out, RecordingEnd end, uint32_t looks, uint32_t frames,
                uint32_t readings);
 
+// Whether the bytes begin as a recording does (its first bytes, whatever follows).
+bool StartsAsRecording(const uint8_t* bytes, size_t size);
+
 // Reads a whole file. False with a one-line reason (no file name, no full stop) when it is not a
 // well-formed recording of this format; the version and data files are the caller's to compare.
 bool ParseRecording(const uint8_t* bytes, size_t size, Recording* recording, std::string* error);

@@ -214,10 +214,26 @@ void PlatformInputFileOpened(const char* name, int fd) {
 
 // ---- starting and ending --------------------------------------------------------------------
 
-bool ReplayStartRecording(const char* path, const char* version, std::string* error) {
-    if (!RecorderOpen(path, version, error)) return false;
+int ReplayStartRecordingAs(const char* path, const char* shown, const char* version, std::string* error) {
+    if (int status = RecorderOpen(path, shown, version, error)) return status;
     s_mode = ReplayMode::kRecord;
-    return true;
+    return 0;
+}
+
+bool ReplayStartRecording(const char* path, const char* version, std::string* error) {
+    return ReplayStartRecordingAs(path, path, version, error) == 0;
+}
+
+int ReplayKeepApartFrom(const char* const* names, size_t count, std::string* error) {
+    if (s_mode != ReplayMode::kRecord) return 0;
+    for (size_t i = 0; i < count; i++) {
+        if (!names[i] || !RecorderIsFile(names[i])) continue;
+        *error = names[i];
+        RecorderDiscard();
+        s_mode = ReplayMode::kOff;
+        return kReplayRefused;
+    }
+    return 0;
 }
 
 int ReplayReadBytes(const uint8_t* bytes, size_t size, std::string* error) {
@@ -263,6 +279,11 @@ int ReplayFinish(int status, FILE* out) {
         return status;
     }
     if (mode == ReplayMode::kOff) return status;
+    std::string line;
+    int verdict = PlayerVerdict(&line);
+    std::fprintf(out, "replay: %s\n", line.c_str());
+    // A timedemo's figure comes last, on a line of its own: every frame presented, from the
+    // first look at the messages to the last frame, in this machine's seconds.
     if (mode == ReplayMode::kTimedemo) {
         double seconds = std::chrono::duration<double>(s_lastFrameAt - s_startedAt).count();
         uint32_t frames = g_replayCounts.frames;
@@ -270,9 +291,6 @@ int ReplayFinish(int status, FILE* out) {
         std::fprintf(out, "%u Frames for %.2f Seconds = %.1f FPS.\n", frames, seconds,
                      seconds > 0 ? frames / seconds : 0.0);
     }
-    std::string line;
-    int verdict = PlayerVerdict(&line);
-    std::fprintf(out, "replay: %s\n", line.c_str());
     std::fflush(out);
     return verdict;
 }

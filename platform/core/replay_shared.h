@@ -25,8 +25,22 @@ extern ReplayCounts g_replayCounts;
 // of a whole frame's (make bench: recording_bench).
 constexpr uint32_t kFrameRowStride = 8;
 
-// The recorder (replay_record.cpp).
-bool RecorderOpen(const char* path, const char* version, std::string* error);
+// The file a recording goes into (replay_target.cpp). Refusals give kReplayRefused, a file that
+// cannot be written 1, each with its line in *error.
+// 0 when path may take a recording: nothing is there, or a recording.
+int CheckRecordingTarget(const char* path, const char* shown, std::string* error);
+// A new file of the run's own beside path, locked: its descriptor, its name in *made; or -1.
+int MakeRecordingBeside(const char* path, const char* shown, std::string* made, std::string* error);
+// Puts the file made in path's place, unless path now holds what is not a recording or a run is
+// recording into it: 0 when it is there.
+int PutRecordingInPlace(const std::string& made, const char* path, const char* shown, std::string* error);
+
+// The recorder (replay_record.cpp). shown is path as a line may show it.
+int RecorderOpen(const char* path, const char* shown, const char* version, std::string* error);
+// Whether the recording is the file at path (followed); false when path is not there.
+bool RecorderIsFile(const char* path);
+// Ends the recording and removes the file it made: the run is not to be recorded after all.
+void RecorderDiscard();
 bool RecorderActive();
 void RecordClock(uint32_t reading);
 void RecordInput(uint32_t look, bool close, int key, uint8_t bits);
