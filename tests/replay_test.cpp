@@ -17,8 +17,11 @@
 #include "app/winmain.h"
 #include "platform/core/checksum.h"
 #include "platform/core/replay_format.h"
+#include "platform/core/replay_shared.h"
 #include "platform/start/recording.h"
 #include "platform/hosts/testing/testhost.h"
+#include "sound/soundbank.h"
+#include "sound/sounds.h"
 #include "tests/support/files.h"
 #include "tests/support/names.h"
 #include "tests/support/run.h"
@@ -85,6 +88,28 @@ int PlayBack(const std::string& path, ReplayMode mode, std::string* line) {
     while (std::fgets(text, sizeof text, out)) *line += text;
     std::fclose(out);
     return status;
+}
+
+// PlayBack in a child process, whose globals start fresh: for a test that plays more than once.
+// *looks, when given: the looks at the messages the replay made.
+int PlayBackFresh(const std::string& path, ReplayMode mode, std::string* line, uint32_t* looks = nullptr) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        std::string said;
+        int status = PlayBack(path, mode, &said);
+        WriteFile("playback-line.txt", said);
+        WriteFile("playback-looks.txt", std::to_string(g_replayCounts.looks));
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    *line = ReadFile("playback-line.txt");
+    if (looks) *looks = (uint32_t)std::stoul("0" + ReadFile("playback-looks.txt"));
+    std::remove("playback-line.txt");
+    std::remove("playback-looks.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Recording Parsed(const std::string& path) {
@@ -443,6 +468,12 @@ Payload With(Payload p, std::initializer_list<uint8_t> more) {
     return p;
 }
 
+Payload MissingRecord(const std::string& name) {
+    Payload p = {(uint8_t)RecordKind::kMissing, (uint8_t)name.size()};
+    for (char c : name) p.push_back((uint8_t)c);
+    return p;
+}
+
 Payload FileRecord(const std::string& name, uint64_t size, uint64_t checksum) {
     Payload p = {(uint8_t)RecordKind::kFile, (uint8_t)name.size()};
     for (char c : name) p.push_back((uint8_t)c);
@@ -586,6 +617,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "followed by 1 bytes after its end"},
         DamageCase{"AnEndThatCountsOtherwise", [] { return MakeRecording(KeyAndFrame(), kVersion, 2); },
                    "an end whose counts do not match its records"},
+        DamageCase{"MoreLooksThanAnyRecordingHolds",
+                   [] {
+                       Bytes b = RecordingHeader(kVersion, 1);
+                       Payload p = KeyAndFrame();
+                       AppendBlock(b, p.data(), p.size());
+                       AppendEnd(b, RecordingEnd::kEnded, kMaxRecordedLooks + 1, 1, 1);
+                       return b;
+                   },
+                   "an end whose counts do not match its records"},
         DamageCase{"InputPastTheEnd",
                    [] {
                        return MakeRecording(With(KeyAndFrame(), {(uint8_t)RecordKind::kClose, 9}));
@@ -638,7 +678,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MismatchCase{"NoSea", [] { return ReadingOnly("sea.bmp", 8, ChecksumOf("the ship", 8)); },
                                  "recorded with other data files: sea.bmp is missing"},
                     MismatchCase{"AFolderForAFile", [] { return ReadingOnly(".", 8, 0); },
-                                 "recorded with other data files: . is not a plain file"}),
+                                 "recorded with other data files: . is not a plain file"},
+                    MismatchCase{"AShipThatWasNotThere",
+                                 [] { return MakeRecording(MissingRecord("ship.bmp"), kVersion, 0); },
+                                 "recorded with other data files: ship.bmp was not there when recorded"}),
     NamedBy(&MismatchCase::name));
 
 TEST(ReplayMismatchTest, TheSameShipIsTaken) {
@@ -648,6 +691,157 @@ TEST(ReplayMismatchTest, TheSameShipIsTaken) {
     std::string error;
     ASSERT_EQ(ReplayReadBytes(bytes.data(), bytes.size(), &error), 0) << error;
     EXPECT_EQ(ReplayStartPlaying(ReplayMode::kPlay, kVersion, &error), 0) << error;
+    FILE* out = std::tmpfile();
+    ReplayFinish(0, out);
+    std::fclose(out);
+    // A sea that was not there then, and is not there now.
+    bytes = MakeRecording(MissingRecord("sea.bmp"), kVersion, 0);
+    ASSERT_EQ(ReplayReadBytes(bytes.data(), bytes.size(), &error), 0) << error;
+    EXPECT_EQ(ReplayStartPlaying(ReplayMode::kPlay, kVersion, &error), 0) << error;
+}
+
+// ---- recordings cut short, and replays that would run on
+
+namespace {
+
+// The offset just after each block of a recording.
+std::vector<size_t> BlockEnds(const std::string& bytes) {
+    std::vector<size_t> ends;
+    size_t at = RecordingHeader(kVersion, kFrameRowStride).size();
+    while (at + 5 <= bytes.size() && bytes[at] == 'B') {
+        uint32_t length = 0;
+        for (int i = 0; i < 4; i++) length |= (uint32_t)(uint8_t)bytes[at + 1 + i] << (8 * i);
+        at += 1 + 4 + length + 4;
+        ends.push_back(at);
+    }
+    return ends;
+}
+
+// The recording at path with its end made again: of the kind given, claiming the looks given.
+void EndAgain(const std::string& path, RecordingEnd end, uint32_t looks) {
+    std::string bytes = ReadFile(path);
+    Recording r = Parsed(path);
+    Bytes out(bytes.begin(), bytes.end() - kRecordingEndSize);
+    AppendEnd(out, end, looks, r.frameCount, (uint32_t)r.clock.size());
+    WriteFile(path, out);
+}
+
+}  // namespace
+
+// Cut short while the box of a missing ship was up (a full disk, or the program killed then): the
+// file holds the run up to the box, and that is how far it plays, whatever the run reads after.
+TEST_F(ReplayRunTest, ARecordingCutWhileAStartUpBoxIsUpPlaysBackAsFarAsItGoes) {
+    std::remove("ship.bmp");
+    auto script = [] {
+        TestSetClockStep(16);
+        TestKeyBeforePass(30, VK_ESCAPE, true);
+    };
+    ASSERT_EQ(Record("whole.rec", script).status, 0);
+    Recording whole = Parsed("whole.rec");
+    ASSERT_GE(whole.boxes.size(), 1u);
+    EXPECT_NE(std::find(whole.missing.begin(), whole.missing.end(), "ship.bmp"), whole.missing.end())
+        << "the missing ship is recorded";
+    // The first block is the one written as the first box went up.
+    std::vector<size_t> ends = BlockEnds(ReadFile("whole.rec"));
+    ASSERT_GE(ends.size(), 2u);
+    size_t upToTheBox = ends[0] + kRecordingEndSize;
+    RecordedRun cut = Record("cut.rec", [&] {
+        PlatformSetRecordingSpace((int64_t)upToTheBox);
+        script();
+    });
+    ASSERT_EQ(ReadFile("cut.rec").size(), upToTheBox) << cut.errors;
+    EXPECT_TRUE(Parsed("cut.rec").boxes.empty());
+    for (RecordingEnd end : {RecordingEnd::kDiskFull, RecordingEnd::kUnfinished}) {
+        EndAgain("cut.rec", end, Parsed("cut.rec").looks);
+        std::string line;
+        EXPECT_EQ(PlayBackFresh("cut.rec", ReplayMode::kPlay, &line), 0) << line;
+        EXPECT_EQ(line.rfind("replay: every frame matched (", 0), 0u) << line;
+        EXPECT_NE(line.find("; the recording stops there"), std::string::npos) << line;
+    }
+}
+
+// A data file that was missing when the run was recorded and is there now is refused before the
+// run, as a changed or removed one is.
+TEST_F(ReplayRunTest, AFileMissingWhenRecordedAndThereNowIsRefused) {
+    std::string ship = ReadFile("ship.bmp");
+    std::remove("ship.bmp");
+    ASSERT_EQ(Record("run.rec",
+                     [] {
+                         TestSetClockStep(16);
+                         TestKeyBeforePass(10, VK_ESCAPE, true);
+                     })
+                  .status,
+              0);
+    WriteFile("ship.bmp", ship);
+    std::string line;
+    EXPECT_EQ(PlayBackFresh("run.rec", ReplayMode::kPlay, &line), kReplayRefused);
+    EXPECT_EQ(line, "recorded with other data files: ship.bmp was not there when recorded");
+    std::remove("ship.bmp");
+    EXPECT_EQ(PlayBackFresh("run.rec", ReplayMode::kPlay, &line), 0) << line;
+}
+
+// A file may claim many more looks than its run made. A replay that differs ends a bounded
+// number of looks after its first difference; one of a recording cut short ends once the run is
+// past the cut; neither runs on to the looks the file claims.
+TEST_F(ReplayRunTest, AReplayEndsSoonAfterItDiffersOrPassesItsCut) {
+    RecordedRun run = Record("cut.rec", [] {
+        PlatformSetRecordingSpace(3000);
+        TestSetClockStep(16);
+        TestTapBeforePass(2, VK_F1);
+        TestKeyBeforePass(600, VK_ESCAPE, true);
+    });
+    ASSERT_EQ(Parsed("cut.rec").end, RecordingEnd::kDiskFull) << run.errors;
+    uint32_t looks = Parsed("cut.rec").looks;
+    EndAgain("cut.rec", RecordingEnd::kDiskFull, kMaxRecordedLooks);
+    std::string line;
+    uint32_t made = 0;
+    EXPECT_EQ(PlayBackFresh("cut.rec", ReplayMode::kTimedemo, &line, &made), 0) << line;
+    EXPECT_NE(line.find("its disk having filled"), std::string::npos) << line;
+    EXPECT_LT(made, looks + 5000) << line;
+
+    Bytes differs = RecordingHeader(kVersion, 1);
+    Payload p = KeyAndFrame();
+    AppendBlock(differs, p.data(), p.size());
+    AppendEnd(differs, RecordingEnd::kEnded, kMaxRecordedLooks, 1, 1);
+    WriteFile("differs.rec", differs);
+    EXPECT_EQ(PlayBack("differs.rec", ReplayMode::kTimedemo, &line), 1) << line;
+    EXPECT_LT(g_replayCounts.looks, 5000u) << line;
+}
+
+// A sound's busy answer is the recording's: a timedemo, which mixes nothing, so that no sound ever
+// ends by itself, is told that the sound ended where it ended in the recorded run.
+TEST_F(ReplayRunTest, ASoundsBusyAnswerComesFromTheRecording) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        TestSetAudio(true, 22050);
+        if (!ReplayStartRecording("sound.rec", kVersion, &error) || !OpenSounds("sounds.txt")) _exit(70);
+        PlaySoundEffect(1);
+        bool busy = SoundBusy(1);
+        TestMixAudio(22050 * 30);  // long enough for any of the sounds to end
+        bool ended = !SoundBusy(1);
+        delete g_sounds;
+        g_sounds = nullptr;
+        ReplayFinish(0, stdout);
+        _exit(busy && ended ? 0 : 71);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the recorded run did not hear its sound end";
+    std::string error;
+    ASSERT_EQ(ReplayReadFile("sound.rec", &error), 0) << error;
+    ASSERT_EQ(ReplayStartPlaying(ReplayMode::kTimedemo, kVersion, &error), 0) << error;
+    ASSERT_TRUE(OpenSounds("sounds.txt"));
+    PlaySoundEffect(1);
+    EXPECT_TRUE(SoundBusy(1));
+    EXPECT_FALSE(SoundBusy(1)) << "ended, as in the recording, though nothing mixed it since";
+    delete g_sounds;
+    g_sounds = nullptr;
+    FILE* out = std::tmpfile();
+    ReplayFinish(0, out);
+    std::fclose(out);
 }
 
 // ---- the recording of a real session, made in a real window (tests/recordings/record.sh)

@@ -82,7 +82,7 @@ bool PlainFileName(const std::string& name) {
 // The positions the records of one recording have reached, for the steps of the next ones.
 struct Cursor {
     uint32_t reading = 0;
-    uint64_t look = 0, focusCall = 0, shownCall = 0, screenCall = 0, frame = 0;
+    uint64_t look = 0, focusCall = 0, shownCall = 0, screenCall = 0, soundCall = 0, frame = 0;
     bool anyFrame = false;
 };
 
@@ -174,6 +174,28 @@ bool ReadFile(Reader& r, Recording* out, Cursor&, std::string* error) {
     return true;
 }
 
+bool ReadMissing(Reader& r, Recording* out, Cursor&, std::string* error) {
+    uint8_t length;
+    if (!r.Byte(&length) || length == 0 || r.left < length) return false;
+    std::string name((const char*)r.at, length);
+    r.Take(nullptr, length);
+    if (!PlainFileName(name)) {
+        *error = "a data file's name that is not a plain name in the program's folder";
+        return false;
+    }
+    out->missing.push_back(std::move(name));
+    return true;
+}
+
+bool ReadSound(Reader& r, Recording* out, Cursor& at, std::string*) {
+    uint32_t step = 0;
+    uint8_t status;
+    if (!r.Varint32(&step) || !Advance(&at.soundCall, step, UINT32_MAX) || !r.Byte(&status) || status > 7)
+        return false;
+    out->sound.push_back({(uint32_t)at.soundCall, status, 0});
+    return true;
+}
+
 bool ReadFrame(Reader& r, Recording* out, Cursor& at, std::string*) {
     uint64_t checksum;
     uint32_t step = 0;
@@ -210,6 +232,10 @@ RecordReader ReaderOfKind(uint8_t kind) {
             return ReadFile;
         case RecordKind::kFrame:
             return ReadFrame;
+        case RecordKind::kMissing:
+            return ReadMissing;
+        case RecordKind::kSound:
+            return ReadSound;
     }
     return nullptr;
 }

@@ -30,7 +30,7 @@ struct Recorder {
     bool stopped = false;
     uint32_t lastReading = 0;
     uint32_t lastLook = 0;
-    uint32_t lastCall[3] = {};  // focus, shown, screen
+    uint32_t lastCall[4] = {};  // focus, shown, screen, sound
     uint32_t lastFrame = 0;
     bool anyFrame = false;
     uint32_t readingsPending = 0;  // clock records in pending
@@ -159,7 +159,10 @@ void RecordInput(uint32_t look, bool close, int key, uint8_t bits) {
 void RecordAnswer(RecordKind kind, uint32_t call, uint32_t value, uint32_t second) {
     Recorder& r = s_recorder;
     if (!RecorderActive()) return;
-    uint32_t& last = r.lastCall[kind == RecordKind::kFocus ? 0 : kind == RecordKind::kShown ? 1 : 2];
+    uint32_t& last = r.lastCall[kind == RecordKind::kFocus    ? 0
+                                : kind == RecordKind::kShown  ? 1
+                                : kind == RecordKind::kScreen ? 2
+                                                              : 3];
     Put(kind);
     PutVarint(r.pending, call - last);
     last = call;
@@ -195,6 +198,14 @@ void RecordFile(const char* name, uint64_t size, uint64_t checksum) {
     s_recorder.pending.insert(s_recorder.pending.end(), name, name + length);
     PutVarint(s_recorder.pending, size);
     PutFixed64(s_recorder.pending, checksum);
+}
+
+void RecordMissing(const char* name) {
+    size_t length = std::strlen(name);
+    if (!RecorderActive() || length == 0 || length > kMaxFileNameLength) return;
+    Put(RecordKind::kMissing);
+    s_recorder.pending.push_back((uint8_t)length);
+    s_recorder.pending.insert(s_recorder.pending.end(), name, name + length);
 }
 
 void RecordFrame(uint32_t index, uint64_t checksum) {
@@ -252,6 +263,14 @@ void WriteBlock(RecordingEnd end) {
 void RecorderFlush(bool force) {
     Recorder& r = s_recorder;
     if (!RecorderActive()) return;
+    if (g_replayCounts.looks > kMaxRecordedLooks) {
+        // No reader takes more: the recording ends at its last block, as on a full disk.
+        r.out.clear();
+        AppendEnd(r.out, RecordingEnd::kDiskFull, r.looksWritten, r.framesWritten, r.readingsWritten);
+        WriteAt(r.boundary, r.out.data(), r.out.size());
+        Stop("it has reached the most looks at the messages a recording may hold (2097152)");
+        return;
+    }
     if (!force && r.pending.size() < kFlushBytes && g_replayCounts.frames - r.framesAtFlush < kFlushFrames)
         return;
     WriteBlock(RecordingEnd::kUnfinished);

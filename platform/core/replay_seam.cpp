@@ -17,6 +17,7 @@ namespace {
 
 ReplayMode s_mode = ReplayMode::kOff;
 bool s_lastFocus = true, s_lastShown = true;  // the answers before the first call
+uint32_t s_lastSound = 0;
 int s_lastWidth = -1, s_lastHeight = -1;
 bool s_hostAudio = false;  // the host's sound device is open
 uint32_t s_boxDepth = 0;
@@ -186,6 +187,17 @@ bool SeamTakesClose() {
     return true;
 }
 
+uint32_t SeamSoundStatus(uint32_t status) {
+    uint32_t call = g_replayCounts.soundCalls++;
+    if (IsPlaying()) {
+        uint32_t value = 0, unused;
+        return PlayerAnswer(RecordKind::kSound, call, &value, &unused) ? value : 0;
+    }
+    if (IsRecording() && status != s_lastSound) RecordAnswer(RecordKind::kSound, call, status & 7, 0);
+    s_lastSound = status;
+    return status;
+}
+
 void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {
     uint32_t index = g_replayCounts.frames++;
     if (s_mode == ReplayMode::kOff) return;
@@ -206,6 +218,11 @@ void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height,
 // Each input file the program opens, noted while recording and compared while playing.
 void PlatformInputFileOpened(const char* name, int fd) {
     if (s_mode == ReplayMode::kOff) return;
+    if (fd < 0) {
+        if (IsRecording()) RecordMissing(name);
+        if (IsPlaying()) PlayerMissing(name);
+        return;
+    }
     uint64_t size = 0, checksum = 0;
     if (!ChecksumOfOpenFile(fd, &size, &checksum)) return;
     if (IsRecording()) RecordFile(name, size, checksum);

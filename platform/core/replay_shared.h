@@ -15,7 +15,7 @@ struct ReplayCounts {
     uint32_t looks = 0;     // looks at the messages begun
     uint32_t readings = 0;  // timeGetTime readings
     uint32_t frames = 0;    // frames presented
-    uint32_t focusCalls = 0, shownCalls = 0, screenCalls = 0;
+    uint32_t focusCalls = 0, shownCalls = 0, screenCalls = 0, soundCalls = 0;
     bool inLook = false;  // between a look's start and its last look at the queue
 };
 extern ReplayCounts g_replayCounts;
@@ -48,6 +48,7 @@ void RecordAnswer(RecordKind kind, uint32_t call, uint32_t value, uint32_t secon
 void RecordBox(uint32_t order, int answer, uint32_t dispatches, uint64_t text);
 void RecordAudio(bool present, int rate);
 void RecordFile(const char* name, uint64_t size, uint64_t checksum);
+void RecordMissing(const char* name);
 void RecordFrame(uint32_t index, uint64_t checksum);
 // Writes what is waiting when enough has gathered (force: now); the run goes on if it fails.
 void RecorderFlush(bool force);
@@ -72,6 +73,7 @@ bool PlayerAnswer(RecordKind kind, uint32_t call, uint32_t* value, uint32_t* sec
 int PlayerBox(uint64_t text, uint32_t* dispatches);
 bool PlayerAudio(int* rate);
 void PlayerFile(const char* name, uint64_t size, uint64_t checksum);
+void PlayerMissing(const char* name);
 void PlayerFrame(uint32_t index, uint64_t checksum);
 // The row stride of the recording being played.
 uint32_t PlayerRowStride();
