@@ -42,14 +42,16 @@ std::string ReportOf() {
            std::to_string(g_endTime);
 }
 
-// Records the whole program in a child process, after script has set the test host up.
-RecordedRun Record(const std::string& path, const std::function<void()>& script) {
+// Records the whole program in a child process, after script has set the test host up; the lines
+// name the file as shown (path when none is given).
+RecordedRun Record(const std::string& path, const std::function<void()>& script,
+                   const char* shown = nullptr) {
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
         std::freopen("record-stderr.txt", "w", stderr);
         std::string error;
-        if (!ReplayStartRecording(path.c_str(), kVersion, &error)) {
+        if (ReplayStartRecordingAs(path.c_str(), shown ? shown : path.c_str(), kVersion, &error) != 0) {
             std::fprintf(stderr, "%s\n", error.c_str());
             _exit(70);
         }
@@ -257,20 +259,26 @@ TEST_F(ReplayRunTest, ALongPauseWithAKeyHeldIsWrittenAsItGoes) {
 // ---- a disk that fills
 
 TEST_F(ReplayRunTest, ADiskThatFillsStopsTheRecordingInOneLineAndTheGameGoesOn) {
-    RecordedRun run = Record("run.rec", [] {
-        PlatformSetRecordingSpace(3000);  // the first block or two, not the whole run
-        TestSetClockStep(16);
-        TestTapBeforePass(2, VK_F1);
-        TestKeyBeforePass(6, VK_LEFT, true);
-        TestKeyBeforePass(600, VK_ESCAPE, true);
-    });
+    // The line names the file as the start showed it (escaped), never by the path's own bytes.
+    RecordedRun run = Record(
+        "run.rec",
+        [] {
+            PlatformSetRecordingSpace(3000);  // the first block or two, not the whole run
+            TestSetClockStep(16);
+            TestTapBeforePass(2, VK_F1);
+            TestKeyBeforePass(6, VK_LEFT, true);
+            TestKeyBeforePass(600, VK_ESCAPE, true);
+        },
+        "run\\x1b.rec");
     EXPECT_EQ(run.status, 0) << "the game goes on to its end";
     EXPECT_NE(run.report.find("frames"), std::string::npos);
     size_t lines = 0;
     for (char c : run.errors) lines += c == '\n';
     EXPECT_NE(run.errors.find("sea-scroll: the recording stopped at frame "), std::string::npos)
         << run.errors;
-    EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("No space left on device; run\\x1b.rec holds the run up to there"),
+              std::string::npos)
+        << run.errors;
     EXPECT_EQ(run.errors.find("the recording stopped", run.errors.find("the recording stopped") + 1),
               std::string::npos)
         << "said once: " << run.errors;
@@ -294,6 +302,7 @@ TEST(ReplayRecordTest, AFileThatCannotBeWrittenAtAllIsSaidAtOnce) {
     PlatformSetRecordingSpace(10);
     EXPECT_FALSE(ReplayStartRecording("run.rec", kVersion, &error));
     EXPECT_EQ(error, "cannot record into run.rec: No space left on device");
+    EXPECT_FALSE(FileExists("run.rec")) << "a start that fails leaves no file behind";
     PlatformSetRecordingSpace(-1);
     EXPECT_FALSE(ReplayStartRecording("no/such/folder/run.rec", kVersion, &error));
     EXPECT_EQ(error, "cannot record into no/such/folder/run.rec: No such file or directory");
