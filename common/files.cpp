@@ -1,6 +1,6 @@
 // files.cpp -- input files and the log, regular files only, checked without blocking
 // (posix/regular_file.h).
-#include "common/files.h"
+#include "common/files_internal.h"
 
 #include <cerrno>
 #include <cstdarg>

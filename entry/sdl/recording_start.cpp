@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/printable.h"
-#include "entry/sdl/command_line.h"
+#include "common/record.h"
 #include "platform/start/recording.h"
 
 namespace {
@@ -20,29 +20,28 @@ int s_standardOutput = -1;     // standard output itself meanwhile
 
 int StartRecordingInto(const char* path) {
     std::string error;
-    int status = ReplayStartRecordingAs(path, PrintableName(path).c_str(), ProgramVersion(), &error);
-    if (status != 0) std::fprintf(stderr, "sea-scroll: %s\n", error.c_str());
+    int status = ReplayStartRecordingAs(path, PrintableName(path).c_str(), g_program.version, &error);
+    if (status != 0) std::fprintf(stderr, "%s: %s\n", g_program.name, error.c_str());
     return status;
 }
 
 int KeepRecordingApart(const FolderChoice& folders, const char* path) {
-    size_t count = 0;
-    const char* const* files = GameFiles(&count);
-    std::vector<const char*> names(files, files + count);
+    std::vector<const char*> names;
+    for (const char* const* file = g_program.files; file && *file; file++) names.push_back(*file);
     std::string log = folders.log.empty() ? "debug.txt" : folders.log + "/debug.txt";
     if (!folders.withoutLog) names.push_back(log.c_str());
     std::string met;
     if (ReplayKeepApartFrom(names.data(), names.size(), &met) == 0) return 0;
     std::string what = met == log ? "the game's log, which the run empties at its start"
                                   : "the game's " + PrintableName(met.c_str()) + ", which the run reads";
-    std::fprintf(stderr, "sea-scroll: cannot record into %s: it is %s\n", PrintableName(path).c_str(),
+    std::fprintf(stderr, "%s: cannot record into %s: it is %s\n", g_program.name, PrintableName(path).c_str(),
                  what.c_str());
     return kReplayRefused;
 }
 
 void SayReplayRefused(const char* path, const std::string& why) {
     // The reason may hold bytes from the file (the version it was recorded by).
-    std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(path).c_str(),
+    std::fprintf(stderr, "%s: %s: %s\n", g_program.name, PrintableName(path).c_str(),
                  PrintableName(why.c_str()).c_str());
 }
 

@@ -12,7 +12,7 @@ int StartRecordingInto(const char* path);
 // Once in the data folder: refuses (2, with its line) a recording that is one of the game's files
 // or its log, which the run would read or empty; its file is removed. 0 otherwise.
 int KeepRecordingApart(const FolderChoice& folders, const char* path);
-// The line for a recording that cannot be played: "sea-scroll: FILE: why".
+// The line for a recording that cannot be played: "NAME: FILE: why".
 void SayReplayRefused(const char* path, const std::string& why);
 
 // A timedemo's figure is the last line on standard output: what the replayed run prints there

@@ -91,6 +91,8 @@ for file in $files; do
         [ -n "$line" ] || continue
         [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]+) ]] || continue
         header=${BASH_REMATCH[1]}
+        # <sea-scroll/draw/sprite.h>, as a game includes it, is the tree's draw/sprite.h.
+        header=${header#sea-scroll/}
         case $header in
             SDL*.h | SDL2/*) sdl=1 ;;
             *) sdl=0 ;;
