@@ -56,3 +56,10 @@ file(RELATIVE_PATH PC_PREFIX_FROM_FILE ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${
 string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_FILE "${PC_PREFIX_FROM_FILE}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/sea-scroll.pc.in ${CMAKE_BINARY_DIR}/devel/sea-scroll.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/devel/sea-scroll.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+# The guide and the template, where Debian keeps a package's documentation and examples: a game's
+# author finds them beside the files they describe, and the template copied from there builds
+# against the installed package as it stands.
+set(SEASCROLL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libsea-scroll-dev)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md DESTINATION ${SEASCROLL_DOC_DIR} COMPONENT dev)
+install(FILES ${CMAKE_SOURCE_DIR}/examples/template/CMakeLists.txt ${CMAKE_SOURCE_DIR}/examples/template/template.cpp
+        DESTINATION ${SEASCROLL_DOC_DIR}/examples/template COMPONENT dev)

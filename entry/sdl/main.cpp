@@ -88,7 +88,8 @@ int RunOnSdl(const CommandLine& line) {
     std::signal(SIGPIPE, SIG_IGN);
     SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "%s: cannot start SDL: %s\n", g_program.name, SDL_GetError());
+        std::fprintf(stderr, "%s: cannot start SDL: %s\n", g_program.name,
+                     PrintableName(SDL_GetError()).c_str());
         return Failed(line);
     }
     if (!SdlHostStartVideo()) {

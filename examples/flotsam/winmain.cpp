@@ -76,7 +76,7 @@ void Key(int key, bool down, bool) {
 }  // namespace
 
 const ProgramRecord g_program = {
-    "flotsam", "Flotsam", FLOTSAM_VERSION, nullptr, kHelpIntro, kHelpKeys, kFiles,
+    "flotsam", "Flotsam", FLOTSAM_VERSION, "org.seascroll.flotsam", kHelpIntro, kHelpKeys, kFiles,
 };
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
