@@ -67,7 +67,7 @@ foreach(folder platform common app display draw sound)
   list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_INCLUDEDIR}/sea-scroll/${folder})
 endforeach()
 list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-     ${CMAKE_INSTALL_DATAROOTDIR}/doc/libsea-scroll-dev/examples/template)
+     ${CMAKE_INSTALL_DATAROOTDIR}/doc/libsea-scroll-dev/examples/template/tests)
 set(INSTALL_RECORDS ${CMAKE_BINARY_DIR})
 install(CODE "
   set(destdir \"\$ENV{DESTDIR}\")

@@ -40,7 +40,8 @@ for want in usr/include/sea-scroll/platform/platform.h 'usr/lib/[^/]*/libsea-scr
   grep -q "\./$want\$" <<<"$dev_files" || fail "libsea-scroll-dev lacks $want"
 done
 for want in 'usr/share/doc/libsea-scroll-dev/guide\.md(\.gz)?' usr/share/doc/libsea-scroll-dev/examples/template/template.cpp \
-  usr/share/doc/libsea-scroll-dev/examples/template/CMakeLists.txt; do
+  usr/share/doc/libsea-scroll-dev/examples/template/CMakeLists.txt usr/share/doc/libsea-scroll-dev/examples/template/tests/frames_test.cpp \
+  usr/include/sea-scroll/testing.h 'usr/lib/[^/]*/libsea-scroll-testing\.a' 'usr/lib/[^/]*/pkgconfig/sea-scroll-testing\.pc'; do
   grep -qE "\./$want\$" <<<"$dev_files" || fail "libsea-scroll-dev lacks $want"
 done
 

@@ -17,7 +17,7 @@
 #include "entry/sdl/folders.h"
 #include "entry/sdl/recording_start.h"
 #include "platform/hosts/sdl/sdl_host.h"
-#include "platform/hosts/services.h"
+#include "platform/start/program.h"
 #include "platform/start/recording.h"
 
 // Where PREFIX/share is from PREFIX/bin, the program's own folder once installed: the installed

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/hosts/services.h"
+#include "platform/support/program.h"
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/hosts/sdl/sdl_internal.h"
-#include "platform/hosts/services.h"
+#include "platform/support/program.h"
 
 namespace {
 
