@@ -1,6 +1,6 @@
 # Flotsam installed as the demo is: the program as bin/flotsam, its files in share/flotsam/, its
 # desktop entry, icons, AppStream metadata and man page, all named after it. Included by
-# examples/flotsam/CMakeLists.txt for the SDL build, where FLOTSAM_DIR holds the program and its
+# examples/flotsam/CMakeLists.txt for the SDL build, where FLOTSAM_DATA holds the program and its
 # generated files and FLOTSAM_FILE_NAMES names them.
 # Its desktop id, which its record (examples/flotsam/winmain.cpp) gives its window too.
 set(FLOTSAM_APP_ID org.seascroll.flotsam)
@@ -47,7 +47,7 @@ install(CODE "
     execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/flotsam\")
   endif()
 ")
-list(TRANSFORM FLOTSAM_FILE_NAMES PREPEND ${FLOTSAM_DIR}/ OUTPUT_VARIABLE flotsam_files)
+list(TRANSFORM FLOTSAM_FILE_NAMES PREPEND ${FLOTSAM_DATA}/ OUTPUT_VARIABLE flotsam_files)
 install(FILES ${flotsam_files} DESTINATION ${FLOTSAM_DATA_INSTALL_DIR})
 install(FILES ${DIST}/${FLOTSAM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${FLOTSAM_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
