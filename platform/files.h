@@ -6,7 +6,8 @@
 
 #include <cstddef>
 
-// name was opened for reading as fd, a regular file; the call is made while it is open.
+// name was opened for reading as fd, a regular file; the call is made while it is open. fd is -1
+// when there was no file of that name.
 void PlatformInputFileOpened(const char* name, int fd);
 
 // The program's saved files (a best score, settings): each read is told to the platform, which a

@@ -23,6 +23,10 @@ void SeamScreenSize(int* width, int* height);
 int SeamMessageBox(const char* text, const char* title, unsigned type, uint32_t* dispatches);
 bool SeamOpenAudio(int* rate);
 void SeamCloseAudio();
+// A sound buffer's status (IDirectSoundBuffer::GetStatus) as the mixer has it now: the answer the
+// program gets, which a replay gives from the recording, so that it takes the same sound
+// decisions whatever the audio's latency and whether or not a device plays.
+uint32_t SeamSoundStatus(uint32_t status);
 void SeamLockAudio();
 void SeamUnlockAudio();
 void SeamPollEvents();
