@@ -12,6 +12,7 @@
 
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_present_fit.h"
+#include "platform/hosts/sdl/sdl_present_letterbox.h"
 #include "platform/hosts/sdl/sdl_present_scale.h"
 #include "platform/support/pacing.h"
 #include "platform/hosts/sdl/sdl_present_choice.h"
@@ -20,7 +21,7 @@
 struct SurfaceState {
     SDL_Surface* surface = nullptr;  // SDL's; made anew when the window's size changes
     ScalePlan plan;
-    bool barsShown = false;  // the surface's letterbox holds barColour
+    Letterbox held = Letterbox::Unknown;  // what the surface and the display hold of the bars
     uint32_t barColour = 0;
     bool ownTable = false;  // the surface is in neither ARGB nor XRGB order: table holds its words
     uint32_t table[256] = {};

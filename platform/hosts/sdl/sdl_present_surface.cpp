@@ -1,8 +1,8 @@
 // sdl_present_surface.cpp -- the surface present path, for machines whose GL runs on the CPU: the frame
 // expanded through its palette and scaled nearest-neighbour straight into the window's own
 // surface (shared memory on X11) in one pass, in the surface's own pixel format. The letterbox
-// bars are written only when the window's size or the palette's entry 0 changes, and only the
-// frame's rectangle is sent to the display otherwise.
+// bars are written only when the display does not show them already (sdl_present_letterbox.h),
+// and each frame is sent as the picture's whole rows.
 #include <SDL.h>
 
 #include <cstdio>
@@ -42,28 +42,54 @@ SDL_Surface* Surface() {
     S().failed = false;
     if (surface != S().surface) {
         S().surface = surface;
-        S().barsShown = false;
+        S().held = Letterbox::Unknown;
     }
     return surface;
 }
 
-// Writes the kept frame into the surface; returns whether the bars were written as well.
-bool Draw(SDL_Surface* surface, bool paletteChanged) {
+// The rows of target from y, height of them.
+PixelTarget RowsOf(const PixelTarget& target, int y, int height) {
+    return PixelTarget{target.pixels + (size_t)y * target.pitch, target.pitch, target.width, height};
+}
+
+// Writes the kept frame into the surface, and what the letterbox needs of it (redraw: all of it,
+// for the whole window), and sets *send to what of the window to send; false when the surface
+// could not be locked.
+bool Draw(SDL_Surface* surface, bool paletteChanged, bool redraw, LetterboxSend* send) {
     SurfaceState& s = S();
     FitRect fit = FitFrame(surface->w, surface->h, s.frameWidth, s.frameHeight, ScaleMode());
-    if (fit != s.plan.fit) s.barsShown = false;
+    if (fit != s.plan.fit) s.held = Letterbox::Unknown;
     PlanScale(&s.plan, s.frameWidth, s.frameHeight, fit);
-    const uint32_t* table = Table(surface, s.argb, paletteChanged || !s.barsShown);
-    PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
-    bool bars = !s.barsShown || table[0] != s.barColour;
+    const uint32_t* table = Table(surface, s.argb, paletteChanged || s.held == Letterbox::Unknown);
+    if (table[0] != s.barColour) s.held = Letterbox::Unknown;
+    // A window the X server painted black needs no black bars of ours until it is redrawn.
+    if (s.held == Letterbox::Unknown && g_sdl.blackByServer && (s.argb[0] & 0xFFFFFFu) == 0)
+        s.held = Letterbox::Black;
+    if (fit.width <= 0 || fit.height <= 0) s.held = Letterbox::Unknown;
+    LetterboxStep step = PlanLetterbox(s.held, redraw);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    target.pixels = static_cast<uint8_t*>(surface->pixels);
-    if (bars) FillBars(target, fit, table[0]);
-    s.barsShown = true;
+    PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    if (step.fillWhole)
+        FillBars(target, fit, table[0]);
+    else if (step.fillSides)
+        FillBars(RowsOf(target, fit.y, fit.height), FitRect{fit.x, 0, fit.width, fit.height}, table[0]);
+    s.held = step.after;
     s.barColour = table[0];
     if (fit.width > 0 && fit.height > 0) ScaleFrame(s.frame.data(), s.frameWidth, table, s.plan, target);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return bars;
+    *send = fit.width > 0 && fit.height > 0 ? step.send : LetterboxSend::Window;
+    return true;
+}
+
+// Sends what Draw said of the surface to the display.
+void Send(SDL_Surface* surface, LetterboxSend send) {
+    const FitRect& fit = S().plan.fit;
+    SDL_Rect rect = {0, fit.y, surface->w, fit.height};
+    if (send == LetterboxSend::Picture) rect = {fit.x, fit.y, fit.width, fit.height};
+    if (send == LetterboxSend::Window)
+        SDL_UpdateWindowSurface(g_sdl.window);
+    else
+        SDL_UpdateWindowSurfaceRects(g_sdl.window, &rect, 1);
 }
 
 }  // namespace
@@ -86,8 +112,9 @@ void SurfaceShowAgain() {
     SDL_Surface* surface = Surface();
     if (!surface) return;
     if (!S().frame.empty()) {
-        Draw(surface, false);
-    } else if (!S().barsShown) {
+        LetterboxSend send;
+        if (!Draw(surface, false, true, &send)) return;
+    } else if (S().held != Letterbox::Whole) {
         // Before the first frame: black, rather than whatever the window held.
         PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -108,16 +135,13 @@ void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, con
     s.frameWidth = width;
     s.frameHeight = height;
     std::memcpy(s.argb, palette.argb, sizeof s.argb);
-    bool bars = Draw(surface, palette.changed);
-    SDL_Rect picture = {s.plan.fit.x, s.plan.fit.y, s.plan.fit.width, s.plan.fit.height};
+    LetterboxSend send = LetterboxSend::Window;
+    bool drawn = Draw(surface, palette.changed, false, &send);
     if (g_sdl.blackByServer) {
         PaintWindowBlack(g_sdl.window, false);
         g_sdl.blackByServer = false;
     }
     PaceAndShow([&] {
-        if (bars || picture.w <= 0 || picture.h <= 0)
-            SDL_UpdateWindowSurface(g_sdl.window);
-        else
-            SDL_UpdateWindowSurfaceRects(g_sdl.window, &picture, 1);
+        if (drawn) Send(surface, send);
     });
 }
