@@ -8,6 +8,7 @@
 #include "platform/core/seam.h"
 #include "platform/probe/faults.h"
 #include "platform/hosts/host.h"
+#include "platform/hosts/services.h"
 
 namespace {
 
@@ -24,6 +25,19 @@ struct DefaultPalette {
 const DefaultPalette kDefaultPalette;
 
 }  // namespace
+
+Surface* g_shownPrimary = nullptr;
+
+bool PlatformShownFrame(ShownFrame* frame) {
+    const Surface* primary = g_shownPrimary;
+    if (!primary || !primary->memory || !primary->shown) return false;
+    frame->pixels = primary->memory.get();
+    frame->pitch = primary->pitch;
+    frame->width = primary->width;
+    frame->height = primary->height;
+    frame->palette = primary->shown.get();
+    return true;
+}
 
 HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     (void)flags;
@@ -45,6 +59,7 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     if (changed) BuildHostPalette(entries, shown.get());
     shown->changed = changed;
     SeamFramePresented(memory.get(), pitch, width, height, *shown);
+    g_shownPrimary = this;
     HostPresent(memory.get(), pitch, width, height, *shown);
     return DD_OK;
 }

@@ -50,6 +50,7 @@ Surface::~Surface() {
     }
     if (palette) palette->Release();
     if (IsPrimary() && device) device->primaryExists = false;
+    if (g_shownPrimary == this) g_shownPrimary = nullptr;
     g_live.surfaces--;
 }
 

@@ -25,10 +25,8 @@ struct SurfaceState {
     uint32_t barColour = 0;
     bool ownTable = false;  // the surface is in neither ARGB nor XRGB order: table holds its words
     uint32_t table[256] = {};
-    std::vector<uint8_t> frame;  // the last frame shown, width by height, and its ARGB palette
-    int frameWidth = 0;
+    int frameWidth = 0;  // the size of the last frame shown
     int frameHeight = 0;
-    uint32_t argb[256] = {};
     bool failed = false;  // the surface could not be had: said once
 };
 

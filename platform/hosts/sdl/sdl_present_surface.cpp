@@ -6,8 +6,8 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
 namespace {
@@ -52,18 +52,19 @@ PixelTarget RowsOf(const PixelTarget& target, int y, int height) {
     return PixelTarget{target.pixels + (size_t)y * target.pitch, target.pitch, target.width, height};
 }
 
-// Writes the kept frame into the surface, and what the letterbox needs of it (redraw: all of it,
-// for the whole window), and sets *send to what of the window to send; false when the surface
-// could not be locked.
-bool Draw(SDL_Surface* surface, bool paletteChanged, bool redraw, LetterboxSend* send) {
+// Writes the frame (pitch bytes a row, of the size S() notes) through its ARGB palette into the
+// surface, and what the letterbox needs of it (redraw: all of it, for the whole window), and sets
+// *send to what of the window to send; false when the surface could not be locked.
+bool Draw(SDL_Surface* surface, const uint8_t* pixels, int pitch, const uint32_t* argb, bool paletteChanged,
+          bool redraw, LetterboxSend* send) {
     SurfaceState& s = S();
     FitRect fit = FitFrame(surface->w, surface->h, s.frameWidth, s.frameHeight, ScaleMode());
     if (fit != s.plan.fit) s.held = Letterbox::Unknown;
     PlanScale(&s.plan, s.frameWidth, s.frameHeight, fit);
-    const uint32_t* table = Table(surface, s.argb, paletteChanged || s.held == Letterbox::Unknown);
+    const uint32_t* table = Table(surface, argb, paletteChanged || s.held == Letterbox::Unknown);
     if (table[0] != s.barColour) s.held = Letterbox::Unknown;
     // A window the X server painted black needs no black bars of ours until it is redrawn.
-    if (s.held == Letterbox::Unknown && g_sdl.blackByServer && (s.argb[0] & 0xFFFFFFu) == 0)
+    if (s.held == Letterbox::Unknown && g_sdl.blackByServer && (argb[0] & 0xFFFFFFu) == 0)
         s.held = Letterbox::Black;
     if (fit.width <= 0 || fit.height <= 0) s.held = Letterbox::Unknown;
     LetterboxStep step = PlanLetterbox(s.held, redraw);
@@ -75,7 +76,7 @@ bool Draw(SDL_Surface* surface, bool paletteChanged, bool redraw, LetterboxSend*
         FillBars(RowsOf(target, fit.y, fit.height), FitRect{fit.x, 0, fit.width, fit.height}, table[0]);
     s.held = step.after;
     s.barColour = table[0];
-    if (fit.width > 0 && fit.height > 0) ScaleFrame(s.frame.data(), s.frameWidth, table, s.plan, target);
+    if (fit.width > 0 && fit.height > 0) ScaleFrame(pixels, pitch, table, s.plan, target);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     *send = fit.width > 0 && fit.height > 0 ? step.send : LetterboxSend::Window;
     return true;
@@ -107,13 +108,19 @@ void CloseSurface() {
 }
 
 void SurfaceShowAgain() {
+    // The picture is drawn again from the frame the display holds, the primary surface, rather
+    // than from a copy of every frame kept here.
+    ShownFrame shown;
+    bool frame = PlatformShownFrame(&shown);
     // Before the first frame the X server paints the window black itself.
-    if (S().frame.empty() && g_sdl.blackByServer) return;
+    if (!frame && g_sdl.blackByServer) return;
     SDL_Surface* surface = Surface();
     if (!surface) return;
-    if (!S().frame.empty()) {
+    if (frame) {
+        S().frameWidth = shown.width;
+        S().frameHeight = shown.height;
         LetterboxSend send;
-        if (!Draw(surface, false, true, &send)) return;
+        if (!Draw(surface, shown.pixels, shown.pitch, shown.palette->argb, false, true, &send)) return;
     } else if (S().held != Letterbox::Whole) {
         // Before the first frame: black, rather than whatever the window held.
         PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
@@ -128,15 +135,10 @@ void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, con
     SDL_Surface* surface = Surface();
     if (!surface) return;
     SurfaceState& s = S();
-    // The frame is kept, in 8 bits, to draw again after a resize while nothing new is shown.
-    s.frame.resize((size_t)width * height);
-    for (int y = 0; y < height; y++)
-        std::memcpy(&s.frame[(size_t)y * width], pixels + (size_t)y * pitch, (size_t)width);
     s.frameWidth = width;
     s.frameHeight = height;
-    std::memcpy(s.argb, palette.argb, sizeof s.argb);
     LetterboxSend send = LetterboxSend::Window;
-    bool drawn = Draw(surface, palette.changed, false, &send);
+    bool drawn = Draw(surface, pixels, pitch, palette.argb, palette.changed, false, &send);
     if (g_sdl.blackByServer) {
         PaintWindowBlack(g_sdl.window, false);
         g_sdl.blackByServer = false;
