@@ -6,7 +6,8 @@
 // show the running scene full screen and have the keyboard.
 //
 // usage: key_time DATA PRESSES
-// Prints "<median ms> <p90 ms> <presses measured> <presses the picture never showed>".
+// Prints "<presses measured> <presses the picture never showed> <ms> <ms>...", the time of each press
+// measured, for the caller to summarise (bench/support/summary.awk).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -160,10 +161,9 @@ int main(int argc, char** argv) {
         else
             missed++;
     }
-    std::sort(waits.begin(), waits.end());
-    double median = waits.empty() ? 0 : waits[waits.size() / 2];
-    double p90 = waits.empty() ? 0 : waits[std::min(waits.size() - 1, waits.size() * 9 / 10)];
-    std::printf("%.1f %.1f %d %d\n", median, p90, (int)waits.size(), missed);
+    std::printf("%d %d", (int)waits.size(), missed);
+    for (double wait : waits) std::printf(" %.2f", wait);
+    std::printf("\n");
     XShmDetach(display, &screen.shm);
     shmdt(screen.shm.shmaddr);
     XCloseDisplay(display);
