@@ -90,6 +90,15 @@ void CloseSurface();
 void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
 void SurfaceShowAgain();
 
+// sdl_present_xshm.cpp: the surface path's own put on X11, through MIT-SHM with two images and
+// completion events. XshmReady opens it on the window's first asking (false where it cannot be
+// had); XshmPresent expands the frame into an image of the picture's size and puts it at fit at
+// the frame's time (the letterbox must be on the display already), or returns false having done
+// nothing (the caller then shows the frame through SDL's update).
+bool XshmReady(SDL_Window* window);
+bool XshmPresent(const uint8_t* pixels, int pitch, const uint32_t* table, const FitRect& fit);
+void XshmClose();
+
 // sdl_window_x11.cpp: whether a window manager looks after the window (true off X11): without one, SDL
 // waits a tenth of a second for an answer to full screen that never comes. PaintWindowBlack has the
 // X server paint the window black itself (black) or leave exposures to the host (not black);

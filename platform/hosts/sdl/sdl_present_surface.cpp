@@ -52,37 +52,51 @@ PixelTarget RowsOf(const PixelTarget& target, int y, int height) {
     return PixelTarget{target.pixels + (size_t)y * target.pitch, target.pitch, target.width, height};
 }
 
-// Writes the frame (pitch bytes a row, of the size S() notes) through its ARGB palette into the
-// surface, and what the letterbox needs of it (redraw: all of it, for the whole window), and sets
-// *send to what of the window to send; false when the surface could not be locked.
-bool Draw(SDL_Surface* surface, const uint8_t* pixels, int pitch, const uint32_t* argb, bool paletteChanged,
-          bool redraw, LetterboxSend* send) {
+// What a frame or a redraw does: where the frame goes, through which table, and the letterbox's step.
+struct Step {
+    FitRect fit;
+    const uint32_t* table = nullptr;
+    LetterboxStep letterbox;
+};
+
+// Plans a frame of the size S() notes, with its ARGB palette, into the surface (redraw: the whole
+// window again).
+Step Plan(SDL_Surface* surface, const uint32_t* argb, bool paletteChanged, bool redraw) {
     SurfaceState& s = S();
-    FitRect fit = FitFrame(surface->w, surface->h, s.frameWidth, s.frameHeight, ScaleMode());
-    if (fit != s.plan.fit) s.held = Letterbox::Unknown;
-    PlanScale(&s.plan, s.frameWidth, s.frameHeight, fit);
-    const uint32_t* table = Table(surface, argb, paletteChanged || s.held == Letterbox::Unknown);
-    if (table[0] != s.barColour) s.held = Letterbox::Unknown;
+    Step step;
+    step.fit = FitFrame(surface->w, surface->h, s.frameWidth, s.frameHeight, ScaleMode());
+    if (step.fit != s.plan.fit) s.held = Letterbox::Unknown;
+    PlanScale(&s.plan, s.frameWidth, s.frameHeight, step.fit);
+    step.table = Table(surface, argb, paletteChanged || s.held == Letterbox::Unknown);
+    if (step.table[0] != s.barColour) s.held = Letterbox::Unknown;
     // A window the X server painted black needs no black bars of ours until it is redrawn.
     if (s.held == Letterbox::Unknown && g_sdl.blackByServer && (argb[0] & 0xFFFFFFu) == 0)
         s.held = Letterbox::Black;
-    if (fit.width <= 0 || fit.height <= 0) s.held = Letterbox::Unknown;
-    LetterboxStep step = PlanLetterbox(s.held, redraw);
+    if (step.fit.width <= 0 || step.fit.height <= 0) s.held = Letterbox::Unknown;
+    step.letterbox = PlanLetterbox(s.held, redraw);
+    if (step.fit.width <= 0 || step.fit.height <= 0) step.letterbox.send = LetterboxSend::Window;
+    s.barColour = step.table[0];
+    return step;
+}
+
+// Writes the frame (pitch bytes a row) into the surface as step says, and the letterbox's part;
+// false when the surface could not be locked.
+bool Draw(SDL_Surface* surface, const uint8_t* pixels, int pitch, const Step& step) {
+    SurfaceState& s = S();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const FitRect& fit = step.fit;
     PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
-    if (step.fillWhole)
-        FillBars(target, fit, table[0]);
-    else if (step.fillSides)
-        FillBars(RowsOf(target, fit.y, fit.height), FitRect{fit.x, 0, fit.width, fit.height}, table[0]);
-    s.held = step.after;
-    s.barColour = table[0];
-    if (fit.width > 0 && fit.height > 0) ScaleFrame(pixels, pitch, table, s.plan, target);
+    if (step.letterbox.fillWhole)
+        FillBars(target, fit, step.table[0]);
+    else if (step.letterbox.fillSides)
+        FillBars(RowsOf(target, fit.y, fit.height), FitRect{fit.x, 0, fit.width, fit.height}, step.table[0]);
+    s.held = step.letterbox.after;
+    if (fit.width > 0 && fit.height > 0) ScaleFrame(pixels, pitch, step.table, s.plan, target);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    *send = fit.width > 0 && fit.height > 0 ? step.send : LetterboxSend::Window;
     return true;
 }
 
-// Sends what Draw said of the surface to the display.
+// Sends what the step said of the surface to the display.
 void Send(SDL_Surface* surface, LetterboxSend send) {
     const FitRect& fit = S().plan.fit;
     SDL_Rect rect = {0, fit.y, surface->w, fit.height};
@@ -104,6 +118,7 @@ bool OpenSurface() {
 }
 
 void CloseSurface() {
+    XshmClose();
     S() = SurfaceState();
 }
 
@@ -119,8 +134,8 @@ void SurfaceShowAgain() {
     if (frame) {
         S().frameWidth = shown.width;
         S().frameHeight = shown.height;
-        LetterboxSend send;
-        if (!Draw(surface, shown.pixels, shown.pitch, shown.palette->argb, false, true, &send)) return;
+        if (!Draw(surface, shown.pixels, shown.pitch, Plan(surface, shown.palette->argb, false, true)))
+            return;
     } else if (S().held != Letterbox::Whole) {
         // Before the first frame: black, rather than whatever the window held.
         PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
@@ -137,13 +152,21 @@ void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, con
     SurfaceState& s = S();
     s.frameWidth = width;
     s.frameHeight = height;
-    LetterboxSend send = LetterboxSend::Window;
-    bool drawn = Draw(surface, pixels, pitch, palette.argb, palette.changed, false, &send);
+    Step step = Plan(surface, palette.argb, palette.changed, false);
+    // Where the display shows the bars already, frames go through the host's own put where it can
+    // be had, the picture alone: the window's surface is then written only for a redraw.
+    bool own = step.letterbox.send != LetterboxSend::Window && !s.ownTable && XshmReady(g_sdl.window) &&
+               XshmPresent(pixels, pitch, step.table, step.fit);
     if (g_sdl.blackByServer) {
         PaintWindowBlack(g_sdl.window, false);
         g_sdl.blackByServer = false;
     }
+    if (own) {
+        s.held = s.held == Letterbox::Whole ? Letterbox::Whole : Letterbox::OnServer;
+        return;
+    }
+    bool drawn = Draw(surface, pixels, pitch, step);
     PaceAndShow([&] {
-        if (drawn) Send(surface, send);
+        if (drawn) Send(surface, step.letterbox.send);
     });
 }
