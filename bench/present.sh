@@ -97,7 +97,7 @@ percentile() { printf '%s\n' "${@:2}" | awk -v p="$1" -v f=%.1f -f "$(dirname "$
 echo "$reps repetitions of ${seconds} s each, the floor and the demo's paths in turn; cost is CPU per frame shown"
 printf '%-22s %-9s %18s %18s %22s %7s %8s %16s %16s\n' "screen" "path" "us/frame" "floor us" "ratio" "MB" "threads" \
   "title ms" "floor first ms"
-for size in 640x480:window 1024x768 1920x1080 3840x2160; do
+for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
   geometry=${size%%:*}
   width=${geometry%x*}
   height=${geometry#*x}
@@ -135,7 +135,7 @@ for size in 640x480:window 1024x768 1920x1080 3840x2160; do
       "$(summary %d ${titles[$render]})" "$([ $windowed = 0 ] && summary %d "${firsts[@]}" || echo -)"
   done
   if [ "$geometry" = 1920x1080 ]; then
-    declare -A presses=() medians=() missed=()
+    declare -A samples=() medians=() missed=()
     for _ in $(seq "$reps"); do
       "$build/present_floor" "$width" "$height" 600 full "$work/game" >/dev/null &
       floor_pid=$!
@@ -143,14 +143,14 @@ for size in 640x480:window 1024x768 1920x1080 3840x2160; do
       read -r _ never waits <<<"$("$build/key_time" "$work/game" "$presses")"
       kill "$floor_pid"
       wait "$floor_pid" 2>/dev/null
-      presses[floor]+="$waits "
+      samples[floor]+="$waits "
       medians[floor]+="$(summary %.2f $waits | cut -d' ' -f1) "
       missed[floor]=$((${missed[floor]:-0} + never))
       for render in chosen gpu; do
         start_demo "${render#chosen}" 0
         read -r _ never waits <<<"$("$build/key_time" "$work/game" "$presses")"
         stop_demo
-        presses[$render]+="$waits "
+        samples[$render]+="$waits "
         medians[$render]+="$(summary %.2f $waits | cut -d' ' -f1) "
         missed[$render]=$((${missed[$render]:-0} + never))
       done
@@ -160,9 +160,9 @@ for size in 640x480:window 1024x768 1920x1080 3840x2160; do
     for who in floor chosen gpu; do
       # shellcheck disable=SC2086
       printf '  %-8s median %18s   p90 %6s   (%d presses shown, %d never)\n' "$who" "$(summary %.1f ${medians[$who]})" \
-        "$(percentile 90 ${presses[$who]})" "$(wc -w <<<"${presses[$who]}")" "${missed[$who]}"
+        "$(percentile 90 ${samples[$who]})" "$(wc -w <<<"${samples[$who]}")" "${missed[$who]}"
     done
-    unset presses medians missed
+    unset samples medians missed
   fi
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
