@@ -7,7 +7,7 @@
 #include "common/files.h"
 #include "app/game.h"
 #include "app/keys.h"
-#include "common/report.h"
+#include "common/report_internal.h"
 #include "display/device.h"
 
 uint32_t g_frameCount = 0;

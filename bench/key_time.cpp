@@ -77,28 +77,15 @@ int ShipEdge(Watch& screen) {
     return edge;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    int presses = argc > 2 ? std::atoi(argv[2]) : 0;
-    if (argc < 3 || presses < 1) {
-        std::fprintf(stderr, "usage: key_time DATA PRESSES\n");
-        return 2;
-    }
-    Watch screen;
-    std::unordered_set<uint32_t> sea;
-    std::string data = argv[1];
-    if (!BmpColours(data + "/ship.bmp", true, &screen.ship) || !BmpColours(data + "/sea.bmp", false, &sea)) {
-        std::fprintf(stderr, "key_time: no 8-bit ship.bmp and sea.bmp in %s\n", argv[1]);
-        return 1;
-    }
-    for (uint32_t colour : sea) screen.ship.erase(colour);
+// Opens the display and the band of the screen polled (rows 120 to 200 of the letterboxed frame,
+// the whole width); false with a line when the display has no shared memory or XTest.
+bool OpenWatch(Watch& screen) {
     screen.display = XOpenDisplay(nullptr);
     int event, error, major, minor;
     if (!screen.display || !XShmQueryExtension(screen.display) ||
         !XTestQueryExtension(screen.display, &event, &error, &major, &minor)) {
         std::fprintf(stderr, "key_time: no X display with shared memory and XTest\n");
-        return 1;
+        return false;
     }
     Display* display = screen.display;
     int s = DefaultScreen(display);
@@ -117,6 +104,53 @@ int main(int argc, char** argv) {
     XShmAttach(display, &screen.shm);
     XSync(display, False);
     shmctl(screen.shm.shmid, IPC_RMID, nullptr);
+    return true;
+}
+
+// One press of key, released once the ship's edge has moved or after 500 ms: 1 with *wait the
+// milliseconds from the press to the picture that showed it, 0 when none did, -1 (with a line)
+// when no ship is on the screen to watch.
+int TimePress(Watch& screen, KeyCode key, double* wait) {
+    int before = ShipEdge(screen);
+    if (before < 0) {
+        std::fprintf(stderr, "key_time: no ship on the screen\n");
+        return -1;
+    }
+    XTestFakeKeyEvent(screen.display, key, True, CurrentTime);
+    XFlush(screen.display);
+    double pressed = Milliseconds(), shown = 0;
+    while (Milliseconds() - pressed < 500) {
+        int edge = ShipEdge(screen);
+        if (edge >= 0 && edge != before) {
+            shown = Milliseconds();
+            break;
+        }
+        usleep(200);
+    }
+    XTestFakeKeyEvent(screen.display, key, False, CurrentTime);
+    XFlush(screen.display);
+    *wait = shown - pressed;
+    return shown ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int presses = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (argc < 3 || presses < 1) {
+        std::fprintf(stderr, "usage: key_time DATA PRESSES\n");
+        return 2;
+    }
+    Watch screen;
+    std::unordered_set<uint32_t> sea;
+    std::string data = argv[1];
+    if (!BmpColours(data + "/ship.bmp", true, &screen.ship) || !BmpColours(data + "/sea.bmp", false, &sea)) {
+        std::fprintf(stderr, "key_time: no 8-bit ship.bmp and sea.bmp in %s\n", argv[1]);
+        return 1;
+    }
+    for (uint32_t colour : sea) screen.ship.erase(colour);
+    if (!OpenWatch(screen)) return 1;
+    Display* display = screen.display;
 
     KeyCode keys[2] = {XKeysymToKeycode(display, XK_Right), XKeysymToKeycode(display, XK_Left)};
     std::vector<double> waits;
@@ -125,26 +159,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < presses; i++) {
         // A random pause: the presses fall at every moment of the program's frames.
         usleep(60000 + rand() % 40000);
-        int before = ShipEdge(screen);
-        if (before < 0) {
-            std::fprintf(stderr, "key_time: no ship on the screen\n");
-            return 1;
-        }
-        XTestFakeKeyEvent(display, keys[i & 1], True, CurrentTime);
-        XFlush(display);
-        double pressed = Milliseconds(), shown = 0;
-        while (Milliseconds() - pressed < 500) {
-            int edge = ShipEdge(screen);
-            if (edge >= 0 && edge != before) {
-                shown = Milliseconds();
-                break;
-            }
-            usleep(200);
-        }
-        XTestFakeKeyEvent(display, keys[i & 1], False, CurrentTime);
-        XFlush(display);
-        if (shown)
-            waits.push_back(shown - pressed);
+        double wait = 0;
+        int seen = TimePress(screen, keys[i & 1], &wait);
+        if (seen < 0) return 1;
+        if (seen)
+            waits.push_back(wait);
         else
             missed++;
     }

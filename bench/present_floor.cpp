@@ -91,160 +91,239 @@ struct Buffer {
     bool busy = false;  // put, and its completion not yet seen
 };
 
-}  // namespace
+struct Options {
+    int width = 0, height = 0;
+    double seconds = 0;
+    bool window = false;
+    const char* data = nullptr;  // the demo's data folder, or none for patterns
+};
 
-int main(int argc, char** argv) {
+// The command line read, or a message and the status to end with.
+bool ParseOptions(int argc, char** argv, Options* options, int* status) {
     if (argc < 4) {
         std::fprintf(stderr, "usage: present_floor WIDTH HEIGHT SECONDS [window|full] [DATA]\n");
-        return 2;
+        *status = 2;
+        return false;
     }
-    int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
-    double seconds = std::atof(argv[3]);
-    bool window = argc > 4 && std::strcmp(argv[4], "window") == 0;
-    if (width < 1 || height < 1 || width > 16384 || height > 16384 || !(seconds > 0)) {
+    options->width = std::atoi(argv[1]);
+    options->height = std::atoi(argv[2]);
+    options->seconds = std::atof(argv[3]);
+    options->window = argc > 4 && std::strcmp(argv[4], "window") == 0;
+    if (options->width < 1 || options->height < 1 || options->width > 16384 || options->height > 16384 ||
+        !(options->seconds > 0)) {
         std::fprintf(stderr, "present_floor: a size of 1 to 16384 and a time above 0 are needed\n");
-        return 2;
+        *status = 2;
+        return false;
     }
+    options->data = argc > 5 ? argv[5] : nullptr;
+    return true;
+}
+
+// The scene's pictures and where each stands.
+struct Scene {
     Picture sea, ship, band;
-    if (argc > 5) {
-        std::string data = argv[5];
-        if (!LoadBmp(data + "/sea.bmp", &sea) || !LoadBmp(data + "/ship.bmp", &ship)) {
-            std::fprintf(stderr, "present_floor: no 8-bit sea.bmp and ship.bmp in %s\n", argv[5]);
-            return 1;
+    int shipX = 10, shipY = 10, seaOffset = 0, bandOffset = 0;
+};
+
+bool LoadScene(const char* data, Scene* scene) {
+    if (data) {
+        std::string folder = data;
+        if (!LoadBmp(folder + "/sea.bmp", &scene->sea) || !LoadBmp(folder + "/ship.bmp", &scene->ship)) {
+            std::fprintf(stderr, "present_floor: no 8-bit sea.bmp and ship.bmp in %s\n", data);
+            return false;
         }
     } else {
-        Pattern(&sea, kFrameWidth, kFrameHeight, 0);
-        Pattern(&ship, 128, 290, 7);
+        Pattern(&scene->sea, kFrameWidth, kFrameHeight, 0);
+        Pattern(&scene->ship, 128, 290, 7);
     }
-    Pattern(&band, kFrameWidth, 24, 3);
-    for (size_t i = 0; i < band.pixels.size(); i += 3) band.pixels[i] = 0;
+    Pattern(&scene->band, kFrameWidth, 24, 3);
+    for (size_t i = 0; i < scene->band.pixels.size(); i += 3) scene->band.pixels[i] = 0;
+    return true;
+}
 
-    Display* display = XOpenDisplay(nullptr);
-    if (!display || !XShmQueryExtension(display)) {
+// One frame of the scene, as the demo draws it, then each picture moved on.
+void DrawScene(Scene& scene, std::vector<uint8_t>& frame) {
+    Draw(frame, scene.sea, 0, scene.seaOffset, false);
+    Draw(frame, scene.sea, 0, scene.seaOffset - kFrameHeight, false);
+    scene.seaOffset = (scene.seaOffset + 1) % kFrameHeight;
+    Draw(frame, scene.ship, scene.shipX, scene.shipY, true);
+    Draw(frame, scene.band, scene.bandOffset, 0, true);
+    Draw(frame, scene.band, scene.bandOffset - kFrameWidth, 0, true);
+    scene.bandOffset = (scene.bandOffset + kFrameWidth - 1) % kFrameWidth;
+}
+
+// The window, its two shared-memory images and the state of their puts and of the arrow keys.
+struct Output {
+    Display* display = nullptr;
+    Window win = 0;
+    GC gc = nullptr;
+    int completion = 0;
+    KeyCode left = 0, right = 0;
+    Buffer buffers[2];
+    bool leftDown = false, rightDown = false;
+    int shown = 0;
+};
+
+bool OpenOutput(const Options& options, Output* s) {
+    s->display = XOpenDisplay(nullptr);
+    if (!s->display || !XShmQueryExtension(s->display)) {
         std::fprintf(stderr, "present_floor: no X display with shared memory\n");
-        return 1;
+        return false;
     }
-    int completion = XShmGetEventBase(display) + ShmCompletion;
+    Display* display = s->display;
+    s->completion = XShmGetEventBase(display) + ShmCompletion;
     int screen = DefaultScreen(display);
     XSetWindowAttributes attributes = {};
-    attributes.override_redirect = window ? False : True;
+    attributes.override_redirect = options.window ? False : True;
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = KeyPressMask | KeyReleaseMask;
-    Window win = XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, CopyFromParent,
-                               InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask,
-                               &attributes);
-    XStoreName(display, win, "present floor");
-    XMapRaised(display, win);
+    s->win = XCreateWindow(display, RootWindow(display, screen), 0, 0, options.width, options.height, 0,
+                           CopyFromParent, InputOutput, CopyFromParent,
+                           CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XStoreName(display, s->win, "present floor");
+    XMapRaised(display, s->win);
     XSync(display, False);
-    XSetInputFocus(display, win, RevertToParent, CurrentTime);
-    GC gc = XCreateGC(display, win, 0, nullptr);
-    KeyCode left = XKeysymToKeycode(display, XK_Left), right = XKeysymToKeycode(display, XK_Right);
+    XSetInputFocus(display, s->win, RevertToParent, CurrentTime);
+    s->gc = XCreateGC(display, s->win, 0, nullptr);
+    s->left = XKeysymToKeycode(display, XK_Left);
+    s->right = XKeysymToKeycode(display, XK_Right);
 
-    Buffer buffers[2];
-    for (Buffer& b : buffers) {
+    for (Buffer& b : s->buffers) {
         b.image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                                  ZPixmap, nullptr, &b.shm, width, height);
-        b.shm.shmid = shmget(IPC_PRIVATE, (size_t)b.image->bytes_per_line * height, IPC_CREAT | 0600);
+                                  ZPixmap, nullptr, &b.shm, options.width, options.height);
+        b.shm.shmid = shmget(IPC_PRIVATE, (size_t)b.image->bytes_per_line * options.height, IPC_CREAT | 0600);
         b.shm.shmaddr = b.image->data = static_cast<char*>(shmat(b.shm.shmid, nullptr, 0));
         b.shm.readOnly = False;
         XShmAttach(display, &b.shm);
-        std::memset(b.image->data, 0, (size_t)b.image->bytes_per_line * height);
+        std::memset(b.image->data, 0, (size_t)b.image->bytes_per_line * options.height);
     }
     XSync(display, False);
-    for (Buffer& b : buffers) shmctl(b.shm.shmid, IPC_RMID, nullptr);
+    for (Buffer& b : s->buffers) shmctl(b.shm.shmid, IPC_RMID, nullptr);
+    return true;
+}
 
-    int x0, y0, fw, fh;
-    Letterbox(width, height, &x0, &y0, &fw, &fh);
+// Takes the waiting events: keys, and the completions of puts; with wait, until a put completes.
+void TakeEvents(Output& s, bool wait) {
+    while (XPending(s.display) || wait) {
+        XEvent event;
+        XNextEvent(s.display, &event);
+        if (event.type == KeyPress || event.type == KeyRelease) {
+            bool down = event.type == KeyPress;
+            if (event.xkey.keycode == s.left) s.leftDown = down;
+            if (event.xkey.keycode == s.right) s.rightDown = down;
+        } else if (event.type == s.completion) {
+            auto& done = reinterpret_cast<XShmCompletionEvent&>(event);
+            for (Buffer& b : s.buffers)
+                if (b.shm.shmseg == done.shmseg && b.busy) {
+                    b.busy = false;
+                    s.shown++;
+                    wait = false;
+                }
+        }
+    }
+}
+
+void CloseOutput(Output& s) {
+    for (Buffer& b : s.buffers) {
+        XShmDetach(s.display, &b.shm);
+        shmdt(b.shm.shmaddr);
+    }
+    XCloseDisplay(s.display);
+}
+
+// Where the frame lands on the screen, and how its columns are found there.
+struct Scaling {
+    int x0 = 0, y0 = 0, fw = 0, fh = 0;
     // A whole multiple writes each frame pixel's lookup that many times; any other scale takes each
     // screen column's source from a table, which costs less than a run of varying length would.
-    std::vector<int> column((size_t)fw);
-    for (int x = 0; x < fw; x++) column[x] = (int)((2 * (int64_t)x + 1) * kFrameWidth / (2 * (int64_t)fw));
-    int whole = fw % kFrameWidth == 0 ? fw / kFrameWidth : 0;
-    std::vector<uint8_t> frame((size_t)kFrameWidth * kFrameHeight);
-    const uint32_t* palette = ship.palette;
-    int shipX = 10, shipY = 10, seaOffset = 0, bandOffset = 0;
-    bool leftDown = false, rightDown = false;
+    std::vector<int> column;
+    int whole = 0;
+};
 
-    int frames = (int)(seconds * 60), shown = 0;
+Scaling MakeScaling(int width, int height) {
+    Scaling s;
+    Letterbox(width, height, &s.x0, &s.y0, &s.fw, &s.fh);
+    s.column.resize((size_t)s.fw);
+    for (int x = 0; x < s.fw; x++)
+        s.column[x] = (int)((2 * (int64_t)x + 1) * kFrameWidth / (2 * (int64_t)s.fw));
+    s.whole = s.fw % kFrameWidth == 0 ? s.fw / kFrameWidth : 0;
+    return s;
+}
+
+// The frame expanded through the palette and scaled nearest-neighbour into the image; a row whose
+// source is the last row's is copied.
+void Expand(const std::vector<uint8_t>& frame, const uint32_t* palette, const Scaling& s, XImage* image) {
+    int lastSource = -1;
+    const int whole = s.whole, fw = s.fw;
+    for (int y = 0; y < s.fh; y++) {
+        int source = (int)((2 * (int64_t)y + 1) * kFrameHeight / (2 * (int64_t)s.fh));
+        uint32_t* row =
+            reinterpret_cast<uint32_t*>(image->data + (size_t)(s.y0 + y) * image->bytes_per_line) + s.x0;
+        if (source == lastSource) {
+            std::memcpy(row, reinterpret_cast<uint8_t*>(row) - image->bytes_per_line, (size_t)fw * 4);
+            continue;
+        }
+        lastSource = source;
+        const uint8_t* src = &frame[(size_t)source * kFrameWidth];
+        if (whole == 1) {
+            for (int x = 0; x < kFrameWidth; x++) row[x] = palette[src[x]];
+        } else if (whole == 2) {
+            for (int x = 0; x < kFrameWidth; x++) row[2 * x] = row[2 * x + 1] = palette[src[x]];
+        } else if (whole == 3) {
+            for (int x = 0; x < kFrameWidth; x++)
+                row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = palette[src[x]];
+        } else if (whole > 3) {
+            for (int x = 0; x < kFrameWidth; x++) std::fill_n(row + whole * x, whole, palette[src[x]]);
+        } else {
+            for (int x = 0; x < fw; x++) row[x] = palette[src[s.column[x]]];
+        }
+    }
+}
+
+// Sleeps to the next sixtieth of a second on the timeline that next holds.
+void WaitForNextFrame(timespec& next) {
+    next.tv_nsec += 1000000000 / 60;
+    if (next.tv_nsec >= 1000000000) {
+        next.tv_nsec -= 1000000000;
+        next.tv_sec++;
+    }
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int status = 0;
+    if (!ParseOptions(argc, argv, &options, &status)) return status;
+    Scene scene;
+    if (!LoadScene(options.data, &scene)) return 1;
+    Output output;
+    if (!OpenOutput(options, &output)) return 1;
+    Scaling scaling = MakeScaling(options.width, options.height);
+    std::vector<uint8_t> frame((size_t)kFrameWidth * kFrameHeight);
+
+    int frames = (int)(options.seconds * 60);
     timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
     double start = CpuMicroseconds();
-    // Takes the waiting events: keys, and the completions of puts.
-    auto takeEvents = [&](bool wait) {
-        while (XPending(display) || wait) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == KeyPress || event.type == KeyRelease) {
-                bool down = event.type == KeyPress;
-                if (event.xkey.keycode == left) leftDown = down;
-                if (event.xkey.keycode == right) rightDown = down;
-            } else if (event.type == completion) {
-                auto& done = reinterpret_cast<XShmCompletionEvent&>(event);
-                for (Buffer& b : buffers)
-                    if (b.shm.shmseg == done.shmseg && b.busy) {
-                        b.busy = false;
-                        shown++;
-                        wait = false;
-                    }
-            }
-        }
-    };
     for (int n = 0; n < frames; n++) {
-        Buffer& buffer = buffers[n & 1];
-        takeEvents(false);
-        while (buffer.busy) takeEvents(true);
-        if (leftDown) shipX -= 2;
-        if (rightDown) shipX += 2;
-        Draw(frame, sea, 0, seaOffset, false);
-        Draw(frame, sea, 0, seaOffset - kFrameHeight, false);
-        seaOffset = (seaOffset + 1) % kFrameHeight;
-        Draw(frame, ship, shipX, shipY, true);
-        Draw(frame, band, bandOffset, 0, true);
-        Draw(frame, band, bandOffset - kFrameWidth, 0, true);
-        bandOffset = (bandOffset + kFrameWidth - 1) % kFrameWidth;
-
-        XImage* image = buffer.image;
-        int lastSource = -1;
-        for (int y = 0; y < fh; y++) {
-            int source = (int)((2 * (int64_t)y + 1) * kFrameHeight / (2 * (int64_t)fh));
-            uint32_t* row =
-                reinterpret_cast<uint32_t*>(image->data + (size_t)(y0 + y) * image->bytes_per_line) + x0;
-            if (source == lastSource) {
-                std::memcpy(row, reinterpret_cast<uint8_t*>(row) - image->bytes_per_line, (size_t)fw * 4);
-                continue;
-            }
-            lastSource = source;
-            const uint8_t* src = &frame[(size_t)source * kFrameWidth];
-            if (whole == 1) {
-                for (int x = 0; x < kFrameWidth; x++) row[x] = palette[src[x]];
-            } else if (whole == 2) {
-                for (int x = 0; x < kFrameWidth; x++) row[2 * x] = row[2 * x + 1] = palette[src[x]];
-            } else if (whole == 3) {
-                for (int x = 0; x < kFrameWidth; x++)
-                    row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = palette[src[x]];
-            } else if (whole > 3) {
-                for (int x = 0; x < kFrameWidth; x++) std::fill_n(row + whole * x, whole, palette[src[x]]);
-            } else {
-                for (int x = 0; x < fw; x++) row[x] = palette[src[column[x]]];
-            }
-        }
-        XShmPutImage(display, win, gc, image, x0, y0, x0, y0, fw, fh, True);
+        Buffer& buffer = output.buffers[n & 1];
+        TakeEvents(output, false);
+        while (buffer.busy) TakeEvents(output, true);
+        if (output.leftDown) scene.shipX -= 2;
+        if (output.rightDown) scene.shipX += 2;
+        DrawScene(scene, frame);
+        Expand(frame, scene.ship.palette, scaling, buffer.image);
+        XShmPutImage(output.display, output.win, output.gc, buffer.image, scaling.x0, scaling.y0, scaling.x0,
+                     scaling.y0, scaling.fw, scaling.fh, True);
         buffer.busy = true;
-        XFlush(display);
-        next.tv_nsec += 1000000000 / 60;
-        if (next.tv_nsec >= 1000000000) {
-            next.tv_nsec -= 1000000000;
-            next.tv_sec++;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        XFlush(output.display);
+        WaitForNextFrame(next);
     }
-    while (buffers[0].busy || buffers[1].busy) takeEvents(true);
+    while (output.buffers[0].busy || output.buffers[1].busy) TakeEvents(output, true);
     double used = CpuMicroseconds() - start;
-    std::printf("%.1f us a frame over %d frames\n", shown ? used / shown : 0.0, shown);
-    for (Buffer& b : buffers) {
-        XShmDetach(display, &b.shm);
-        shmdt(b.shm.shmaddr);
-    }
-    XCloseDisplay(display);
+    std::printf("%.1f us a frame over %d frames\n", output.shown ? used / output.shown : 0.0, output.shown);
+    CloseOutput(output);
     return 0;
 }

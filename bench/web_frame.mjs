@@ -9,37 +9,15 @@
 // over ROUNDS (4) with its range, by the benchmarks' one median (bench/support/summary.awk).
 // A measurement, not a test: it fails only when something could not be run.
 import {execFileSync} from 'node:child_process';
-import {createServer} from 'node:http';
-import {createRequire} from 'node:module';
-import {readFileSync, readdirSync, existsSync} from 'node:fs';
-import {join, extname, resolve, basename} from 'node:path';
-
-const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
+import {readFileSync, readdirSync} from 'node:fs';
+import {resolve} from 'node:path';
+import {sleep, serve, launch, close} from '../tests/web/page.mjs';
 
 const [siteDir, floorPage] = process.argv.slice(2, 4).map((p) => p && resolve(p));
 const seconds = Number(process.argv[4] || 4), rounds = Number(process.argv[5] || 4);
 if (!siteDir || !floorPage) {
   console.error('usage: node web_frame.mjs SITE_DIR FLOOR_PAGE [SECONDS] [ROUNDS]');
   process.exit(2);
-}
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream'};
-function serve() {
-  const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = name === '/floor.html' ? floorPage
-                                        : join(siteDir, name === '/' ? 'index.html' : name.replace(/^\/+/, ''));
-    if ((file !== floorPage && !file.startsWith(siteDir)) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
-    response.end(readFileSync(file));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
 
 // The process and every process below it.
@@ -72,13 +50,7 @@ function cpuNs(pids) {
 
 // One page in a browser of its own: microseconds of CPU per frame it put, and the frames.
 async function measure(url, frames, start) {
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--window-size=800,640',
-           '--autoplay-policy=document-user-activation-required'],
-    defaultViewport: {width: 800, height: 640},
-  });
+  const browser = await launch('document-user-activation-required');
   try {
     const page = await browser.newPage();
     await page.goto(url);
@@ -92,7 +64,7 @@ async function measure(url, frames, start) {
     const shown = count1 - count0;
     return {us: shown > 0 ? (cpu1 - cpu0) / 1000 / shown : 0, shown};
   } finally {
-    await browser.close();
+    await close(browser);
   }
 }
 
@@ -100,7 +72,7 @@ async function measure(url, frames, start) {
 const summaryAwk = new URL('support/summary.awk', import.meta.url).pathname;
 const summary = (values, format) =>
   execFileSync('awk', ['-v', `f=${format}`, '-f', summaryAwk], {input: values.join('\n') + '\n'}).toString();
-const server = await serve();
+const server = await serve(siteDir, {routes: {'/floor.html': floorPage}});
 const base = `http://127.0.0.1:${server.address().port}`;
 const ratios = [], games = [], floors = [];
 try {
@@ -126,5 +98,5 @@ try {
   console.log(`browser frame: page ${summary(ms, '%.2f')} ms, floor ${summary(floorMs, '%.2f')} ms, ` +
               `ratio ${summary(ratios, '%.2f')}x (median of ${rounds} rounds, alternated; range in brackets)`);
 } finally {
-  server.close();
+  await close(server);
 }

@@ -1,20 +1,13 @@
 # The development package, the install's `dev` component: a game's headers under
-# include/sea-scroll/ (with their paths, so that "draw/sprite.h" is found with
-# -I PREFIX/include/sea-scroll), its static libraries, the CMake package SeaScroll (the target
+# include/sea-scroll/ (with their paths, so that <sea-scroll/draw/sprite.h> is found with
+# -I PREFIX/include), its static libraries, the CMake package SeaScroll (the target
 # SeaScroll::SeaScroll) and the pkg-config file sea-scroll.pc. Included by CMakeLists.txt after
 # cmake/install.cmake, where the SDL host is built. docs/guide.md says what a game includes.
 include(CMakePackageConfigHelpers)
 
-# The public face: the platform API, and the engine's calls that a game makes. The demo's own
-# program and scene (app/winmain.h, app/game.h), the platform core, the host seam and the hosts
-# stay inside.
-set(SEASCROLL_PUBLIC_HEADERS
-    platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h
-    common/program.h app/keys.h app/timing.h common/files.h common/report.h
-    display/device.h display/clip.h display/image.h display/bitmap.h
-    draw/sprite.h draw/font.h draw/text.h draw/wrap.h
-    sound/sounds.h sound/soundbank.h)
-set(SEASCROLL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/sea-scroll)
+# The public face (cmake/headers.cmake): the platform API, and the engine's calls that a game makes.
+# The demo's own program and scene, the engine's insides, the platform core, the host seam and the
+# hosts stay inside.
 set(SEASCROLL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll)
 
 # Static libraries, linked in this order: the SDL program's start (main(), which calls the game's
@@ -23,7 +16,7 @@ set(SEASCROLL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll)
 # each names the other and the linker is given them again as needed.
 add_library(sea_scroll_main STATIC ${CMAKE_SOURCE_DIR}/entry/sdl/main.cpp $<TARGET_OBJECTS:entry_sdl>)
 target_include_directories(sea_scroll_main PRIVATE ${SDL2_INCLUDE_DIRS})
-target_compile_definitions(sea_scroll_main PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
+target_compile_definitions(sea_scroll_main PRIVATE SEAGAME_SHARE_FROM_PROGRAM="${SEAGAME_SHARE_FROM_PROGRAM}")
 add_library(sea_scroll_platform STATIC $<TARGET_OBJECTS:platform_core>)
 add_library(sea_scroll_sdl STATIC $<TARGET_OBJECTS:host_sdl>)
 set_target_properties(sea_scroll_main PROPERTIES OUTPUT_NAME sea-scroll-main EXPORT_NAME main)
@@ -35,7 +28,7 @@ target_link_libraries(sea_scroll_main INTERFACE sea_scroll)
 target_link_libraries(sea_scroll INTERFACE $<INSTALL_INTERFACE:SeaScroll::platform>)
 target_link_libraries(sea_scroll_platform INTERFACE sea_scroll_sdl)
 target_link_libraries(sea_scroll_sdl INTERFACE sea_scroll_platform ${SDL2_LIBRARIES})
-target_include_directories(sea_scroll INTERFACE $<INSTALL_INTERFACE:${SEASCROLL_INCLUDE_DIR}>)
+target_include_directories(sea_scroll INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 # What a game links: SeaScroll::SeaScroll, here and installed (examples/template/CMakeLists.txt).
 add_library(sea_scroll_game INTERFACE)
@@ -47,10 +40,7 @@ set(SeaScroll_DATA_DIR ${GAME_DIR})
 # `make install` builds these before installing.
 add_custom_target(devel DEPENDS sea_scroll_main sea_scroll sea_scroll_platform sea_scroll_sdl)
 
-foreach(header ${SEASCROLL_PUBLIC_HEADERS})
-  get_filename_component(folder ${header} DIRECTORY)
-  install(FILES ${CMAKE_SOURCE_DIR}/${header} DESTINATION ${SEASCROLL_INCLUDE_DIR}/${folder} COMPONENT dev)
-endforeach()
+install(DIRECTORY ${SEASCROLL_DEVEL_INCLUDE}/sea-scroll DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(TARGETS sea_scroll_main sea_scroll sea_scroll_platform sea_scroll_sdl sea_scroll_game
         EXPORT SeaScrollTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 install(EXPORT SeaScrollTargets NAMESPACE SeaScroll:: DESTINATION ${SEASCROLL_CMAKE_DIR} COMPONENT dev)

@@ -6,12 +6,11 @@ set(CMAKE_INSTALL_DOCDIR share/doc/sea-scroll)
 include(GNUInstallDirs)
 
 set(SEAGAME_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/sea-scroll)
-# The program finds its installed files from its own place, so that a moved install still works.
-file(RELATIVE_PATH SEAGAME_DATA_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/sea-scroll)
-target_compile_definitions(demo PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
-if(TARGET entry_sdl)
-  target_compile_definitions(entry_sdl PRIVATE SEAGAME_DATA_FROM_PROGRAM="${SEAGAME_DATA_FROM_PROGRAM}")
-endif()
+# A program finds its installed files from its own place, so that a moved install still works:
+# PREFIX/share from PREFIX/bin, where the SDL start looks for the folder of the program's name.
+file(RELATIVE_PATH SEAGAME_SHARE_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR})
+set(SEAGAME_DATA_FROM_PROGRAM ${SEAGAME_SHARE_FROM_PROGRAM}/sea-scroll)
+target_compile_definitions(demo PRIVATE SEAGAME_SHARE_FROM_PROGRAM="${SEAGAME_SHARE_FROM_PROGRAM}")
 
 # The release date of this version, from its heading in CHANGELOG.md: "## [1.0] - 2026-12-25".
 string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})
@@ -26,8 +25,8 @@ endif()
 # Wayland window class. The project has no domain of its own, so no reverse-DNS name can be its
 # address; this one is only a name, lowercase as the desktop's rules ask, from the project's own
 # name. dist/ holds the files so named.
+# The demo's record (app/record.cpp) gives the same id to its window.
 set(SEAGAME_APP_ID org.seascroll.sea_scroll)
-target_compile_definitions(demo PRIVATE SEAGAME_APP_ID="${SEAGAME_APP_ID}")
 
 # The metadata, the man page and the licence with the version and the folders filled in.
 set(DIST ${CMAKE_SOURCE_DIR}/dist)

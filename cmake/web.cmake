@@ -33,6 +33,4 @@ seagame_assets(WEB_ASSETS)
 # demo.wasm and demo.data (the preloaded assets). The page is copied again whenever it changes.
 set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
 seagame_web_program(demo ${WEB_SITE} ${WEB_ASSETS})
-# The page's program refuses a recording made by another version.
-target_compile_definitions(demo PRIVATE SEAGAME_VERSION="${PROJECT_VERSION}")
 configure_file(${CMAKE_SOURCE_DIR}/platform/hosts/web/index.html ${WEB_SITE}/index.html COPYONLY)

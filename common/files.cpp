@@ -1,6 +1,6 @@
 // files.cpp -- input files and the log, regular files only, checked without blocking
 // (posix/regular_file.h).
-#include "common/files.h"
+#include "common/files_internal.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -82,6 +82,7 @@ FILE* OpenLogFile(const char* name) {
 
 #else
 
+#include "platform/platform.h"
 #include "posix/regular_file.h"
 
 namespace {
@@ -120,7 +121,7 @@ FILE* OpenInputFile(const char* name, const char* mode) {
     if (!file)
         NoteWhyNotOpened(name, errno, status, true, true);
     else
-        NoteInputOpened(name, fileno(file));
+        PlatformInputFileOpened(name, fileno(file));
     return file;
 }
 

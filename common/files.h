@@ -11,13 +11,6 @@ FILE* OpenInputFile(const char* name, const char* mode);
 // opened, is not a regular file, or is a symbolic link or has other names (hard links), whose
 // content is then left as it was.
 FILE* OpenLogFile(const char* name);
-// The folder OpenLogFile writes in, chosen by the program before the engine starts; null or empty:
-// the current folder. trouble, when given, is why that folder cannot be had ("FOLDER: the log's
-// folder cannot be made (Read-only file system)"): OpenLogFile then fails with it as its cause.
-void SetLogFolder(const char* folder, const char* trouble = nullptr);
-// Whether the program keeps a log at all (by default it does): false when the program found
-// nowhere to keep one and has said so; the game then runs without it, and shows no box for it.
-void SetLogWanted(bool wanted);
 bool LogWanted();
 
 // Why the last load failed, as "ship.bmp: not an 8-bit picture (24 bits per pixel)", kept beside

@@ -1,5 +1,5 @@
 // report.cpp -- the program's lines on standard error.
-#include "common/report.h"
+#include "common/report_internal.h"
 
 #include <cstdio>
 
@@ -8,19 +8,14 @@
 #endif
 
 #include "common/files.h"
-
-namespace {
-
-constexpr const char* kProgram = "sea-scroll";
-
-}  // namespace
+#include "common/record.h"
 
 void WriteBoxLine(const char* title, const char* text, const char* consequence) {
     const char* cause = LoadFailure();
     if (cause[0] && consequence)
-        std::fprintf(stderr, "%s: %s: %s; %s\n", kProgram, title, cause, consequence);
+        std::fprintf(stderr, "%s: %s: %s; %s\n", g_program.name, title, cause, consequence);
     else
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, title, text);
+        std::fprintf(stderr, "%s: %s: %s\n", g_program.name, title, text);
     std::fflush(stderr);
     ClearLoadFailure();
 }
@@ -28,7 +23,7 @@ void WriteBoxLine(const char* title, const char* text, const char* consequence) 
 void WriteLoadFailureLine(const char* consequence) {
     const char* cause = LoadFailure();
     if (!cause[0]) return;
-    std::fprintf(stderr, "%s: %s; %s\n", kProgram, cause, consequence);
+    std::fprintf(stderr, "%s: %s; %s\n", g_program.name, cause, consequence);
     std::fflush(stderr);
     ClearLoadFailure();
 }

@@ -2,14 +2,11 @@
 // every box it shows, so that a terminal user sees why, and the loads that failed without a box.
 #pragma once
 
-// Writes the line of a box about to be shown: "sea-scroll: TITLE: TEXT". When the load just before
-// it failed (LoadFailure in common/files.h), the file and the cause, then what the game does without
-// it, stand in place of the text: "sea-scroll: TITLE: FILE: CAUSE; CONSEQUENCE". The cause is used
-// up by the line.
+// Writes the line of a box about to be shown: "NAME: TITLE: TEXT", NAME being the program's name
+// (common/record.h). When the load just before it failed (LoadFailure in common/files.h), the file
+// and the cause, then what the game does without it, stand in place of the text:
+// "NAME: TITLE: FILE: CAUSE; CONSEQUENCE". The cause is used up by the line.
 void WriteBoxLine(const char* title, const char* text, const char* consequence);
-// A failed load that shows no box: "sea-scroll: FILE: CAUSE; CONSEQUENCE". Nothing when no cause
+// A failed load that shows no box: "NAME: FILE: CAUSE; CONSEQUENCE". Nothing when no cause
 // was noted.
 void WriteLoadFailureLine(const char* consequence);
-// Whether standard error is the same file as standard output (one terminal, or 2>&1): a line
-// written to both would then be read twice.
-bool StandardErrorIsStandardOutput();

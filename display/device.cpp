@@ -1,6 +1,6 @@
 // device.cpp -- the display device: exclusive 640x480x8 with one back buffer, presenting a frame,
 // the fatal failure box and the DirectDraw result lines of the debug log.
-#include "display/device.h"
+#include "display/device_internal.h"
 
 #include <cstdio>
 #include <cstring>

@@ -27,7 +27,6 @@ extern IDirectDraw2* g_directDraw;
 extern IDirectDrawSurface* g_primarySurface;
 extern IDirectDrawSurface* g_backBuffer;  // non-null exactly while presenting is possible
 extern IDirectDrawPalette* g_palette;
-extern char g_errorCaption[256];  // the title of the failure box: the latest failure's text
 
 // Hides the cursor and brings up the device on g_mainWindow: exclusive 640 by 480 by 8 with one back
 // buffer. 1 on success; on a failure ShutdownDisplay's 0, after its box.
@@ -42,12 +41,3 @@ HRESULT PresentFrame();
 void PresentIfReady();
 // Writes the result's line (or " No Recognized Error.") to the debug log, when it is open.
 void LogDisplayError(HRESULT result);
-// Writes "Surface Lost." to the debug log, once for a loss that lasts: surfaces that stay lost
-// (while the program is switched away) are met by every pass, and another line comes only once
-// the loss is over: a frame shown again, or a restore made outside a run of lost frames.
-void LogSurfaceLost();
-// Restore on a lost surface; a success outside a run of lost frames ends the loss.
-HRESULT RestoreSurface(IDirectDrawSurface* surface);
-// After a frame that could not be shown because the surfaces stayed lost, rests until a frame
-// time after it, so that the passes wait to try again instead of spinning; nothing otherwise.
-void RestWhileDisplayLost();

@@ -7,8 +7,7 @@
 #include <new>
 
 #include "common/program.h"
-#include "display/device.h"
-#include "draw/sprite.h"
+#include "display/device_internal.h"
 
 namespace {
 

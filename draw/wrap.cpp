@@ -56,44 +56,32 @@ ClipRect RowClip(const ClipRect& clip, int64_t first, int64_t after) {
     return sub;
 }
 
-// Column bands, each wrapping vertically; the whole picture shifted right by ox (0: not at all)
-// and, when wrapX, drawn once more one period to the left.
-void DrawColumnBands(const Pieces& p, int count, const int* offsets, int ox, bool wrapX,
-                     const ClipRect& clip) {
-    int W = p.picture->width, H = p.picture->height;
-    int64_t w = W / count;
+// Bands cut along one axis, columns (each band wrapping vertically) or rows (each wrapping
+// horizontally): each run of bands with one offset is drawn twice across its period; the whole
+// picture is shifted along the cut axis by shift (0: not at all) and, when wrapAlong, drawn once
+// more one period back.
+void DrawBands(const Pieces& p, bool columns, int count, const int* offsets, int shift, bool wrapAlong,
+               const ClipRect& clip) {
+    int along = columns ? p.picture->width : p.picture->height;
+    int across = columns ? p.picture->height : p.picture->width;
+    int64_t size = along / count;
+    // A piece at a along the cut axis and c across it.
+    auto draw = [&](int a, int c, const ClipRect& sub) {
+        if (columns)
+            p.Draw(a, c, &sub);
+        else
+            p.Draw(c, a, &sub);
+    };
     for (int i = 0; i < count;) {
         int n = RunLength(offsets, i, count);
-        int oy = WrapOffset(offsets[i], H);
-        int64_t end = RunEnd(i, n, count, w, W);
-        ClipRect sub = ColumnClip(clip, i * w + ox, end + ox);
-        p.Draw(ox, oy, &sub);
-        p.Draw(ox, oy - H, &sub);
-        if (wrapX) {
-            sub = ColumnClip(clip, i * w + ox - W, end + ox - W);
-            p.Draw(ox - W, oy, &sub);
-            p.Draw(ox - W, oy - H, &sub);
-        }
-        i += n;
-    }
-}
-
-// Row bands, each wrapping horizontally; the whole picture shifted down by oy, and drawn once more
-// one period up when wrapY.
-void DrawRowBands(const Pieces& p, int count, const int* offsets, int oy, bool wrapY, const ClipRect& clip) {
-    int W = p.picture->width, H = p.picture->height;
-    int64_t h = H / count;
-    for (int i = 0; i < count;) {
-        int n = RunLength(offsets, i, count);
-        int ox = WrapOffset(offsets[i], W);
-        int64_t end = RunEnd(i, n, count, h, H);
-        ClipRect sub = RowClip(clip, i * h + oy, end + oy);
-        p.Draw(ox, oy, &sub);
-        p.Draw(ox - W, oy, &sub);
-        if (wrapY) {
-            sub = RowClip(clip, i * h + oy - H, end + oy - H);
-            p.Draw(ox, oy - H, &sub);
-            p.Draw(ox - W, oy - H, &sub);
+        int o = WrapOffset(offsets[i], across);
+        int64_t end = RunEnd(i, n, count, size, along);
+        for (int back = 0; back <= (wrapAlong ? 1 : 0); back++) {
+            int a = shift - back * along;
+            ClipRect sub =
+                columns ? ColumnClip(clip, i * size + a, end + a) : RowClip(clip, i * size + a, end + a);
+            draw(a, o, sub);
+            draw(a, o - across, sub);
         }
         i += n;
     }
@@ -119,13 +107,14 @@ void DrawWrapped(Image* target, Image* picture, int rowCount, const int* rowOffs
     }
     if (!clip) return;
     if (rowCount == 0) {
-        if (columnCount > 0) DrawColumnBands(p, columnCount, columnOffsets, 0, false, *clip);
+        if (columnCount > 0) DrawBands(p, true, columnCount, columnOffsets, 0, false, *clip);
     } else if (columnCount == 0) {
-        if (rowCount > 0) DrawRowBands(p, rowCount, rowOffsets, 0, false, *clip);
+        if (rowCount > 0) DrawBands(p, false, rowCount, rowOffsets, 0, false, *clip);
     } else if (rowCount == 1) {
         if (columnCount > 0)
-            DrawColumnBands(p, columnCount, columnOffsets, WrapOffset(rowOffsets[0], W), true, *clip);
+            DrawBands(p, true, columnCount, columnOffsets, WrapOffset(rowOffsets[0], W), true, *clip);
     } else if (columnCount == 1) {
-        if (rowCount > 0) DrawRowBands(p, rowCount, rowOffsets, WrapOffset(columnOffsets[0], H), true, *clip);
+        if (rowCount > 0)
+            DrawBands(p, false, rowCount, rowOffsets, WrapOffset(columnOffsets[0], H), true, *clip);
     }
 }

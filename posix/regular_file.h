@@ -1,8 +1,9 @@
 // regular_file.h -- opening a file that must be a regular file, without ever blocking: opening a
 // FIFO waits for its other end, so the file is opened non-blocking and looked at before use. The
 // engine's input files and log (common/files.cpp) and the platform's RIFF reader (platform/core/mmio.cpp)
-// both open this way. Plain POSIX calls, with nothing of the project: the engine and the core may
-// both include it on a POSIX system.
+// both open this way. Plain POSIX calls, with nothing of the project and no state: the engine and
+// the core may both include it on a POSIX system. Each then names the input file it opened to the
+// platform itself (platform/files.h).
 #pragma once
 
 #include <fcntl.h>
@@ -29,15 +30,4 @@ inline FILE* RegularStream(int fd, const char* mode, struct stat* status) {
     FILE* file = fdopen(fd, mode);
     if (!file) close(fd);
     return file;
-}
-
-// Who is told of each input file opened, while it is open: the platform core, while a run is
-// recorded or replayed, takes a checksum of every file the program reads. Null for nobody.
-using InputFileOpened = void (*)(const char* name, int fd);
-inline InputFileOpened& InputFileObserver() {
-    static InputFileOpened observer = nullptr;
-    return observer;
-}
-inline void NoteInputOpened(const char* name, int fd) {
-    if (InputFileOpened observer = InputFileObserver()) observer(name, fd);
 }

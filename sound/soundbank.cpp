@@ -9,7 +9,7 @@
 #include "common/files.h"
 #include "common/report.h"
 #include "common/program.h"
-#include "display/device.h"
+#include "display/device_internal.h"
 
 IDirectSound* SoundBank::device = nullptr;
 int16_t SoundBank::instanceCount = 0;
@@ -205,6 +205,57 @@ DWORD CopySamples(HMMIO file, BYTE* dest, DWORD size) {
     return copied;
 }
 
+// The size of the "data" chunk, with the file positioned at its samples, or 0 with the cause noted
+// beside. "data" is looked for from the first sub-chunk, so it may stand before "fmt ". A size
+// beyond what the file holds must not become a buffer of that size.
+DWORD FindSamples(const char* fileName, HMMIO file, const MMCKINFO& parent, int64_t end, LONG fileEnd) {
+    MMCKINFO chunk = {};
+    DWORD size = 0;
+    bool found = false;
+    if (FindSubChunk(file, parent, (int64_t)parent.dwDataOffset + 4, end, mmioFOURCC('d', 'a', 't', 'a'),
+                     true, &chunk)) {
+        found = true;
+        size = chunk.cksize;
+        if (ChunkEnd(chunk) > fileEnd) size = (DWORD)(fileEnd - chunk.dwDataOffset);
+        if (mmioSeek(file, (LONG)chunk.dwDataOffset, SEEK_SET) < 0) size = 0;
+    }
+    if (size == 0) NoteLoadFailure(fileName, found ? "an empty data chunk" : "no data chunk");
+    return size;
+}
+
+// A new buffer of size bytes in format, filled from the file's position, or null with the cause
+// noted beside.
+IDirectSoundBuffer* FilledBuffer(const char* fileName, HMMIO file, IDirectSound* device, WAVEFORMATEX* format,
+                                 DWORD size) {
+    DSBUFFERDESC desc = {};
+    desc.dwSize = DSBUFFERDESC_SIZE;
+    desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+    desc.dwBufferBytes = size;
+    desc.lpwfxFormat = format;
+    IDirectSoundBuffer* buffer = nullptr;
+    HRESULT created = device->CreateSoundBuffer(&desc, &buffer, nullptr);
+    if (created != DS_OK || !buffer) {
+        NoteFormatNotPlayed(fileName, format);
+        return nullptr;
+    }
+
+    LPVOID part1 = nullptr, part2 = nullptr;
+    DWORD length1 = 0, length2 = 0;
+    if (buffer->Lock(0, size, &part1, &length1, &part2, &length2, 0) != DS_OK || !part1) {
+        NoteLoadFailure(fileName, "its buffer could not be filled");
+        buffer->Release();
+        return nullptr;
+    }
+    DWORD copied = CopySamples(file, static_cast<BYTE*>(part1), length1 < size ? length1 : size);
+    buffer->Unlock(part1, copied, nullptr, 0);
+    if (copied == 0) {
+        NoteLoadFailure(fileName, "no samples in its data chunk");
+        buffer->Release();
+        return nullptr;
+    }
+    return buffer;
+}
+
 // Fills a new buffer with the "data" chunk, or leaves it null with the cause noted beside. The
 // file is positioned in the parent chunk and stays open.
 IDirectSoundBuffer* LoadWaveData(const char* fileName, HMMIO file, IDirectSound* device) {
@@ -230,49 +281,9 @@ IDirectSoundBuffer* LoadWaveData(const char* fileName, HMMIO file, IDirectSound*
     }
     WAVEFORMATEX* format = ReadFormatChunk(fileName, file, &chunk);
     if (!format) return nullptr;
-
-    // "data" is looked for from the first sub-chunk again, so it may stand before "fmt ". A size
-    // beyond what the file holds must not become a buffer of that size.
-    DWORD size = 0;
-    bool found = false;
-    if (FindSubChunk(file, parent, (int64_t)parent.dwDataOffset + 4, end, mmioFOURCC('d', 'a', 't', 'a'),
-                     true, &chunk)) {
-        found = true;
-        size = chunk.cksize;
-        if (ChunkEnd(chunk) > fileEnd) size = (DWORD)(fileEnd - chunk.dwDataOffset);
-        if (mmioSeek(file, (LONG)chunk.dwDataOffset, SEEK_SET) < 0) size = 0;
-    }
-    if (size == 0) {
-        NoteLoadFailure(fileName, found ? "an empty data chunk" : "no data chunk");
-        GlobalFree(format);
-        return nullptr;
-    }
-
-    DSBUFFERDESC desc = {};
-    desc.dwSize = DSBUFFERDESC_SIZE;
-    desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-    desc.dwBufferBytes = size;
-    desc.lpwfxFormat = format;
-    IDirectSoundBuffer* buffer = nullptr;
-    HRESULT created = device->CreateSoundBuffer(&desc, &buffer, nullptr);
-    if (created != DS_OK || !buffer) NoteFormatNotPlayed(fileName, format);
+    DWORD size = FindSamples(fileName, file, parent, end, fileEnd);
+    IDirectSoundBuffer* buffer = size ? FilledBuffer(fileName, file, device, format, size) : nullptr;
     GlobalFree(format);
-    if (created != DS_OK || !buffer) return nullptr;
-
-    LPVOID part1 = nullptr, part2 = nullptr;
-    DWORD length1 = 0, length2 = 0;
-    if (buffer->Lock(0, size, &part1, &length1, &part2, &length2, 0) != DS_OK || !part1) {
-        NoteLoadFailure(fileName, "its buffer could not be filled");
-        buffer->Release();
-        return nullptr;
-    }
-    DWORD copied = CopySamples(file, static_cast<BYTE*>(part1), length1 < size ? length1 : size);
-    buffer->Unlock(part1, copied, nullptr, 0);
-    if (copied == 0) {
-        NoteLoadFailure(fileName, "no samples in its data chunk");
-        buffer->Release();
-        return nullptr;
-    }
     return buffer;
 }
 

@@ -5,39 +5,12 @@
 # "Couldn't LoadPalette", then "Frame Rate" after Escape. Each box's title bar is held against the
 # title bar of a window far wider than its title (an xmessage with the same title): the window
 # manager draws the same title there whole, so a box whose title is cut ("Couldn...itmap") shows
-# fewer of the title's white pixels; tools/scenecheck counts them. Screenshots of each box are left in BUILD_DIR/box-test/.
-set -u
-build=$(cd "${1:?usage: box_window.sh BUILD_DIR}" && pwd)
-out="$build/box-test"
-rm -rf "$out" && mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-wm_pid=""
+# fewer of the title's white pixels; tools/scenecheck counts them. Screenshots of each box are left in
+# BUILD_DIR/window-test/box_window/.
+. "$(dirname "$0")/support/demo.sh"
+need xmessage
 reference_pid=""
-
-fail() {
-  {
-    echo "FAIL: $*"
-    for f in "$work"/run/stdout.txt "$work"/run/stderr.txt; do
-      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; cat "$f"; }
-    done
-  } >&2
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-end() {
-  [ -n "$reference_pid" ] && kill "$reference_pid" 2>/dev/null
-  cleanup
-}
-trap end EXIT
-
-for tool in Xvfb openbox xdotool xwininfo xprop xmessage import; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
-done
-[ -x "$build/demo" ] || fail "no demo in $build"
-[ -x "$build/scenecheck" ] || fail "no scenecheck in $build"
-[ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
+at_exit '[ -n "$reference_pid" ] && kill "$reference_pid" 2>/dev/null'
 
 # title_bar ID NAME: a screenshot of the title bar of window ID (an active window's title is white in
 # openbox's theme), kept as NAME.ppm for scenecheck.
@@ -94,16 +67,11 @@ check_box() {
 }
 
 start_xvfb 1024x768x24
-openbox >"$work/openbox.txt" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.txt")"
+start_openbox
 
-mkdir -p "$work/run" && cp "$build"/game/* "$work/run"/
+game_copy "$work/run"
 printf 'not a picture' >"$work/run/ship.bmp"
-(cd "$work/run" && exec env SEAGAME_WINDOWED=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=none-such "$build/demo" \
-  >"$work/run/stdout.txt" 2>"$work/run/stderr.txt") &
-demo_pid=$!
+run_in "$work/run" SEAGAME_WINDOWED=1 SDL_AUDIODRIVER=none-such "$build/demo"
 
 # A first openbox on a fresh machine was seen to show no window for a minute: skipped, saying so.
 shown=""
@@ -112,7 +80,7 @@ for _ in $(seq 600); do
   kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its first box"
   sleep 0.1
 done
-[ -n "$shown" ] || { echo "SKIP: openbox showed no box within 60 s"; exit 77; }
+[ -n "$shown" ] || skip "openbox showed no box within 60 s"
 
 check_box "Couldn't init DirectSound"
 check_box "Couldn't LoadBitmap"

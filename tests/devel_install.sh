@@ -5,25 +5,12 @@
 # builds against that prefix alone, with CMake (-DCMAKE_PREFIX_PATH) and with a plain g++ line from
 # pkg-config, without a warning; and each program so built shows its first frame in a window under
 # Xvfb (or, without Xvfb, runs on SDL's dummy driver) and ends on Escape with status 0.
-set -u
-build=$(cd "${1:?usage: devel_install.sh BUILD}" && pwd)
+usage="usage: devel_install.sh BUILD"
+. "$(dirname "$0")/support/window.sh" "$@"
 source=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-wm_pid=""
-fail() {
-  echo "devel_install: $*" >&2
-  exit 1
-}
-. "$source/tests/support/xtest.sh"
 . "$source/tests/support/install_records.sh"
 keep_install_records
-finish() {
-  restore_install_records
-  cleanup
-}
-trap finish EXIT
+at_exit restore_install_records
 
 dest=$work/dest
 root=$dest/opt/sea
@@ -87,7 +74,6 @@ run() {
   xdotool key Escape
   wait_exit 10
   [ "$status" = 0 ] || fail "$name: after Escape the status is '$status': $(cat "$work/run-$name/out.txt")"
-  demo_pid=""
   echo "$name: showed its first frame, ended on Escape with status 0"
 }
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null && [ -x "$build/scenecheck" ]; then

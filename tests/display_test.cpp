@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/winmain.h"
-#include "display/device.h"
+#include "display/device_internal.h"
 #include "display/image.h"
 #include "draw/sprite.h"
 #include "platform/hosts/testing/testhost.h"

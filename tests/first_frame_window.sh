@@ -12,21 +12,12 @@ pixel() {
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
 }
 
-mkdir -p "$work/game" && cp "$build"/game/* "$work/game"/ && rm "$work/game/sounds.txt"
+game_copy "$work/game" && rm "$work/game/sounds.txt"
 for render in software gpu; do
-  # The file is made anew by each server's start, which runs apart from this shell: the last
-  # round's would be read as this one's number.
-  rm -f "$work/display.txt"
-  # -noreset, as in tests/support/xtest.sh: no reset between the root's check and the demo.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -wr -nolisten tcp -noreset 3>"$work/display.txt" >"$work/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -1 "$work/display.txt")"
-  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  # A server of its own each round, with a white root window (-wr).
+  start_xvfb 1024x768x24 -wr
   [ "$(pixel 5 5)" = "255,255,255" ] || fail "the root window is not white: $(pixel 5 5)"
-  (cd "$work/game" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER=$render \
-    "$build/demo" >"$work/game/stdout.txt" 2>"$work/game/stderr.txt") &
-  demo_pid=$!
+  run_in "$work/game" SEAGAME_RENDER=$render "$build/demo"
   box=$(wait_box "Couldn't open sound list!")
   [ -n "$box" ] || fail "$render: no box for the missing sound list"
   sleep 0.5

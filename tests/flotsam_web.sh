@@ -4,29 +4,19 @@
 # frame against the test host's title (flotsam_frames title), then the round after F1 and Right,
 # and after Left, against the model with the boat where the keys took it (flotsam_frames scene),
 # sound, and the end after Escape. Skipped (77) where Chromium or the driver's npm packages are
-# missing, as tests/web_window.sh is. Screenshots are left in BUILD_DIR/flotsam-web-test/.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
+# missing, as tests/web_window.sh is. Screenshots are left in BUILD_DIR/window-test/flotsam_web/.
 usage="usage: flotsam_web.sh BUILD_DIR PAGE_DIR"
-build=$(cd "${1:?$usage}" && pwd)
+. "$(dirname "$0")/support/window.sh" "${1:-}"
+here=$(cd "$(dirname "$0")" && pwd)
 page=${2:?$usage}
-out="$build/flotsam-web-test"
 chromium=${CHROMIUM:-/usr/bin/chromium}
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 command -v node >/dev/null || skip "node is not installed"
 [ -x "$chromium" ] || skip "no Chromium at $chromium"
 [ -d "$here/web/node_modules/puppeteer-core" ] || skip "the driver's npm packages are not installed"
 [ -x "$build/flotsam_frames" ] || fail "no flotsam_frames in $build"
 [ -f "$page/flotsam.js" ] && [ -f "$page/index.html" ] || fail "no page in $page"
 
-rm -rf "$out" && mkdir -p "$out/files"
+mkdir -p "$out/files"
 cp "$build"/flotsam/*.bmp "$build"/flotsam/*.wav "$build"/flotsam/sounds.txt "$out/files/"
 (cd "$out/files" && "$build/flotsam_frames" title "$out/title-expected.ppm" >/dev/null) || fail "no title from the test host"
 CHROMIUM="$chromium" node "$here/web/flotsam_web.mjs" "$page" "$out/title-expected.ppm" "$out" || exit 1

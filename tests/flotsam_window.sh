@@ -6,30 +6,11 @@
 # title); after F1 and Right the screenshot must be a frame of the model's round, up to what falls,
 # with the boat right of the middle, and after Left left of where it was; the start's tune must come
 # out (SDL's disk audio); Escape ends the game with 0 and its line on standard output. Screenshots
-# are left in BUILD_DIR/flotsam-window-test/.
-set -u
-usage="usage: flotsam_window.sh BUILD_DIR"
-build=$(cd "${1:?$usage}" && pwd)
-out="$build/flotsam-window-test"
-rm -rf "$out" && mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-
-fail() {
-  echo "FAIL: $*" >&2
-  for f in stdout stderr; do [ -f "$work/run/$f.txt" ] && { echo "--- game $f"; tail -20 "$work/run/$f.txt"; } >&2; done
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-trap cleanup EXIT
-
-for tool in Xvfb xdotool import convert sox; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
-done
+# are left in BUILD_DIR/window-test/flotsam_window/.
+. "$(dirname "$0")/support/window.sh" "$@"
+need Xvfb xdotool import convert sox
+need_built flotsam/flotsam flotsam/sky.bmp flotsam_frames scenecheck
 game="$build/flotsam/flotsam"
-[ -x "$game" ] && [ -f "$build/flotsam/sky.bmp" ] || fail "no game and files in $build/flotsam"
-[ -x "$build/flotsam_frames" ] && [ -x "$build/scenecheck" ] || fail "no flotsam_frames or scenecheck in $build"
 
 # Its own answers to --help and --version, with the folder it found its files in.
 help=$(cd "$work" && "$game" --help) || fail "--help failed"
@@ -43,26 +24,20 @@ grep -q "reads from $build/flotsam " <<<"$help" || fail "--help does not say it 
 mkdir -p "$work/files" && cp "$build"/flotsam/*.bmp "$build"/flotsam/*.wav "$build"/flotsam/sounds.txt "$work/files/"
 (cd "$work/files" && "$build/flotsam_frames" title "$out/title-expected.ppm" >/dev/null) || fail "no title from the test host"
 
-shot() {
-  import -window root "$out/$1.png" || fail "no screenshot $1"
-  convert "$out/$1.png" -depth 8 "$out/$1.ppm" || fail "cannot convert $1"
-}
 # scene NAME: "boat X steps S differences N" for the screenshot NAME, a round with score 0 and 3 lives.
 scene() { (cd "$work/files" && "$build/flotsam_frames" scene "$out/$1.ppm" 0 3); }
 field() { awk -v k="$2" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"$1"; }
 
 start_xvfb 640x480x24
 xdotool mousemove 320 240
-mkdir -p "$work/run"
-(cd "$work/run" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/run/audio.raw" \
-  SEAGAME_WINDOWED=1 XDG_STATE_HOME="$work/state" "$game" >"$work/run/stdout.txt" 2>"$work/run/stderr.txt") &
-demo_pid=$!
+run_in "$work/run" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/run/audio.raw" SEAGAME_WINDOWED=1 \
+  XDG_STATE_HOME="$work/state" "$game"
 
 # ---- the title, once it is up
 same=""
 for _ in $(seq 50); do
   kill -0 "$demo_pid" 2>/dev/null || fail "the game ended before showing its title"
-  shot title
+  shot_png title
   same=$("$build/scenecheck" same "$out/title.ppm" "$out/title-expected.ppm") && break
   sleep 0.2
 done
@@ -74,20 +49,16 @@ echo "title: exactly the test host's, in a window titled Flotsam"
 
 # ---- F1, then the boat to the right and back to the left
 xdotool key F1
-xdotool keydown Right
-sleep 0.5
-xdotool keyup Right
-shot right
+hold Right 0.5
+shot_png right
 right=$(scene right) || fail "cannot hold the screenshot against the model"
 echo "after F1 and Right: $right"
 boat=$(field "$right" boat)
 [ "$boat" -gt 300 ] || fail "the boat is at $boat after Right, not right of the middle (272)"
 # Only what falls differs: at most a few things of 32 by 32 in the first seconds.
 [ "$(field "$right" differences)" -lt 4000 ] || fail "the round differs from the model: $right"
-xdotool keydown Left
-sleep 0.3
-xdotool keyup Left
-shot left
+hold Left 0.3
+shot_png left
 left=$(scene left) || fail "cannot hold the screenshot against the model"
 echo "after Left: $left"
 [ "$(field "$left" boat)" -lt "$boat" ] || fail "the boat did not move left: $left"

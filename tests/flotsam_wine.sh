@@ -7,44 +7,32 @@
 # passes come as fast as the machine goes: the round must still make sixty steps a second, which
 # the boat's travel in a held key's time shows. Escape ends the game with 0 and its line on
 # standard output, and sound came out (ALSA writes to a file through a private HOME's .asoundrc).
-# Screenshots are left in BUILD_DIR/flotsam-wine-test/; the Wine prefix is BUILD_DIR/wineprefix,
+# Screenshots are left in BUILD_DIR/window-test/flotsam_wine/; the Wine prefix is BUILD_DIR/wineprefix,
 # made once and kept, as tests/wine_window.sh makes it.
-set -u
 usage="usage: flotsam_wine.sh BUILD_DIR GAME_DIR"
-build=$(cd "${1:?$usage}" && pwd)
-game=$(cd "${2:?$usage}" && pwd)
-out="$build/flotsam-wine-test"
-rm -rf "$out" && mkdir -p "$out"
 . "$(dirname "$0")/support/wine.sh"
+game=$(cd "${2:?$usage}" && pwd)
 [ -f "$game/flotsam.exe" ] && [ -f "$game/sky.bmp" ] || fail "no flotsam.exe and its files in $game"
-[ -x "$build/flotsam_frames" ] && [ -x "$build/scenecheck" ] || fail "no flotsam_frames or scenecheck in $build"
+need_built flotsam_frames scenecheck
 
 make_wine_prefix
 
 # The display mode switch to 640 by 480 only succeeds on a screen of that size.
 start_xvfb 640x480x24
-mkdir -p "$work/files" "$work/home"
+mkdir -p "$work/files"
 cp "$game"/*.bmp "$game"/*.wav "$game"/sounds.txt "$work/files/"
 (cd "$work/files" && "$build/flotsam_frames" title "$out/title-expected.ppm" >/dev/null) || fail "no title from the test host"
-cat >"$work/home/.asoundrc" <<ASOUND
-pcm.!default {
-  type file
-  slave.pcm "null"
-  file "$work/audio.raw"
-  format "raw"
-}
-ASOUND
+sound_to_file
 (cd "$game" && HOME="$work/home" exec wine "$game/flotsam.exe" >"$work/stdout.txt" 2>"$work/stderr.txt") &
 demo_pid=$!
 
-shoot() { import -window root -depth 8 "$out/$1.png" 2>/dev/null && convert "$out/$1.png" -depth 8 "$out/$1.ppm"; }
 scene() { (cd "$work/files" && "$build/flotsam_frames" scene "$out/$1.ppm" 0 3); }
 field() { awk -v k="$2" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"$1"; }
 
 same=""
 for _ in $(seq 150); do
   kill -0 "$demo_pid" 2>/dev/null || fail "the game ended before showing its title"
-  if shoot title; then
+  if try_shot title; then
     same=$("$build/scenecheck" same "$out/title.ppm" "$out/title-expected.ppm") && break
   fi
   sleep 0.2
@@ -59,7 +47,7 @@ xdotool key F1
 # right edge; at Wine's own rate it would be at the edge in a moment.
 xdotool keydown Right sleep 0.5 keyup Right
 sleep 0.2
-shoot right || fail "no screenshot"
+try_shot right || fail "no screenshot"
 right=$(scene right) || fail "cannot hold the screenshot against the model"
 echo "after F1 and Right for 0.5 s: $right"
 boat=$(field "$right" boat)
@@ -68,7 +56,7 @@ boat=$(field "$right" boat)
 [ "$(field "$right" differences)" -lt 4000 ] || fail "the round differs from the model: $right"
 xdotool keydown Left sleep 0.3 keyup Left
 sleep 0.2
-shoot left || fail "no screenshot"
+try_shot left || fail "no screenshot"
 left=$(scene left) || fail "cannot hold the screenshot against the model"
 echo "after Left for 0.3 s: $left"
 [ "$(field "$left" boat)" -lt "$boat" ] || fail "the boat did not move left: $left"
@@ -77,7 +65,6 @@ echo "after Left for 0.3 s: $left"
 xdotool key Escape
 wait_exit 10
 [ -n "$status" ] || fail "the game did not end after Escape"
-demo_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 tr -d '\r' <"$work/stdout.txt" | grep -q '^flotsam: best score 0$' || fail "no best-score line on standard output"
 [ -s "$work/audio.raw" ] || fail "no audio output was written"

@@ -410,37 +410,4 @@ TEST(DataFolder, OneThatCannotBeUsedIsRefusedWithTheReason) {
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
-// A program with files of its own (a game of examples/, its files beside it) names one of them:
-// its folder is found from anywhere, a folder of the demo's files is not taken for it, and the
-// demo's list comes back with a count of 0.
-TEST(DataFolder, AProgramWithItsOwnFilesFindsItsFolderAndNotTheDemos) {
-    TestDir dir;
-    Machine m{dir.path()};
-    fs::create_directories(m.Path("flotsam"));
-    WriteFile(m.Path("flotsam/sky.bmp"), std::string("BM"));
-    CopyGame(m.Path("demo-files"));
-    fs::create_directories(m.Path("empty"));
-    const char* const own[] = {"sky.bmp"};
-    struct Case {
-        const char* from;
-        bool ownFiles;
-        DataSource source;
-        const char* data;
-    } cases[] = {
-        {"empty", true, DataSource::kInstalled, "flotsam"},
-        {"demo-files", true, DataSource::kInstalled, "flotsam"},
-        {"flotsam", true, DataSource::kCurrent, "flotsam"},
-        {"demo-files", false, DataSource::kCurrent, "demo-files"},
-    };
-    for (const Case& c : cases) {
-        ASSERT_EQ(chdir(m.Path(c.from).c_str()), 0);
-        SetGameFiles(own, c.ownFiles ? 1 : 0);
-        FolderChoice choice = ChooseFolders(nullptr, m.Path("flotsam/flotsam"), ".");
-        EXPECT_EQ(choice.source, c.source) << c.from << (c.ownFiles ? ", its own files" : ", the demo's");
-        EXPECT_EQ(choice.data, fs::canonical(m.Path(c.data)).string()) << c.from;
-    }
-    SetGameFiles(nullptr, 0);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-}
-
 }  // namespace

@@ -6,11 +6,9 @@
 . "$(dirname "$0")/support/demo.sh"
 
 start_xvfb 1024x768x24
-mkdir -p "$work/game" && cp "$build"/game/* "$work/game"/ && rm "$work/game/sounds.txt"
+game_copy "$work/game" && rm "$work/game/sounds.txt"
 for render in software gpu; do
-  (cd "$work/game" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER=$render SEAGAME_WINDOWED=1 \
-    "$build/demo" >"$work/game/stdout.txt" 2>"$work/game/stderr.txt") &
-  demo_pid=$!
+  run_in "$work/game" SEAGAME_RENDER=$render SEAGAME_WINDOWED=1 "$build/demo"
   box=$(wait_box "Couldn't open sound list!")
   [ -n "$box" ] || fail "$render: no box for the missing sound list"
   xdotool search --name "^Sea Scroll$" >/dev/null 2>&1 || fail "$render: no window behind the box"

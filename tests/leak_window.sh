@@ -6,31 +6,9 @@
 # (tests/lsan_suppressions.txt). Frames go through the window's own surface (SEAGAME_RENDER=software):
 # OpenGL's driver keeps memory in a library unloaded before the check, and LeakSanitizer's tracer
 # can crash on the driver's threads.
-set -u
-build=$(cd "${1:?usage: leak_window.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-
-fail() {
-  # On standard error, so that a failure inside a helper whose output is kept or thrown away
-  # (box=$(wait_box ...)) still says what failed.
-  {
-    echo "FAIL: $*"
-    for f in "$work"/*/stderr.txt; do
-      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; tail -40 "$f"; }
-    done
-  } >&2
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-trap cleanup EXIT
-
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (make test installs it)"
-done
-[ -x "$build/demo" ] || fail "no demo in $build"
-[ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
+. "$(dirname "$0")/support/window.sh" "$@"
+need Xvfb xdotool xwininfo
+need_built demo game/sounds.txt
 
 start_xvfb 1024x768x24
 xdotool mousemove 512 384
@@ -42,19 +20,13 @@ leak_run() {
   local dir="$work/$1" box
   mkdir -p "$dir" && cp "$build"/game/* "$dir"/
   [ -n "${2:-}" ] && rm "$dir/$2"
-  (cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER=software \
-    "$build/demo" >stdout.txt 2>stderr.txt) &
-  demo_pid=$!
+  run_in "$dir" SEAGAME_RENDER=software "$build/demo"
   if [ -n "${2:-}" ]; then
     box=$(wait_box "Couldn't open sound list!")
     [ -n "$box" ] || fail "$1: no box for the missing $2"
     dismiss "$box"
   fi
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^Sea Scroll$" >/dev/null 2>&1 && break
-    kill -0 "$demo_pid" 2>/dev/null || fail "$1: the demo ended before showing its window"
-    sleep 0.1
-  done
+  wait_window "^Sea Scroll$" >/dev/null
   sleep 2
   xdotool key F1
   sleep 1
@@ -64,7 +36,6 @@ leak_run() {
   dismiss "$box"
   wait_exit 30
   [ -n "$status" ] || fail "$1: the demo did not end after its report box"
-  demo_pid=""
   grep -q 'LeakSanitizer' "$dir/stderr.txt" && fail "$1: memory leaked"
   [ "$status" -eq 0 ] || fail "$1: exit status $status"
   echo "$1: exit 0, no leak"

@@ -4,11 +4,10 @@
 # process that showed the box ends too.
 . "$(dirname "$0")/support/demo.sh"
 
-mkdir -p "$work/lost" && cp "$build"/game/* "$work/lost"/ && rm "$work/lost/ship.bmp"
+game_copy "$work/lost" && rm "$work/lost/ship.bmp"
 for run in $(seq 10); do
   start_xvfb 640x480x24
-  (cd "$work/lost" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/demo" >stdout.txt 2>stderr.txt) &
-  demo_pid=$!
+  run_in "$work/lost" "$build/demo"
   box=$(wait_box "Couldn't LoadBitmap")
   [ -n "$box" ] || fail "run $run: no box for the missing ship.bmp$(why_no_box "$work/lost")"
   # The processes of the demo's own: the one that shows the box.
@@ -21,7 +20,6 @@ for run in $(seq 10); do
     for pid in $shown_by; do kill -9 "$pid" 2>/dev/null; done
     fail "run $run: the demo went on for 10 s after its X server was killed with a box up"
   fi
-  demo_pid=""
   for pid in $shown_by; do
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "run $run: the box's process $pid outlived the demo"; }

@@ -9,7 +9,7 @@ limit=$((${variant:?usage: memory_window.sh BUILD_DIR MEGABYTES} * 1024))
 start_xvfb 1024x768x24
 for render in "" gpu; do
   dir="$work/limit-${render:-chosen}"
-  mkdir -p "$dir" && cp "$build"/game/* "$dir"/
+  game_copy "$dir"
   (cd "$dir" && ulimit -v "$limit" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER="$render" \
     "$build/demo" >stdout.txt 2>stderr.txt) &
   demo_pid=$!

@@ -10,11 +10,7 @@
 . "$(dirname "$0")/support/demo.sh"
 
 start_xvfb 1400x1050x24
-openbox >"$work/openbox.txt" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  fail "openbox did not start on $DISPLAY (the X server $(xdotool getdisplaygeometry >/dev/null 2>&1 && echo answers || echo "does not answer"); Xvfb said: $(cat "$work/xvfb.txt")): $(cat "$work/openbox.txt")"
+start_openbox
 start_demo wm
 wm_shown=""
 for _ in $(seq 600); do
@@ -60,7 +56,6 @@ box=$(wait_box "Frame Rate")
 [ -n "$box" ] || fail "under openbox, no report box after Escape$(why_no_box "$work/wm")"
 dismiss "$box"
 wait_exit 10
-demo_pid=""
 [ "$status" = 0 ] || fail "under openbox the demo ended with status '$status'"
 report=$(report_line wm)
 rate=$(awk -v f="${report%% *}" -v a="$wm_start" -v b="$wm_end" 'BEGIN { printf "%.1f", f / (b - a) }')

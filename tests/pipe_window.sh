@@ -11,7 +11,7 @@ start_xvfb 1280x1024x24
 # Keys go to the window under the pointer on a display without a window manager.
 xdotool mousemove 640 512
 
-mkdir -p "$work/pipe" && cp "$build"/game/* "$work/pipe"/
+game_copy "$work/pipe"
 (cd "$work/pipe" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_WINDOWED=1 SEAGAME_RENDER="$render" \
   bash -c '"$0" 2>stderr.txt | true; exit "${PIPESTATUS[0]}"' "$build/demo") &
 pipe_pid=$!
@@ -51,7 +51,6 @@ box=$(wait_box "Frame Rate")
 dismiss "$box"
 demo_pid=$pipe_pid
 wait_exit 10
-demo_pid=""
 [ "$status" = 0 ] || fail "with standard output on a closed pipe the demo ended with status '$status'"
 echo "closed pipe: the report box, then exit 0"
 

@@ -12,44 +12,21 @@
 #  6. Where a small file system can be mounted (as root): a recording into one that fills says so
 #     in one line, the game goes on to its end, and the file plays back as far as it goes.
 # variants: session hosts disk
-set -u
-build=$(cd "${1:?usage: replay_window.sh BUILD_DIR session|hosts|disk}" && pwd)
-variant=${2:?usage: replay_window.sh BUILD_DIR session|hosts|disk}
+usage="usage: replay_window.sh BUILD_DIR session|hosts|disk"
+. "$(dirname "$0")/support/window.sh" "$@"
+[ -n "$variant" ] || fail "$usage"
 here=$(cd "$(dirname "$0")" && pwd)
-out="$build/replay-window-test/$variant"
-rm -rf "$out" && mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
 small=""
-
-fail() {
-  {
-    echo "FAIL: $*"
-    for f in "$work"/*/stdout.txt "$work"/*/stderr.txt; do
-      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; grep -v '^ALSA' "$f" | tail -20; }
-    done
-  } >&2
-  exit 1
-}
-. "$here/support/xtest.sh"
-trap '[ -n "$small" ] && umount "$small" 2>/dev/null; cleanup' EXIT
-
-for tool in Xvfb xdotool xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (make test installs it)"; exit 77; }
-done
-[ -x "$build/demo" ] && [ -x "$build/replaycheck" ] && [ -x "$build/scenecheck" ] ||
-  fail "no demo, replaycheck or scenecheck in $build"
-[ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
+at_exit '[ -n "$small" ] && umount "$small" 2>/dev/null'
+need_or_skip Xvfb xdotool xwininfo import
+need_built demo replaycheck scenecheck game/sounds.txt
 
 # play NAME MODE FILE [ARGS...]: the demo in a copy of the default assets, replaying FILE.
 play() {
   local dir="$work/$1" mode=$2 file=$3
   shift 3
   mkdir -p "$dir" && cp "$build"/game/* "$dir"/
-  (cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_WINDOWED=1 \
-    "$build/demo" "--$mode" "$file" "$@" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
-  demo_pid=$!
+  run_in "$dir" SEAGAME_WINDOWED=1 "$build/demo" "--$mode" "$file" "$@"
 }
 
 # A window of its own for the replays.
@@ -76,7 +53,6 @@ session() {
   shot replay
   wait_exit 20
   [ -n "$status" ] || fail "the replay did not end by itself (a box waited for?)"
-  demo_pid=""
   [ "$status" -eq 0 ] || fail "--play ended with status $status"
   grep -qx "replay: every frame matched ($frames frames)" "$work/replay/stdout.txt" ||
     fail "--play did not say that all $frames frames matched"
@@ -88,7 +64,6 @@ session() {
 
   play timedemo timedemo "$work/window.rec"
   wait_exit 20
-  demo_pid=""
   [ "${status:-}" = 0 ] || fail "--timedemo ended with status ${status:-none}"
   rate=$(grep -E "^$frames Frames for [0-9]+\.[0-9]+ Seconds = [0-9.]+ FPS\.$" "$work/timedemo/stdout.txt")
   [ -n "$rate" ] || fail "--timedemo did not give its $frames frames and rate"
@@ -101,7 +76,6 @@ refused() {
   shift 2
   play "$name" play "$@"
   wait_exit 10
-  demo_pid=""
   [ "${status:-}" = 2 ] || fail "$name: status ${status:-none}, not 2"
   [ "$(grep -vc '^ALSA' "$work/$name/stderr.txt")" -eq 1 ] && grep -q "$want" "$work/$name/stderr.txt" ||
     fail "$name: not the one line '$want'"
@@ -117,7 +91,6 @@ hosts() {
     fail "the test host could not record a run"
   play testhost play "$work/testhost.rec"
   wait_exit 20
-  demo_pid=""
   [ "${status:-}" = 0 ] || fail "the test host's run played in the window ended with ${status:-none}"
   grep -q "^replay: every frame matched" "$work/testhost/stdout.txt" || fail "the test host's run did not match in the window"
   echo "test host's run in the window: $(tail -1 "$work/testhost/stdout.txt")"

@@ -61,7 +61,6 @@ shot report
 dismiss "$box"
 wait_exit 10
 [ -n "$status" ] || fail "the demo did not end after the report box"
-demo_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 want="the window's own surface"

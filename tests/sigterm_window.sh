@@ -7,9 +7,7 @@
 start_xvfb 1280x1024x24
 mkdir -p "$work/term" && cp "$build"/game/*.bmp "$work/term"/
 printf 'gone1.wav\ngone2.wav\ngone3.wav\ngone4.wav\ngone5.wav\n' >"$work/term/sounds.txt"
-(cd "$work/term" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_WINDOWED=1 \
-  "$build/demo" >stdout.txt 2>stderr.txt) &
-demo_pid=$!
+run_in "$work/term" SEAGAME_WINDOWED=1 "$build/demo"
 first=""
 for _ in $(seq 100); do
   first=$(boxes | head -1)
@@ -22,18 +20,9 @@ sleep 1
 [ "$(boxes | wc -l)" -eq 1 ] || fail "after SIGTERM the boxes are: $(boxes | tr '\n' ',')"
 kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended with its box still up"
 dismiss "$(box_id "$first")"
-status=""
-for _ in $(seq 50); do
-  [ "$(boxes | wc -l)" -eq 0 ] || fail "another box after SIGTERM: $(boxes | tr '\n' ',')"
-  if ! kill -0 "$demo_pid" 2>/dev/null; then
-    wait "$demo_pid"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
+no_other_box() { [ "$(boxes | wc -l)" -eq 0 ] || fail "another box after SIGTERM: $(boxes | tr '\n' ',')"; }
+wait_exit 5 no_other_box
 [ -n "$status" ] || fail "the demo went on after SIGTERM and its box"
-demo_pid=""
 lines=$(grep -c "^sea-scroll: Couldn't open WAV file!: gone[0-9]\.wav: missing; " "$work/term/stderr.txt")
 [ "$lines" -ge 2 ] || fail "the boxes not shown after SIGTERM left no lines on standard error"
 echo "SIGTERM: one box ('$first'), then exit $status; $lines box lines on standard error"

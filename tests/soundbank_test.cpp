@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/device.h"
+#include "display/device_internal.h"
 #include "platform/platform.h"
 #include "platform/hosts/testing/testhost.h"
 #include "sound/sounds.h"

@@ -3,55 +3,20 @@
 # Xvfb, started from an empty folder so that it finds its files in game/ beside it: it shows its
 # picture, its ball where it starts and its line of text; held, the right arrow moves the ball
 # right and nothing else; Escape ends it with status 0. Screenshots are left in
-# BUILD_DIR/template-window-test/.
-set -u
-build=$(cd "${1:?usage: template_window.sh BUILD_DIR}" && pwd)
-program="$build/examples/template/template"
-out="$build/template-window-test"
-rm -rf "$out" && mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-wm_pid=""
-
-fail() {
-  {
-    echo "FAIL: $*"
-    for f in "$work"/stdout.txt "$work"/stderr.txt; do
-      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; cat "$f"; }
-    done
-  } >&2
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-trap cleanup EXIT
-
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (make test installs it)"; exit 77; }
-done
-[ -x "$program" ] || fail "no template in $build/examples/template"
-[ -x "$build/scenecheck" ] || fail "no scenecheck in $build"
-[ -f "$build/examples/template/game/sea.bmp" ] || fail "no game files beside the template"
+# BUILD_DIR/window-test/template_window/.
+. "$(dirname "$0")/support/window.sh" "$@"
+need_or_skip Xvfb xdotool import
+need_built examples/template/template examples/template/game/sea.bmp scenecheck
 
 # A screen of the game's own size: full screen, it is shown 1:1.
 start_xvfb 640x480x24
 xdotool mousemove 320 240
-mkdir -p "$work/empty"
-(cd "$work/empty" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" \
-  >"$work/stdout.txt" 2>"$work/stderr.txt") &
-demo_pid=$!
+run_in "$work/empty" "$build/examples/template/template"
 
 # Its first frame: the ball is a disc 31 pixels across at (305, 225) (its 32 by 32 sprite at
 # (304, 224)), the line of text is white between x 152 and 496 on rows 16 to 31, and the rest is
 # the sea.
-window=""
-for _ in $(seq 100); do
-  kill -0 "$demo_pid" 2>/dev/null || fail "the template ended before showing its window"
-  window=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window within 10 s"
+wait_window . >/dev/null
 # The game shows its first frame a moment after its window: screenshots until the ball is there.
 for _ in $(seq 5); do
   sleep 0.5
@@ -64,9 +29,7 @@ judge sea first 250000
 
 # The right arrow, held for about half a second: the ball moves right by 2 pixels a frame, and
 # keeps its row.
-xdotool keydown Right
-sleep 0.5
-xdotool keyup Right
+hold Right 0.5
 sleep 0.3
 shot moved
 judge right first moved 10
@@ -75,5 +38,4 @@ xdotool key Escape
 wait_exit 10
 [ -n "$status" ] || fail "the template was still running 10 s after Escape"
 [ "$status" -eq 0 ] || fail "the template ended with status $status"
-demo_pid=""
 echo "Escape: ended with status 0"

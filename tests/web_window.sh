@@ -7,25 +7,14 @@
 # fullscreen, phone (the buttons of a touch screen), gamepad, file (the page opened as a file).
 # BUILD_DIR/scenecheck judges the canvas's pictures. Skipped (77) where emcc, Chromium or the
 # driver's npm packages are missing: `bash tools/setup.sh web chromium` and `(cd tests/web && npm
-# ci)` install them, as .ci/run does. Screenshots are left in BUILD_DIR/web-test/SCENARIO/.
+# ci)` install them, as .ci/run does. Screenshots are left in BUILD_DIR/window-test/web_window-SCENARIO/.
 # variants: desktop taps fullscreen phone gamepad file
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
 usage="usage: web_window.sh BUILD_DIR WEB_DIR SCENARIO"
-build=$(cd "${1:?$usage}" && pwd)
+. "$(dirname "$0")/support/window.sh" "${1:-}" "${3:-}"
+here=$(cd "$(dirname "$0")" && pwd)
 web=${2:?$usage}
 scenario=${3:?$usage}
-out="$build/web-test/$scenario"
 chromium=${CHROMIUM:-/usr/bin/chromium}
-
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 command -v emcmake >/dev/null || skip "emscripten is not installed"
 command -v node >/dev/null || skip "node is not installed"
@@ -35,7 +24,6 @@ command -v node >/dev/null || skip "node is not installed"
 [ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
 [ -f "$web/demo.js" ] && [ -f "$web/demo.wasm" ] && [ -f "$web/index.html" ] || fail "no browser build in $web"
 
-rm -rf "$out" && mkdir -p "$out"
 # The title frame the test host gets from the same files, in a copy so the game folder stays clean.
 mkdir -p "$out/game"
 cp "$build"/game/*.bmp "$build"/game/*.wav "$build"/game/sounds.txt "$out/game/"

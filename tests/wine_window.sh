@@ -9,17 +9,12 @@
 # report line reaches standard output and sound came out (ALSA writes to a file through a private
 # HOME's .asoundrc). Wine does not wait for the vertical blank on a flip, so the scene runs at
 # whatever rate the machine allows: nothing here assumes one. Screenshots are left in
-# BUILD_DIR/wine-test/. The Wine prefix is made once, in BUILD_DIR/wineprefix, and kept.
-set -u
+# BUILD_DIR/window-test/wine_window/. The Wine prefix is made once, in BUILD_DIR/wineprefix, and kept.
 usage="usage: wine_window.sh BUILD_DIR WINDOWS_DIR"
-build=$(cd "${1:?$usage}" && pwd)
-windows=${2:?$usage}
-out="$build/wine-test"
-rm -rf "$out" && mkdir -p "$out"
 . "$(dirname "$0")/support/wine.sh"
+windows=${2:?$usage}
 [ -f "$windows/demo.exe" ] || fail "no demo.exe in $windows"
-[ -x "$build/titleframe" ] && [ -x "$build/scenecheck" ] || fail "no titleframe and scenecheck in $build"
-[ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
+need_built titleframe scenecheck game/sounds.txt
 
 make_wine_prefix
 
@@ -27,19 +22,11 @@ make_wine_prefix
 start_xvfb 640x480x24
 
 # The expected title, from the test host.
-mkdir -p "$work/expected" "$work/game" "$work/home"
+mkdir -p "$work/expected" "$work/game"
 cp "$build"/game/* "$work/expected/"
 (cd "$work/expected" && "$build/titleframe" "$out/expected-title.ppm" >/dev/null) || fail "titleframe failed"
 
-# Sound goes to a file: ALSA's default device is a file plugin in front of the null device.
-cat >"$work/home/.asoundrc" <<EOF
-pcm.!default {
-  type file
-  slave.pcm "null"
-  file "$work/audio.raw"
-  format "raw"
-}
-EOF
+sound_to_file
 
 cp "$build"/game/* "$work/game/"
 # Sounds whose chunk sizes run backwards, named after the game's own: the real platform's search
@@ -59,14 +46,12 @@ demo_pid=$!
 
 # The windows of the demo, by name, one a line.
 windows_shown() { xwininfo -root -children 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("demo.exe".*/\1/p'; }
-# A screenshot as a PPM.
-shoot() { import -window root -depth 8 "$1.png" 2>/dev/null && convert "$1.png" -depth 8 "$1.ppm"; }
 # Screenshots of the running scene until one is exactly a frame of it (a screenshot can fall between
 # two of Wine's presents); prints scenecheck's last line.
 scene() {
   local line=""
   for try in 1 2 3 4 5; do
-    shoot "$out/$1" || continue
+    try_shot "$1" || continue
     line=$(cd "$work/expected" && "$build/scenecheck" scene "$out/$1.ppm" | tail -1)
     [ "${line##* }" = "0" ] && break
     sleep 0.1
@@ -78,7 +63,7 @@ scene() {
 line="" same=""
 for _ in $(seq 150); do
   kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before showing its title"
-  if shoot "$out/title"; then
+  if try_shot title; then
     line=$("$build/scenecheck" same "$out/title.ppm" "$out/expected-title.ppm") && { same=yes; break; }
   fi
   sleep 0.2
@@ -123,11 +108,10 @@ xdotool key Escape
 box=$(wait_box "Frame Rate")
 [ -n "$box" ] || fail "no report box after Escape"
 sleep 0.3
-shoot "$out/report"
+try_shot report
 dismiss "$box"
 wait_exit 10
 [ -n "$status" ] || fail "the demo did not end after the report box"
-demo_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 tr -d '\r' <"$work/stdout.txt" | grep -Eq '^[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.$' || fail "no report line on standard output"

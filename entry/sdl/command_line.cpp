@@ -10,54 +10,9 @@
 #include "entry/sdl/options.h"
 
 #include "common/printable.h"
-
-#ifndef SEAGAME_VERSION
-#define SEAGAME_VERSION "unknown"
-#endif
-#ifndef SEAGAME_DATA_FROM_PROGRAM
-#define SEAGAME_DATA_FROM_PROGRAM "../share/sea-scroll"
-#endif
+#include "common/record.h"
 
 namespace {
-
-#ifdef SEAGAME_HELP
-// A program of its own (a game of examples/) names a header with its kProgramTitle, kProgramName
-// and the parts of its help: what it is (kHelpIntro), then its keys and its files (kHelpStart).
-#include SEAGAME_HELP
-#else
-const char kProgramTitle[] = "Sea Scroll";
-const char kProgramName[] = "sea-scroll";
-const char kHelpIntro[] =
-    "Sea Scroll: a sea that scrolls without end, a ship to steer and a line of text, with sound.\n"
-    "\n";
-
-const char kHelpStart[] =
-    "\n"
-    "Keys:\n"
-    "  F1             start, on the title screen\n"
-    "  arrow keys     steer the ship\n"
-    "  F5, F4         pause, resume\n"
-    "  Escape or F12  end the run: a box reports the frame rate; dismiss it and the program ends\n"
-    "  Alt+Enter      switch between full screen and a window\n"
-    "\n"
-    "A game controller, plugged in before or while the game runs:\n"
-    "  D-pad or left stick  steer the ship (the arrow keys)\n"
-    "  A                    start, on the title screen (F1)\n"
-    "  Start                start on the title, pause while running, resume while paused\n"
-    "  Back (Select)        end the run (Escape); answers a box, as Return does\n"
-    "\n"
-    "Files:\n"
-    "  reads   ship.bmp (the ship and the screen palette), sea.bmp (the sea),\n"
-    "          sounds.txt (one WAV file name per line) and the WAV files it names, from the\n"
-    "          first of: the folder given by --data DIR or SEAGAME_DATA; the current folder,\n"
-    "          when it holds them; the installed data (" SEAGAME_DATA_FROM_PROGRAM
-    " from the program's\n"
-    "          folder); game/ beside the program, in a build tree. A folder given that holds\n"
-    "          none of them is refused\n"
-    "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
-    "          the data when that is the current folder and can be written, otherwise in\n"
-    "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
-#endif
 
 // The widest line of the help.
 constexpr size_t kHelpWidth = 79;
@@ -82,7 +37,7 @@ void PrintUsage(FILE* out) {
             alone += (alone.empty() ? "" : " | ") + std::string(row.name);
     }
     if (!alone.empty()) parts.push_back("[" + alone + "]");
-    std::string line = std::string("usage: ") + kProgramName;
+    std::string line = std::string("usage: ") + g_program.name;
     const size_t indent = line.size() + 1;
     for (const std::string& part : parts) {
         if (line.size() + 1 + part.size() > kHelpWidth && line.size() > indent) {
@@ -131,7 +86,7 @@ const char kHelpRecordings[] =
 // An answer that could not be written (a full disk, say) is a failure, and said so.
 int Written(FILE* out, FILE* err) {
     if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
-    std::fputs("sea-scroll: could not write to standard output\n", err);
+    std::fprintf(err, "%s: could not write to standard output\n", g_program.name);
     return 1;
 }
 
@@ -152,8 +107,8 @@ const char** RecordingOption(const char* arg, CommandLine* line) {
 }
 
 int Unknown(const char* argument, FILE* err) {
-    std::fprintf(err, "sea-scroll: unknown argument '%s'; try 'sea-scroll --help'\n",
-                 PrintableName(argument).c_str());
+    std::fprintf(err, "%s: unknown argument '%s'; try '%s --help'\n", g_program.name,
+                 PrintableName(argument).c_str(), g_program.name);
     return 2;
 }
 
@@ -166,7 +121,8 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
         const char* arg = argv[i];
         if (std::strcmp(arg, "--data") == 0) {
             if (i + 1 >= argc) {
-                std::fputs("sea-scroll: --data needs a folder; try 'sea-scroll --help'\n", err);
+                std::fprintf(err, "%s: --data needs a folder; try '%s --help'\n", g_program.name,
+                             g_program.name);
                 return 2;
             }
             line->data = argv[++i];
@@ -174,9 +130,8 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
             line->data = arg + 7;
         } else if (const char** recording = RecordingOption(arg, line)) {
             if (line->record || line->play || line->timedemo) {
-                std::fputs(
-                    "sea-scroll: --record, --play and --timedemo go one at a time; try 'sea-scroll --help'\n",
-                    err);
+                std::fprintf(err, "%s: --record, --play and --timedemo go one at a time; try '%s --help'\n",
+                             g_program.name, g_program.name);
                 return 2;
             }
             const char* equals = std::strchr(arg, '=');
@@ -186,8 +141,8 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
                 *recording = argv[++i];
             }
             if (!*recording || !**recording) {
-                std::fprintf(err, "sea-scroll: %.*s needs a file; try 'sea-scroll --help'\n",
-                             equals ? (int)(equals - arg) : (int)std::strlen(arg), arg);
+                std::fprintf(err, "%s: %.*s needs a file; try '%s --help'\n", g_program.name,
+                             equals ? (int)(equals - arg) : (int)std::strlen(arg), arg, g_program.name);
                 return 2;
             }
         } else if (!alone && (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h") ||
@@ -198,7 +153,7 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
         }
     }
     if (alone && std::strcmp(alone, "--version") == 0) {
-        std::fprintf(out, "%s %s\n", kProgramTitle, SEAGAME_VERSION);
+        std::fprintf(out, "%s %s\n", g_program.title, g_program.version);
         return Written(out, err);
     }
     line->help = alone != nullptr;
@@ -206,15 +161,15 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
 }
 
 const char* ProgramVersion() {
-    return SEAGAME_VERSION;
+    return g_program.version;
 }
 
 int PrintHelp(const FolderChoice& folders, FILE* out, FILE* err) {
-    std::fputs(kHelpIntro, out);
+    std::fputs(g_program.helpIntro, out);
     PrintUsage(out);
     PrintRows(out, "Options:", kOptions, kOptionCount, ' ');
-    std::fprintf(out, kHelpRecordings, kProgramName, kProgramName);
-    std::fputs(kHelpStart, out);
+    std::fprintf(out, kHelpRecordings, g_program.name, g_program.name);
+    std::fputs(g_program.helpKeys, out);
     std::fprintf(out, "  now     reads from %s (%s)\n", PrintableName(folders.data.c_str()).c_str(),
                  DataSourceName(folders.source));
     if (folders.withoutLog) {

@@ -14,19 +14,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/files.h"
+#include "common/files_internal.h"
+#include "common/record.h"
 
 namespace {
 
-// Any one of these makes a folder the game's: the others then show their own boxes if missing.
-const char* const kGameFiles[] = {"sounds.txt", "ship.bmp", "sea.bmp"};
-// The list looked for: the demo's, or the one a program with files of its own named.
-const char* const* s_gameFiles = kGameFiles;
-size_t s_gameFileCount = sizeof kGameFiles / sizeof kGameFiles[0];
-
+// Any one of the program's files (its record's) makes a folder the program's: the others then
+// show their own boxes if missing.
 bool HoldsGameFiles(const std::string& folder) {
-    for (size_t i = 0; i < s_gameFileCount; i++) {
-        const char* name = s_gameFiles[i];
+    for (const char* const* file = g_program.files; file && *file; file++) {
+        const char* name = *file;
         struct stat st;
         std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
         if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
@@ -56,16 +53,16 @@ std::string PasswordHome() {
     return entry->pw_dir;
 }
 
-// $XDG_STATE_HOME/sea-scroll, or ~/.local/state/sea-scroll, the home folder from HOME or else the
+// $XDG_STATE_HOME/NAME, or ~/.local/state/NAME (NAME: the program's), the home folder from HOME or else the
 // password database; a relative XDG_STATE_HOME or HOME is ignored, as the desktop's base directory
 // rules say. Empty when there is no home at all.
 std::string StateFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return std::string(state) + "/sea-scroll";
+    if (state && state[0] == '/') return std::string(state) + "/" + g_program.name;
     const char* home = std::getenv("HOME");
     std::string folder = home && home[0] == '/' ? std::string(home) : PasswordHome();
     if (folder.empty()) return "";
-    return folder + "/.local/state/sea-scroll";
+    return folder + "/.local/state/" + g_program.name;
 }
 
 // mkdir -p, the folders made private to the user as the base directory rules ask. On failure, the
@@ -100,9 +97,11 @@ const char kNoLogFolder[] =
     "no home folder to keep debug.txt in (neither HOME nor XDG_STATE_HOME names one, nor does the "
     "password database): the game goes on without its log";
 
-void SetGameFiles(const char* const* names, size_t count) {
-    s_gameFiles = count ? names : kGameFiles;
-    s_gameFileCount = count ? count : sizeof kGameFiles / sizeof kGameFiles[0];
+static std::string GameFileNames() {
+    std::string names;
+    for (const char* const* file = g_program.files; file && *file; file++)
+        names += (names.empty() ? "" : ", ") + std::string(*file);
+    return names;
 }
 
 FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
@@ -121,6 +120,9 @@ FolderChoice ChooseFolders(const char* dataOption, const std::string& programPat
     } else if (installedFromProgram && HoldsGameFiles(programFolder + "/" + installedFromProgram)) {
         choice.data = programFolder + "/" + installedFromProgram;
         choice.source = DataSource::kInstalled;
+    } else if (HoldsGameFiles(programFolder)) {
+        choice.data = programFolder;
+        choice.source = DataSource::kProgramFolder;
     } else if (HoldsGameFiles(programFolder + "/game")) {
         choice.data = programFolder + "/game";
         choice.source = DataSource::kBuildTree;
@@ -146,13 +148,12 @@ bool EnterFolders(const FolderChoice& choice, std::string* error) {
     // to run with three boxes and a black sea.
     bool named = choice.source == DataSource::kOption || choice.source == DataSource::kVariable;
     if (named && !HoldsGameFiles("")) {
-        if (error)
-            *error = choice.data + ": none of the game's files (sounds.txt, ship.bmp, sea.bmp) are there";
+        if (error) *error = choice.data + ": none of the game's files (" + GameFileNames() + ") are there";
         return false;
     }
     SetLogWanted(!choice.withoutLog);
     if (choice.withoutLog) {
-        std::fprintf(stderr, "sea-scroll: %s\n", kNoLogFolder);
+        std::fprintf(stderr, "%s: %s\n", g_program.name, kNoLogFolder);
         SetLogFolder(nullptr);
     } else if (!choice.log.empty()) {
         std::string trouble;
@@ -181,6 +182,8 @@ const char* DataSourceName(DataSource source) {
             return "the current folder";
         case DataSource::kInstalled:
             return "the installed data";
+        case DataSource::kProgramFolder:
+            return "the program's own folder";
         case DataSource::kBuildTree:
             return "the build tree's game folder";
         case DataSource::kNone:

@@ -7,7 +7,7 @@
 #include <string>
 
 // What the data folder was chosen by, for --help and the tests.
-enum class DataSource { kOption, kVariable, kCurrent, kInstalled, kBuildTree, kNone };
+enum class DataSource { kOption, kVariable, kCurrent, kInstalled, kProgramFolder, kBuildTree, kNone };
 
 struct FolderChoice {
     std::string data;         // the folder the game's files are read from, a full path where it exists
@@ -16,19 +16,17 @@ struct FolderChoice {
     DataSource source = DataSource::kNone;
 };
 
-// What the program says when it runs without its log (withoutLog), after "sea-scroll: ".
+// What the program says when it runs without its log (withoutLog), after "NAME: ".
 extern const char kNoLogFolder[];
 
-// The files any one of which makes a folder the game's, for a program whose files are not the
-// demo's (ship.bmp, sea.bmp, sounds.txt); names must outlive the choice. A count of 0 goes back to
-// the demo's.
-void SetGameFiles(const char* const* names, size_t count);
-// Chooses, in order: the folder given (--data; may be null), SEAGAME_DATA, the current folder when
-// it holds the game's files, installedFromProgram (a path relative to the program's own folder)
-// when it holds them, the folder game/ beside the program when it holds them; else the current
-// folder. The log goes beside the data when that is the current folder and can be written,
-// otherwise into $XDG_STATE_HOME/sea-scroll (~/.local/state/sea-scroll by default, the home from
-// HOME or else the password database); with no home at all, nowhere (withoutLog).
+// The program's files are its record's (common/record.h): a folder holding any one of them is its
+// own. Chooses, in order: the folder given (--data; may be null), SEAGAME_DATA, the current folder
+// when it holds the program's files, installedFromProgram (a path relative to the program's own
+// folder, PREFIX/share/NAME installed) when it holds them, the program's own folder when it holds
+// them, the folder game/ beside the program when it holds them; else the current folder. The log
+// goes beside the data when that is the current folder and can be written, otherwise into
+// $XDG_STATE_HOME/NAME (~/.local/state/NAME by default, the home from HOME or else the password
+// database; NAME the program's); with no home at all, nowhere (withoutLog).
 FolderChoice ChooseFolders(const char* dataOption, const std::string& programPath,
                            const char* installedFromProgram);
 // Makes the data folder the current folder and the log folder the log's, creating the log folder

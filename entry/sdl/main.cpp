@@ -1,93 +1,119 @@
 // main.cpp -- the program's entry: answers its own command line, chooses the folders it reads and
 // writes in, starts SDL on a real display, runs the program's WinMain on the SDL host, stops SDL.
+// Everything it says of the program (its name, title, version, help, files) is the program's
+// record (common/record.h).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "entry/sdl/folders.h"
-#include "common/printable.h"
 #include "app/winmain.h"
+#include "common/printable.h"
+#include "common/record.h"
 #include "entry/sdl/command_line.h"
-#include "platform/start/recording.h"
+#include "entry/sdl/folders.h"
 #include "platform/hosts/sdl/sdl_host.h"
+#include "platform/hosts/services.h"
+#include "platform/start/recording.h"
 
-#ifndef SEAGAME_DATA_FROM_PROGRAM
-#define SEAGAME_DATA_FROM_PROGRAM "../share/sea-scroll"
-#endif
-// The window's class and the program's name to the desktop (X11's WM_CLASS, the desktop entry's
-// StartupWMClass), and its id (Wayland's app id, the entry's own name): a program of its own
-// names its own.
-#ifndef SEAGAME_APP_NAME
-#define SEAGAME_APP_NAME "sea-scroll"
-#endif
-#ifndef SEAGAME_APP_ID
-#define SEAGAME_APP_ID SEAGAME_APP_NAME
+// Where PREFIX/share is from PREFIX/bin, the program's own folder once installed: the installed
+// data is the program's folder of it, PREFIX/share/NAME.
+#ifndef SEAGAME_SHARE_FROM_PROGRAM
+#define SEAGAME_SHARE_FROM_PROGRAM "../share"
 #endif
 
-int main(int argc, char** argv) {
-    // The program's own entry reads no command line: --help and the like are answered here.
-    CommandLine line;
-    int answered = ReadCommandLine(argc, argv, &line, stdout, stderr);
-    if (answered >= 0) return answered;
-#ifdef SEAGAME_GAME_FILE
-    // A program with files of its own (examples/) knows its data folder by one of them.
-    static const char* const kOwnFiles[] = {SEAGAME_GAME_FILE};
-    SetGameFiles(kOwnFiles, 1);
-#endif
-    FolderChoice folders = ChooseFolders(line.data, ProgramPath(argv[0]), SEAGAME_DATA_FROM_PROGRAM);
-    if (line.help) return PrintHelp(folders, stdout, stderr);
-    // A recording is named from the folder the program started in, so it is opened or read now.
+namespace {
+
+// The run that cannot start still ends its recording, which then holds no frames.
+int Failed(const CommandLine& line) {
+    return line.record ? ReplayFinish(1, stdout) : 1;
+}
+
+// A recording is named from the folder the program started in, so it is opened or read before the
+// folders are entered. -1: go on; otherwise the exit status.
+int OpenRecording(const CommandLine& line) {
     std::string error;
     const char* replay = line.play ? line.play : line.timedemo;
     if (replay && ReplayReadFile(replay, &error) != 0) {
-        std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(replay).c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", g_program.name, PrintableName(replay).c_str(), error.c_str());
         return kReplayRefused;
     }
-    if (line.record && !ReplayStartRecording(line.record, ProgramVersion(), &error)) {
-        std::fprintf(stderr, "sea-scroll: %s\n", error.c_str());
+    if (line.record && !ReplayStartRecording(line.record, g_program.version, &error)) {
+        std::fprintf(stderr, "%s: %s\n", g_program.name, error.c_str());
         return 1;
     }
-    // A run that cannot start still ends its recording, which then holds no frames.
-    auto failed = [&line]() { return line.record ? ReplayFinish(1, stdout) : 1; };
-    // The engine opens its files by their plain names: from here on, in the data folder.
+    return -1;
+}
+
+// Enters the data folder, where the engine opens its files by their plain names, and starts the
+// recording's playback, which checks it against those files. -1: go on; otherwise the exit status.
+int EnterDataFolder(const CommandLine& line, const FolderChoice& folders) {
+    std::string error;
     if (!EnterFolders(folders, &error)) {
-        std::fprintf(stderr, "sea-scroll: cannot read the game's files from %s\n",
+        std::fprintf(stderr, "%s: cannot read the game's files from %s\n", g_program.name,
                      PrintableName(error.c_str()).c_str());
-        return failed();
+        return Failed(line);
     }
+    const char* replay = line.play ? line.play : line.timedemo;
     ReplayMode mode = line.play ? ReplayMode::kPlay : ReplayMode::kTimedemo;
-    if (replay && ReplayStartPlaying(mode, ProgramVersion(), &error) != 0) {
-        std::fprintf(stderr, "sea-scroll: %s: %s\n", PrintableName(replay).c_str(), error.c_str());
+    if (replay && ReplayStartPlaying(mode, g_program.version, &error) != 0) {
+        std::fprintf(stderr, "%s: %s: %s\n", g_program.name, PrintableName(replay).c_str(), error.c_str());
         return kReplayRefused;
     }
     // A timedemo shows every frame as soon as it is made.
     if (line.timedemo) setenv("SEAGAME_REFRESH", "0", 1);
-    // A closed standard output (sea-scroll | head) must not end the program in the middle of a write.
+    return -1;
+}
+
+// The program's name to the desktop and the platform: the window's class, whatever the program's
+// file is called (X11's WM_CLASS is the desktop entry's StartupWMClass), and its id (Wayland's app
+// id, the entry's own name, which a compositor matches it with). This SDL reads the class from the
+// environment, later ones from the hint; a class the user set stays.
+void NameTheProgram() {
+    PlatformSetProgram(g_program.name, g_program.title);
+    setenv("SDL_VIDEO_X11_WMCLASS", g_program.name, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ProgramAppId(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, g_program.name);
+}
+
+// SDL on a real display, WinMain on it, then SDL's end. Audio starts later, only when the program
+// opens its sound device. SDL's own handlers turn SIGINT and SIGTERM into a close request, so
+// Ctrl-C shuts the program down in order.
+int RunOnSdl(const CommandLine& line) {
+    // A closed standard output (NAME | head) must not end the program in the middle of a write.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_SetMainReady();
-    // The window's class, whatever the program's file is called: X11's WM_CLASS is the desktop
-    // entry's StartupWMClass, Wayland's app id the entry's own name, which a compositor matches it
-    // with. This SDL reads the class from the environment, later ones from the hint; a class the
-    // user set stays.
-    setenv("SDL_VIDEO_X11_WMCLASS", SEAGAME_APP_NAME, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", SEAGAME_APP_ID, 0);
-    SDL_SetHint(SDL_HINT_APP_NAME, SEAGAME_APP_NAME);
-    // Audio starts later, only when the program opens its sound device. SDL's own handlers turn
-    // SIGINT and SIGTERM into a close request, so Ctrl-C shuts the program down in order.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "sea-scroll: cannot start SDL: %s\n", SDL_GetError());
-        return failed();
+        std::fprintf(stderr, "%s: cannot start SDL: %s\n", g_program.name, SDL_GetError());
+        return Failed(line);
     }
     if (!SdlHostStartVideo()) {
         SDL_Quit();
-        return failed();
+        return Failed(line);
     }
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
     SDL_Quit();
     return ReplayFinish(result, stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    NameTheProgram();
+    // The program's own entry reads no command line: --help and the like are answered here.
+    CommandLine line;
+    int answered = ReadCommandLine(argc, argv, &line, stdout, stderr);
+    if (answered >= 0) return answered;
+    const std::string installed = std::string(SEAGAME_SHARE_FROM_PROGRAM) + "/" + g_program.name;
+    FolderChoice folders = ChooseFolders(line.data, ProgramPath(argv[0]), installed.c_str());
+    if (line.help) return PrintHelp(folders, stdout, stderr);
+    int status = OpenRecording(line);
+    if (status < 0) status = EnterDataFolder(line, folders);
+    if (status >= 0) return status;
+    return RunOnSdl(line);
 }

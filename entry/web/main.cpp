@@ -1,17 +1,16 @@
-// main.cpp -- the page's program: runs WinMain on the web host and tells the page how it ended.
-// A recording that the page was given is played back instead of a new run.
+// main.cpp -- the page's program: names the page after the program's record, runs WinMain on the
+// web host and tells the page how it ended. A recording that the page was given is played back
+// instead of a new run.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
 #include "app/winmain.h"
-#include "platform/start/recording.h"
+#include "common/record.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/web/web_host.h"
-
-#ifndef SEAGAME_VERSION
-#define SEAGAME_VERSION "unknown"
-#endif
+#include "platform/start/recording.h"
 
 namespace {
 // Where the page writes a recording it was given, before the program starts.
@@ -19,12 +18,14 @@ const char kReplayFile[] = "/replay.rec";
 }  // namespace
 
 int main() {
+    PlatformSetProgram(g_program.name, g_program.title);
+    web_set_title(g_program.title);
     struct stat status;
     if (stat(kReplayFile, &status) == 0) {
         std::string error;
         if (ReplayReadFile(kReplayFile, &error) != 0 ||
-            ReplayStartPlaying(ReplayMode::kPlay, SEAGAME_VERSION, &error) != 0) {
-            std::fprintf(stderr, "sea-scroll: replay.rec: %s\n", error.c_str());
+            ReplayStartPlaying(ReplayMode::kPlay, g_program.version, &error) != 0) {
+            std::fprintf(stderr, "%s: replay.rec: %s\n", g_program.name, error.c_str());
             web_program_ended(kReplayRefused);
             return kReplayRefused;
         }

@@ -1,14 +1,12 @@
 // game.cpp -- Flotsam's states: the title, the rounds with their pacing and sounds, the pause, the
 // end of a round with its score, and closing.
-#include "examples/flotsam/game.h"
+#include "game.h"
 
 #include <algorithm>
 
-#include "app/keys.h"
-#include "app/winmain.h"
-#include "display/device.h"
-#include "examples/flotsam/scene.h"
-#include "sound/sounds.h"
+#include <sea-scroll/sea-scroll.h>
+
+#include "scene.h"
 
 namespace {
 
@@ -61,7 +59,6 @@ void EndRound() {
 }
 
 void PlayingTick() {
-    RestWhileDisplayLost();
     // A pass after a long wait (a box, a machine asleep) brings no more than a second's credit,
     // which the cap below cuts further, and keeps the sum from overflowing.
     uint32_t now = timeGetTime();

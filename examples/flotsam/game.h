@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "examples/flotsam/round.h"
+#include "round.h"
 
 enum FlotsamState : uint8_t {
     kFlotsamLoading = 0,

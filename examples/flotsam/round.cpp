@@ -1,5 +1,5 @@
 // round.cpp -- the rules of one round: the boat, what falls, catches, hits and the rising pace.
-#include "examples/flotsam/round.h"
+#include "round.h"
 
 #include <algorithm>
 

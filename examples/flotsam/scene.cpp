@@ -1,16 +1,16 @@
 // scene.cpp -- drawing Flotsam: the drifting sky and sea, what falls, the boat and the words.
-#include "examples/flotsam/scene.h"
+#include "scene.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <new>
 
-#include "common/report.h"
-#include "display/bitmap.h"
-#include "draw/font.h"
-#include "draw/text.h"
-#include "draw/wrap.h"
+#include <sea-scroll/common/report.h>
+#include <sea-scroll/display/bitmap.h>
+#include <sea-scroll/draw/font.h>
+#include <sea-scroll/draw/text.h>
+#include <sea-scroll/draw/wrap.h>
 
 namespace {
 

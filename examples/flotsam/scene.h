@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "display/image.h"
-#include "draw/sprite.h"
-#include "examples/flotsam/round.h"
+#include <sea-scroll/display/image.h>
+#include <sea-scroll/draw/sprite.h>
+#include "round.h"
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;

@@ -1,31 +1,53 @@
-// winmain.cpp -- Flotsam's entry point: its window, start-up, the message loop with its idle
-// passes, the window procedure and the end that Escape starts. The shape is the demo's: the engine
-// reads the window, the frame image and the log through the globals app/winmain.h declares, and
-// this program defines them.
+// winmain.cpp -- Flotsam's record and its start: RunGame with the game's frame and keys, and the
+// end that Escape starts.
 #include <cstdio>
 
-#include "common/files.h"
-#include "app/keys.h"
-#include "common/report.h"
-#include "app/winmain.h"
-#include "display/device.h"
-#include "display/image.h"
-#include "examples/flotsam/game.h"
+#include <sea-scroll/sea-scroll.h>
+
+#include "game.h"
+
+#ifndef FLOTSAM_VERSION
+#define FLOTSAM_VERSION "1.0"
+#endif
 
 namespace {
-// A message box runs a nested loop that may hand keys to the window procedure in the middle of
-// start-up or of a pass: the end starts only once start-up is over and never inside a pass.
-bool s_startedUp = false;
-bool s_inTick = false;
-bool s_endStarted = false;
-bool s_displayFailed = false;  // the run ends with status 1, so whoever started it can tell
-constexpr int kStartFailed = 1;
-}  // namespace
 
-static LRESULT CALLBACK FlotsamWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+const char kHelpIntro[] =
+    "Flotsam: catch the cargo a wreck spills, keep your boat from under the cannonballs.\n"
+    "\n";
+
+const char kHelpKeys[] =
+    "\n"
+    "Keys:\n"
+    "  F1             start, on the title and after a round has ended\n"
+    "  Left, Right    move the boat: crates 10, barrels 25, chests 100; three cannonballs sink it\n"
+    "  F5, F4         pause, resume\n"
+    "  Escape or F12  leave; the best score of the run goes to standard output\n"
+    "  Alt+Enter      switch between full screen and a window\n"
+    "\n"
+    "A game controller, plugged in before or while the game runs:\n"
+    "  D-pad or left stick  move the boat (the arrow keys)\n"
+    "  A                    start (F1)\n"
+    "  Start                start, pause while playing, resume while paused\n"
+    "  Back (Select)        leave (Escape); answers a box, as Return does\n"
+    "\n"
+    "Files:\n"
+    "  reads   sky.bmp (the sky and the sea, and the screen palette), boat.bmp, items.bmp,\n"
+    "          sounds.txt (one WAV file name per line) and the WAV files it names, from the\n"
+    "          first of: the folder given by --data DIR or SEAGAME_DATA; the current folder,\n"
+    "          when it holds sky.bmp, boat.bmp or items.bmp; the installed data\n"
+    "          (../share/flotsam from the program's folder); the program's own folder\n"
+    "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
+    "          the data when that is the current folder and can be written, otherwise in\n"
+    "          $XDG_STATE_HOME/flotsam/ (by default ~/.local/state/flotsam/)\n";
+
+// Flotsam's own pictures: sounds.txt and splash.wav are names the demo's folder has too.
+const char* const kFiles[] = {"sky.bmp", "boat.bmp", "items.bmp", nullptr};
+
+bool s_endStarted = false;
 
 // Blanks the screen, says the best score on standard output and lets the next pass close.
-static void EndGame() {
+void EndGame() {
     s_endStarted = true;
     std::printf("flotsam: best score %d\n", BestScore());
     std::fflush(stdout);
@@ -45,85 +67,18 @@ static void EndGame() {
     CloseGame();
 }
 
-static int CreateGameWindow(HINSTANCE instance, int showCommand) {
-    int x = GetSystemMetrics(SM_CXSCREEN) / 2 - 320;
-    int y = GetSystemMetrics(SM_CYSCREEN) / 2 - 240;
-    g_mainWindow =
-        CreateWindowExA(WS_EX_LEFT, "FlotsamClass", "Flotsam", WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW, x,
-                        y, 640, 480, nullptr, nullptr, instance, nullptr);
-    if (!g_mainWindow) return 0;
-    ShowWindow(g_mainWindow, showCommand);
-    UpdateWindow(g_mainWindow);
-    ClearKeys();
-
-    g_debugLog = OpenLogFile("debug.txt");
-    if (!g_debugLog) {
-        WriteBoxLine("Couldn't Open Debug File", "Game Failed.", "the game goes on without its log");
-        MessageBoxA(GetFocus(), "Game Failed.", "Couldn't Open Debug File", MB_OK);
-    }
-    if (!InitDisplay()) {
-        s_displayFailed = true;
-        PostMessageA(g_mainWindow, WM_CLOSE, 0, 0);
-        s_startedUp = true;
-        return 1;
-    }
-    g_backImage = CreateImage(640, 480);
-    if (!g_backImage) {
-        if (g_directDraw) ShutdownDisplay(kErrorCreateBitmapSurface);
-        PostMessageA(g_mainWindow, WM_CLOSE, 0, 0);
-    }
-    s_startedUp = true;
-    return 1;
+void Key(int key, bool down, bool) {
+    if (!down) return;
+    if ((key == VK_ESCAPE || key == VK_F12) && !s_endStarted) EndGame();
+    if (key == VK_F5) PauseRound();
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
-    (void)commandLine;
-    if (!previousInstance) {
-        WNDCLASSA windowClass = {};
-        windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_BYTEALIGNCLIENT;
-        windowClass.lpfnWndProc = FlotsamWindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
-        windowClass.lpszClassName = "FlotsamClass";
-        if (!RegisterClassA(&windowClass)) return kStartFailed;
-    }
-    if (!CreateGameWindow(instance, showCommand)) return kStartFailed;
+}  // namespace
 
-    MSG msg;
-    for (;;) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!GetMessageA(&msg, nullptr, 0, 0)) return (int)msg.wParam;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else {
-            s_inTick = true;
-            FlotsamTick();
-            s_inTick = false;
-        }
-    }
-}
+const ProgramRecord g_program = {
+    "flotsam", "Flotsam", FLOTSAM_VERSION, nullptr, kHelpIntro, kHelpKeys, kFiles,
+};
 
-static LRESULT CALLBACK FlotsamWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_DESTROY:
-            PostQuitMessage(s_displayFailed ? kStartFailed : 0);
-            return 0;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            if (wParam == VK_ESCAPE || wParam == VK_F12) {
-                if (s_startedUp && !s_endStarted && !s_inTick) EndGame();
-            } else if (wParam == VK_F5) {
-                PauseRound();
-            }
-            PressKey((uint16_t)wParam);
-            return 0;
-        case WM_KEYUP:
-        case WM_SYSKEYUP:
-            ReleaseKey((uint16_t)wParam);
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    return RunGame(instance, showCommand, GameHooks{nullptr, FlotsamTick, Key, nullptr, nullptr});
 }

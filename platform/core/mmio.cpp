@@ -2,6 +2,7 @@
 // handed out through mmioGetInfo. Whatever sizes a file declares, nothing is read past its end
 // or outside the buffer; offsets are worked out in 64 bits.
 #include "platform/mmio.h"
+#include "platform/files.h"
 
 #include <climits>
 #include <cstdio>
@@ -127,7 +128,7 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
     struct stat st;
     FILE* file = RegularStream(fd, "rb", &st);
     if (!file) return fail(MMIOERR_CANNOTOPEN);
-    NoteInputOpened(fileName, fileno(file));
+    PlatformInputFileOpened(fileName, fileno(file));
     if (st.st_size > LONG_MAX) {
         fclose(file);
         return fail(MMIOERR_CANNOTOPEN);

@@ -86,92 +86,145 @@ struct Cursor {
     bool anyFrame = false;
 };
 
+// Each kind of record: false when it is damaged, with *error set only where a more telling reason
+// than a damaged record is known.
+bool ReadClock(Reader& r, Recording* out, Cursor& at, std::string*) {
+    uint32_t step = 0;
+    if (!r.Varint32(&step)) return false;
+    at.reading += step;
+    out->clock.push_back(at.reading);
+    return true;
+}
+
+bool ReadInput(Reader& r, bool close, Recording* out, Cursor& at) {
+    RecordedInput input{0, close, 0, 0};
+    uint32_t step = 0;
+    if (!r.Varint32(&step) || !Advance(&at.look, step, kMaxRecordedLooks)) return false;
+    if (!input.close && (!r.Byte(&input.key) || !r.Byte(&input.bits) || input.bits > 7)) return false;
+    input.look = (uint32_t)at.look;
+    out->input.push_back(input);
+    return true;
+}
+bool ReadKey(Reader& r, Recording* out, Cursor& at, std::string*) {
+    return ReadInput(r, false, out, at);
+}
+bool ReadClose(Reader& r, Recording* out, Cursor& at, std::string*) {
+    return ReadInput(r, true, out, at);
+}
+
+bool ReadYesOrNo(Reader& r, uint64_t& call, std::vector<RecordedAnswer>& answers) {
+    uint32_t step = 0;
+    uint8_t value;
+    if (!r.Varint32(&step) || !Advance(&call, step, UINT32_MAX) || !r.Byte(&value) || value > 1) return false;
+    answers.push_back({(uint32_t)call, value, 0});
+    return true;
+}
+bool ReadFocus(Reader& r, Recording* out, Cursor& at, std::string*) {
+    return ReadYesOrNo(r, at.focusCall, out->focus);
+}
+bool ReadShown(Reader& r, Recording* out, Cursor& at, std::string*) {
+    return ReadYesOrNo(r, at.shownCall, out->shown);
+}
+
+bool ReadScreen(Reader& r, Recording* out, Cursor& at, std::string*) {
+    RecordedAnswer answer{};
+    uint32_t step = 0;
+    if (!r.Varint32(&step) || !Advance(&at.screenCall, step, UINT32_MAX) ||
+        !r.Varint32(&answer.value, 65535) || !r.Varint32(&answer.second, 65535))
+        return false;
+    answer.call = (uint32_t)at.screenCall;
+    out->screen.push_back(answer);
+    return true;
+}
+
+bool ReadBox(Reader& r, Recording* out, Cursor&, std::string* error) {
+    RecordedBox box{};
+    if (!r.Varint32(&box.order) || !r.Varint32(&box.answer, 0xFFFF)) return false;
+    if (!r.Varint32(&box.dispatches, kMaxBoxDispatches)) {
+        *error = "a box that looks at its messages more often than any run does";
+        return false;
+    }
+    if (!r.Fixed64(&box.text)) return false;
+    out->boxes.push_back(box);
+    return true;
+}
+
+bool ReadAudio(Reader& r, Recording* out, Cursor&, std::string*) {
+    uint8_t present;
+    RecordedAudio audio{};
+    if (!r.Byte(&present) || present > 1 || !r.Varint32(&audio.rate, 1000000)) return false;
+    audio.present = present;
+    if (audio.present && audio.rate == 0) return false;
+    out->audio.push_back(audio);
+    return true;
+}
+
+bool ReadFile(Reader& r, Recording* out, Cursor&, std::string* error) {
+    uint8_t length;
+    RecordedFile file{};
+    if (!r.Byte(&length) || length == 0 || r.left < length) return false;
+    file.name.assign((const char*)r.at, length);
+    r.Take(nullptr, length);
+    if (!PlainFileName(file.name)) {
+        *error = "a data file's name that is not a plain name in the program's folder";
+        return false;
+    }
+    if (!r.Varint(&file.size, kMaxDataFileSize) || !r.Fixed64(&file.checksum)) return false;
+    out->files.push_back(std::move(file));
+    return true;
+}
+
+bool ReadFrame(Reader& r, Recording* out, Cursor& at, std::string*) {
+    uint64_t checksum;
+    uint32_t step = 0;
+    if (!r.Varint32(&step) || (at.anyFrame && step == 0) || !Advance(&at.frame, step, UINT32_MAX - 1) ||
+        !r.Fixed64(&checksum))
+        return false;
+    at.anyFrame = true;
+    out->frames.push_back({(uint32_t)at.frame, checksum});
+    return true;
+}
+
+using RecordReader = bool (*)(Reader& r, Recording* out, Cursor& at, std::string* error);
+
+// The reader of each kind, by its number (RecordKind); null where no kind is.
+RecordReader ReaderOfKind(uint8_t kind) {
+    switch ((RecordKind)kind) {
+        case RecordKind::kClock:
+            return ReadClock;
+        case RecordKind::kKey:
+            return ReadKey;
+        case RecordKind::kClose:
+            return ReadClose;
+        case RecordKind::kFocus:
+            return ReadFocus;
+        case RecordKind::kShown:
+            return ReadShown;
+        case RecordKind::kScreen:
+            return ReadScreen;
+        case RecordKind::kBox:
+            return ReadBox;
+        case RecordKind::kAudio:
+            return ReadAudio;
+        case RecordKind::kFile:
+            return ReadFile;
+        case RecordKind::kFrame:
+            return ReadFrame;
+    }
+    return nullptr;
+}
+
 bool ReadRecord(Reader& r, Recording* out, Cursor& at, std::string* error) {
     uint8_t kind = 0;
     r.Byte(&kind);
-    uint32_t step = 0;
-    switch ((RecordKind)kind) {
-        case RecordKind::kClock:
-            if (!r.Varint32(&step)) break;
-            at.reading += step;
-            out->clock.push_back(at.reading);
-            return true;
-        case RecordKind::kKey:
-        case RecordKind::kClose: {
-            RecordedInput input{0, kind == (uint8_t)RecordKind::kClose, 0, 0};
-            if (!r.Varint32(&step) || !Advance(&at.look, step, kMaxRecordedLooks)) break;
-            if (!input.close && (!r.Byte(&input.key) || !r.Byte(&input.bits) || input.bits > 7)) break;
-            input.look = (uint32_t)at.look;
-            out->input.push_back(input);
-            return true;
-        }
-        case RecordKind::kFocus:
-        case RecordKind::kShown: {
-            bool focus = kind == (uint8_t)RecordKind::kFocus;
-            uint64_t& call = focus ? at.focusCall : at.shownCall;
-            uint8_t value;
-            if (!r.Varint32(&step) || !Advance(&call, step, UINT32_MAX) || !r.Byte(&value) || value > 1)
-                break;
-            (focus ? out->focus : out->shown).push_back({(uint32_t)call, value, 0});
-            return true;
-        }
-        case RecordKind::kScreen: {
-            RecordedAnswer answer{};
-            if (!r.Varint32(&step) || !Advance(&at.screenCall, step, UINT32_MAX) ||
-                !r.Varint32(&answer.value, 65535) || !r.Varint32(&answer.second, 65535))
-                break;
-            answer.call = (uint32_t)at.screenCall;
-            out->screen.push_back(answer);
-            return true;
-        }
-        case RecordKind::kBox: {
-            RecordedBox box{};
-            if (!r.Varint32(&box.order) || !r.Varint32(&box.answer, 0xFFFF)) break;
-            if (!r.Varint32(&box.dispatches, kMaxBoxDispatches)) {
-                *error = "a box that looks at its messages more often than any run does";
-                return false;
-            }
-            if (!r.Fixed64(&box.text)) break;
-            out->boxes.push_back(box);
-            return true;
-        }
-        case RecordKind::kAudio: {
-            uint8_t present;
-            RecordedAudio audio{};
-            if (!r.Byte(&present) || present > 1 || !r.Varint32(&audio.rate, 1000000)) break;
-            audio.present = present;
-            if (audio.present && audio.rate == 0) break;
-            out->audio.push_back(audio);
-            return true;
-        }
-        case RecordKind::kFile: {
-            uint8_t length;
-            RecordedFile file{};
-            if (!r.Byte(&length) || length == 0 || r.left < length) break;
-            file.name.assign((const char*)r.at, length);
-            r.Take(nullptr, length);
-            if (!PlainFileName(file.name)) {
-                *error = "a data file's name that is not a plain name in the program's folder";
-                return false;
-            }
-            if (!r.Varint(&file.size, kMaxDataFileSize) || !r.Fixed64(&file.checksum)) break;
-            out->files.push_back(std::move(file));
-            return true;
-        }
-        case RecordKind::kFrame: {
-            uint64_t checksum;
-            if (!r.Varint32(&step) || (at.anyFrame && step == 0) ||
-                !Advance(&at.frame, step, UINT32_MAX - 1) || !r.Fixed64(&checksum))
-                break;
-            at.anyFrame = true;
-            out->frames.push_back({(uint32_t)at.frame, checksum});
-            return true;
-        }
-        default:
-            *error = "a record of an unknown kind (" + std::to_string(kind) + ")";
-            return false;
+    RecordReader read = ReaderOfKind(kind);
+    if (!read) {
+        *error = "a record of an unknown kind (" + std::to_string(kind) + ")";
+        return false;
     }
-    *error = "a damaged record (of kind " + std::to_string(kind) + ")";
+    error->clear();
+    if (read(r, out, at, error)) return true;
+    if (error->empty()) *error = "a damaged record (of kind " + std::to_string(kind) + ")";
     return false;
 }
 
@@ -267,6 +320,84 @@ void AppendEnd(std::vector<uint8_t>& out, RecordingEnd end, uint32_t looks, uint
     PutFixed32(out, Crc32(out.data() + start, out.size() - start));
 }
 
+namespace {
+
+// The boxes go back in the order they were shown: each number once, none missing.
+bool PutBoxesInOrder(Recording* out, std::string* error) {
+    std::vector<RecordedBox> shown(out->boxes.size(), RecordedBox{UINT32_MAX, 0, 0, 0});
+    for (const RecordedBox& box : out->boxes) {
+        if (box.order >= shown.size() || shown[box.order].order != UINT32_MAX) {
+            *error = "boxes that are not numbered in the order they were shown";
+            return false;
+        }
+        shown[box.order] = box;
+    }
+    out->boxes = std::move(shown);
+    return true;
+}
+
+// The end, its tag read from start: the last thing in the file, with counts that hold the records.
+bool ReadEnd(Reader& r, const uint8_t* start, const Cursor& at, Recording* out, std::string* error) {
+    uint8_t end = 0;
+    uint32_t readings = 0, crc = 0;
+    if (!r.Byte(&end) || !r.Fixed32(&out->looks) || !r.Fixed32(&out->frameCount) || !r.Fixed32(&readings) ||
+        !r.Fixed32(&crc)) {
+        *error = "cut short inside its end";
+        return false;
+    }
+    if (crc != Crc32(start, kRecordingEndSize - 4) || end > (uint8_t)RecordingEnd::kUnfinished) {
+        *error = "a damaged end";
+        return false;
+    }
+    out->end = (RecordingEnd)end;
+    if (r.left) {
+        *error = "followed by " + std::to_string(r.left) + " bytes after its end";
+        return false;
+    }
+    if (!PutBoxesInOrder(out, error)) return false;
+    // The counts the records reached must fit inside those the end gives.
+    if (readings != out->clock.size() || out->looks > kMaxRecordedLooks || at.look > out->looks ||
+        (at.anyFrame && at.frame >= out->frameCount)) {
+        *error = "an end whose counts do not match its records";
+        return false;
+    }
+    return true;
+}
+
+// A block, its tag read: its length, its records and its check.
+bool ReadBlock(Reader& r, unsigned block, Cursor& at, Recording* out, std::string* error) {
+    std::string where = "block " + std::to_string(block);
+    uint32_t length = 0, crc = 0;
+    if (!r.Fixed32(&length)) {
+        *error = "cut short inside " + where;
+        return false;
+    }
+    if (length == 0 || length > kMaxRecordingBlock) {
+        *error = where + " claims " + std::to_string(length) + " bytes, more than any recording writes";
+        if (length == 0) *error = where + " is empty";
+        return false;
+    }
+    if (r.left < (size_t)length + 4) {
+        *error = "cut short inside " + where;
+        return false;
+    }
+    Reader payload{r.at, length};
+    r.Take(nullptr, length);
+    r.Fixed32(&crc);
+    if (crc != Crc32(payload.at, length)) {
+        *error = where + " is damaged (its check does not match)";
+        return false;
+    }
+    while (payload.left)
+        if (!ReadRecord(payload, out, at, error)) {
+            *error = where + " holds " + *error;
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
 bool ParseRecording(const uint8_t* bytes, size_t size, Recording* out, std::string* error) {
     *out = Recording();
     if (size > kMaxRecordingFile) {
@@ -283,71 +414,11 @@ bool ParseRecording(const uint8_t* bytes, size_t size, Recording* out, std::stri
             *error = "cut short before its end";
             return false;
         }
-        if (tag == kEndTag) {
-            uint8_t end = 0;
-            uint32_t readings = 0, crc = 0;
-            if (!r.Byte(&end) || !r.Fixed32(&out->looks) || !r.Fixed32(&out->frameCount) ||
-                !r.Fixed32(&readings) || !r.Fixed32(&crc)) {
-                *error = "cut short inside its end";
-                return false;
-            }
-            if (crc != Crc32(start, kRecordingEndSize - 4) || end > (uint8_t)RecordingEnd::kUnfinished) {
-                *error = "a damaged end";
-                return false;
-            }
-            out->end = (RecordingEnd)end;
-            if (r.left) {
-                *error = "followed by " + std::to_string(r.left) + " bytes after its end";
-                return false;
-            }
-            // The boxes go back in the order they were shown: each number once, none missing.
-            std::vector<RecordedBox> shown(out->boxes.size(), RecordedBox{UINT32_MAX, 0, 0, 0});
-            for (const RecordedBox& box : out->boxes) {
-                if (box.order >= shown.size() || shown[box.order].order != UINT32_MAX) {
-                    *error = "boxes that are not numbered in the order they were shown";
-                    return false;
-                }
-                shown[box.order] = box;
-            }
-            out->boxes = std::move(shown);
-            // The counts the records reached must fit inside those the end gives.
-            if (readings != out->clock.size() || out->looks > kMaxRecordedLooks || at.look > out->looks ||
-                (at.anyFrame && at.frame >= out->frameCount)) {
-                *error = "an end whose counts do not match its records";
-                return false;
-            }
-            return true;
-        }
-        std::string where = "block " + std::to_string(block);
-        uint32_t length = 0, crc = 0;
+        if (tag == kEndTag) return ReadEnd(r, start, at, out, error);
         if (tag != kBlockTag) {
-            *error = "damaged at " + where + " (no block starts there)";
+            *error = "damaged at block " + std::to_string(block) + " (no block starts there)";
             return false;
         }
-        if (!r.Fixed32(&length)) {
-            *error = "cut short inside " + where;
-            return false;
-        }
-        if (length == 0 || length > kMaxRecordingBlock) {
-            *error = where + " claims " + std::to_string(length) + " bytes, more than any recording writes";
-            if (length == 0) *error = where + " is empty";
-            return false;
-        }
-        if (r.left < (size_t)length + 4) {
-            *error = "cut short inside " + where;
-            return false;
-        }
-        Reader payload{r.at, length};
-        r.Take(nullptr, length);
-        r.Fixed32(&crc);
-        if (crc != Crc32(payload.at, length)) {
-            *error = where + " is damaged (its check does not match)";
-            return false;
-        }
-        while (payload.left)
-            if (!ReadRecord(payload, out, at, error)) {
-                *error = where + " holds " + *error;
-                return false;
-            }
+        if (!ReadBlock(r, block, at, out, error)) return false;
     }
 }

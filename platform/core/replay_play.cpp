@@ -6,7 +6,6 @@
 
 #include "platform/core/checksum.h"
 #include "platform/core/replay_shared.h"
-#include "platform/core/win32_internal.h"
 #include "platform/win32.h"
 #include "posix/regular_file.h"
 
@@ -107,33 +106,37 @@ uint32_t PlayerLastReading() {
     return s_player.lastReading;
 }
 
-void PlayerLook(uint32_t look) {
+LookDue PlayerLook(uint32_t look) {
     Player& p = s_player;
     const std::vector<RecordedInput>& input = p.recording.input;
+    LookDue due;
+    size_t first = p.input;
     for (; p.input < input.size() && input[p.input].look <= look; p.input++) {
         const RecordedInput& in = input[p.input];
         char name[16];
         std::string when = " at " + FrameText(g_replayCounts.frames);
-        if (in.close) {
+        if (in.close)
             p.lastInput = "after the window's close" + when;
-            PostCloseMessage();
-        } else {
+        else
             p.lastInput = std::string("after ") + KeyName(in.key, name, sizeof name) +
                           ((in.bits & kKeyDown) ? (in.bits & kKeyRepeat ? " repeated" : " down") : " up") +
                           when;
-            PostKeyMessage(in.key, in.bits & kKeyDown, in.bits & kKeyAlt, in.bits & kKeyRepeat);
-        }
+    }
+    if (p.input > first) {
+        due.input = &input[first];
+        due.count = p.input - first;
     }
     // A run that goes on past the recording is closed, and then ended, so that no replay hangs.
-    if (look <= p.recording.looks) return;
+    if (look <= p.recording.looks) return due;
     if (p.recording.end == RecordingEnd::kEnded && !p.interrupted)
         Differ("the run went on past the recording's end");
     if (!p.closed) {
         p.closed = true;
-        PostCloseMessage();
+        due.close = true;
     } else if (look == p.recording.looks + kLooksToEnd) {
-        PostQuitMessage(0);
+        due.quit = true;
     }
+    return due;
 }
 
 bool PlayerAnswer(RecordKind kind, uint32_t call, uint32_t* value, uint32_t* second) {

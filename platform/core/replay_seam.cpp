@@ -8,8 +8,7 @@
 #include "platform/core/checksum.h"
 #include "platform/core/seam.h"
 #include "platform/core/replay_shared.h"
-#include "platform/core/win32_internal.h"
-#include "platform/hosts/services.h"
+#include "platform/files.h"
 #include "posix/regular_file.h"
 
 ReplayCounts g_replayCounts;
@@ -32,14 +31,6 @@ bool IsPlaying() {
 }
 bool IsRecording() {
     return s_mode == ReplayMode::kRecord;
-}
-
-// Each input file the program opens, noted while recording and compared while playing.
-void NoteInputFile(const char* name, int fd) {
-    uint64_t size = 0, checksum = 0;
-    if (!ChecksumOfOpenFile(fd, &size, &checksum)) return;
-    if (IsRecording()) RecordFile(name, size, checksum);
-    if (IsPlaying()) PlayerFile(name, size, checksum);
 }
 
 // A change of a yes-or-no answer is recorded from the call that first gave it.
@@ -92,18 +83,14 @@ void SeamScreenSize(int* width, int* height) {
     s_lastWidth = *width, s_lastHeight = *height;
 }
 
-int SeamMessageBox(const char* text, const char* title, unsigned type) {
+int SeamMessageBox(const char* text, const char* title, unsigned type, uint32_t* dispatches) {
     Checksum sum;
     ChecksumAdd(sum, title, std::strlen(title) + 1);
     ChecksumAdd(sum, text, std::strlen(text));
     uint64_t said = ChecksumValue(sum);
-    if (IsPlaying()) {
-        // Answered from the file at once; the looks its loop made are made again.
-        uint32_t dispatches = 0;
-        int answer = PlayerBox(said, &dispatches);
-        for (uint32_t i = 0; i < dispatches; i++) PlatformDispatchWaiting();
-        return answer;
-    }
+    *dispatches = 0;
+    // Answered from the file at once; the caller makes again the looks its loop made.
+    if (IsPlaying()) return PlayerBox(said, dispatches);
     RecorderFlush(true);  // the run so far is on disk while the box waits
     // The looks a box shown from this one's loop makes are that box's, not this one's.
     uint32_t outerLooks = s_boxLooks, order = s_boxesShown++;
@@ -156,15 +143,16 @@ void SeamBeforeIdle() {
     if (s_mode != ReplayMode::kTimedemo) HostBeforeIdle();
 }
 
-void SeamLookBegins() {
+LookDue SeamLookBegins() {
     ReplayCounts& counts = g_replayCounts;
     counts.looks++;
     counts.inLook = true;
     if (s_boxDepth) s_boxLooks++;
     if (s_mode == ReplayMode::kTimedemo && counts.looks == 1) s_startedAt = std::chrono::steady_clock::now();
-    if (IsPlaying()) PlayerLook(counts.looks);
+    if (IsPlaying()) return PlayerLook(counts.looks);
     // A run that shows no frames for long (a pause) still writes its records a block at a time.
     if (IsRecording()) RecorderFlush(false);
+    return LookDue();
 }
 
 void SeamLookEnds() {
@@ -215,12 +203,20 @@ void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height,
     if (IsRecording()) RecorderFlush(false);
 }
 
+// Each input file the program opens, noted while recording and compared while playing.
+void PlatformInputFileOpened(const char* name, int fd) {
+    if (s_mode == ReplayMode::kOff) return;
+    uint64_t size = 0, checksum = 0;
+    if (!ChecksumOfOpenFile(fd, &size, &checksum)) return;
+    if (IsRecording()) RecordFile(name, size, checksum);
+    if (IsPlaying()) PlayerFile(name, size, checksum);
+}
+
 // ---- starting and ending --------------------------------------------------------------------
 
 bool ReplayStartRecording(const char* path, const char* version, std::string* error) {
     if (!RecorderOpen(path, version, error)) return false;
     s_mode = ReplayMode::kRecord;
-    InputFileObserver() = NoteInputFile;
     return true;
 }
 
@@ -252,7 +248,6 @@ int ReplayReadFile(const char* path, std::string* error) {
 int ReplayStartPlaying(ReplayMode mode, const char* version, std::string* error) {
     if (int refused = PlayerCheck(version, error)) return refused;
     s_mode = mode;
-    InputFileObserver() = NoteInputFile;
     return 0;
 }
 
@@ -262,7 +257,6 @@ ReplayMode ReplayCurrentMode() {
 
 int ReplayFinish(int status, FILE* out) {
     ReplayMode mode = s_mode;
-    InputFileObserver() = nullptr;
     s_mode = ReplayMode::kOff;
     if (mode == ReplayMode::kRecord) {
         RecorderClose();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/replay_format.h"
+#include "platform/core/seam.h"
 #include "platform/start/recording.h"
 
 // Where the run is in its own sequence of calls.
@@ -48,8 +49,9 @@ int PlayerRead(const uint8_t* bytes, size_t size, std::string* error);
 int PlayerCheck(const char* version, std::string* error);
 uint32_t PlayerReading();
 uint32_t PlayerLastReading();
-// Posts the input recorded for this look; past the recording's end, closes the window.
-void PlayerLook(uint32_t look);
+// The input recorded for this look, for the loop to post; past the recording's end, the window's
+// close, and the quit a bounded number of looks later.
+LookDue PlayerLook(uint32_t look);
 // The answer recorded for this call of its kind; false when none was ever recorded.
 bool PlayerAnswer(RecordKind kind, uint32_t call, uint32_t* value, uint32_t* second);
 // A box's recorded answer, and how many looks at the messages it made meanwhile.

@@ -4,8 +4,10 @@
 // is set aside. platform/start/recording.h starts and ends either.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "platform/core/replay_format.h"
 #include "platform/hosts/host.h"
 
 // timeGetTime.
@@ -16,7 +18,9 @@ uint32_t SeamMessageTime();
 bool SeamHasFocus();
 bool SeamWindowShown();
 void SeamScreenSize(int* width, int* height);
-int SeamMessageBox(const char* text, const char* title, unsigned type);
+// A box's answer. *dispatches: how many times the caller is to dispatch the waiting messages now,
+// as the box's own loop did when recorded (0 unless playing; a box shown is dispatched by the host).
+int SeamMessageBox(const char* text, const char* title, unsigned type, uint32_t* dispatches);
 bool SeamOpenAudio(int* rate);
 void SeamCloseAudio();
 void SeamLockAudio();
@@ -25,10 +29,20 @@ void SeamPollEvents();
 void SeamWaitEvents();
 void SeamBeforeIdle();
 
-// A look at the messages (PeekMessageA, a turn of GetMessageA's loop, a box's loop) begins: when
-// playing, the input recorded for it is posted now. It ends with its last look at the queue;
-// input that comes after belongs to the next look.
-void SeamLookBegins();
+// What a replay has due at a look: the input recorded for it, in order, for the caller to post
+// now; and, once the run goes on past the recording's end, the window's close and then the quit,
+// so that no replay hangs. Nothing is due unless playing.
+struct LookDue {
+    const RecordedInput* input = nullptr;
+    size_t count = 0;
+    bool close = false;
+    bool quit = false;
+};
+
+// A look at the messages (PeekMessageA, a turn of GetMessageA's loop, a box's loop) begins, and
+// says what the caller is to post for it. It ends with its last look at the queue; input that
+// comes after belongs to the next look.
+LookDue SeamLookBegins();
 void SeamLookEnds();
 
 // Input from the host: whether to post it (set aside while playing; noted while recording).

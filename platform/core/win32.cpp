@@ -109,6 +109,45 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return true;
 }
 
+// Alt with any key, F10 alone and Alt itself make system key messages. The rule is the platform's,
+// so every host reports the same messages for the same keys.
+bool IsSystemKey(UINT virtualKey, bool altHeld) {
+    return altHeld || virtualKey == VK_F10 || virtualKey == VK_MENU;
+}
+
+// A key or the window's close goes into the queue, without asking whether a replay takes the
+// host's input.
+void PostKeyMessage(int key, bool down, bool altHeld, bool repeat) {
+    HWND window = LiveWindow();
+    if (!window) return;
+    UINT virtualKey = (UINT)key;
+    bool system = IsSystemKey(virtualKey, altHeld);
+    UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    uint32_t bits = 1;  // repeat count: one per message
+    // Bit 29 says Alt is held; F10 on its own is a system key without Alt.
+    if (system && virtualKey != VK_F10) bits |= 1u << 29;
+    if (!down || repeat) bits |= 1u << 30;  // the key was down before
+    if (!down) bits |= 1u << 31;
+    Post(window, message, virtualKey, (LPARAM)bits);
+}
+
+void PostCloseMessage() {
+    if (HWND window = LiveWindow()) Post(window, WM_CLOSE, 0, 0);
+}
+
+// What a replay has due at a look goes into the queue as the host's input would have.
+void PostDue(const LookDue& due) {
+    for (size_t i = 0; i < due.count; i++) {
+        const RecordedInput& in = due.input[i];
+        if (in.close)
+            PostCloseMessage();
+        else
+            PostKeyMessage(in.key, in.bits & kKeyDown, in.bits & kKeyAlt, in.bits & kKeyRepeat);
+    }
+    if (due.close) PostCloseMessage();
+    if (due.quit) PostQuitMessage(0);
+}
+
 }  // namespace
 
 bool PlatformIsWindow(HWND window) {
@@ -175,7 +214,7 @@ BOOL DestroyWindow(HWND window) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
-    SeamLookBegins();
+    PostDue(SeamLookBegins());
     SeamPollEvents();
     auto it = FindMessage(window, filterMin, filterMax, true);
     if (it == s_queue.end() && !s_quitPending) {
@@ -207,7 +246,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
     if (window && !PlatformIsWindow(window)) return -1;
     // A loop that blocks here makes no idle passes, so nothing is held back for one.
     for (;;) {
-        SeamLookBegins();
+        PostDue(SeamLookBegins());
         SeamPollEvents();
         NoteFocus();
         auto it = FindMessage(window, filterMin, filterMax);
@@ -267,7 +306,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (PlatformFault(FaultPoint::kMessageBox)) return 0;
     HWND previousOwner = s_boxOwner;
     s_boxOwner = owner;
-    int result = SeamMessageBox(text ? text : "", caption ? caption : "Error", type);
+    uint32_t dispatches = 0;
+    int result = SeamMessageBox(text ? text : "", caption ? caption : "Error", type, &dispatches);
+    // A replayed box is not shown: the looks its loop made are made again here.
+    for (uint32_t i = 0; i < dispatches; i++) PlatformDispatchWaiting();
     s_boxOwner = previousOwner;
     return result;
 }
@@ -280,44 +322,16 @@ HWND GetFocus() {
     return SeamHasFocus() ? LiveWindow() : nullptr;
 }
 
-namespace {
-
-// Alt with any key, F10 alone and Alt itself make system key messages. The rule is the platform's,
-// so every host reports the same messages for the same keys.
-bool IsSystemKey(UINT virtualKey, bool altHeld) {
-    return altHeld || virtualKey == VK_F10 || virtualKey == VK_MENU;
-}
-
-}  // namespace
-
 void PlatformPostKey(int key, bool down, bool altHeld, bool repeat) {
     if (LiveWindow() && SeamTakesKey(key, down, altHeld, repeat)) PostKeyMessage(key, down, altHeld, repeat);
-}
-
-void PostKeyMessage(int key, bool down, bool altHeld, bool repeat) {
-    HWND window = LiveWindow();
-    if (!window) return;
-    UINT virtualKey = (UINT)key;
-    bool system = IsSystemKey(virtualKey, altHeld);
-    UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    uint32_t bits = 1;  // repeat count: one per message
-    // Bit 29 says Alt is held; F10 on its own is a system key without Alt.
-    if (system && virtualKey != VK_F10) bits |= 1u << 29;
-    if (!down || repeat) bits |= 1u << 30;  // the key was down before
-    if (!down) bits |= 1u << 31;
-    Post(window, message, virtualKey, (LPARAM)bits);
 }
 
 void PlatformPostClose() {
     if (LiveWindow() && SeamTakesClose()) PostCloseMessage();
 }
 
-void PostCloseMessage() {
-    if (HWND window = LiveWindow()) Post(window, WM_CLOSE, 0, 0);
-}
-
 void PlatformDispatchWaiting() {
-    SeamLookBegins();
+    PostDue(SeamLookBegins());
     SeamPollEvents();
     SeamLookEnds();
     // Bounded, so a window procedure that posts to itself on every message cannot hold the box.

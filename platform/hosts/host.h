@@ -1,7 +1,8 @@
 // host.h -- the seam between the platform core and the machine under it. The core calls these;
 // exactly one host implements them, chosen at build time (SEAGAME_HOST): platform/hosts/sdl/ (a
 // real window, keyboard and sound), platform/hosts/web/ (a browser page) or platform/hosts/testing/
-// (a scripted double). The host talks back through platform/hosts/services.h. Plain C++ types only, so a
+// (a scripted double); platform/hosts/stub/ does nothing, and is where a new host starts. The host
+// talks back through platform/hosts/services.h. Plain C++ types only, so a
 // host may include its machine's own headers (even the real <windows.h>) beside these.
 // platform/hosts/HOSTS.md is the checklist for a new host.
 //

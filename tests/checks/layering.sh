@@ -27,7 +27,13 @@
 #   - A host's headers appear only in its own folder and its tests (tests/<name>_*); the test
 #     host's in anything that runs on it: tests/, bench/, fuzz/, tools/, an example's tests/.
 #   - posix/, the plain POSIX pieces that the engine and the core share, includes no header of the
-#     project: either side may include it without reaching the other.
+#     project and holds no state (no static): either side may include it without reaching the
+#     other, and nothing there can hold a hidden registration between them. The engine names the
+#     files it reads to the platform through the API (platform/files.h).
+#   - In the core, the recorder and the player (platform/core/replay_*) stand below the message
+#     loop: the loop asks them what is due and posts and dispatches it itself, so they include
+#     neither the window module's header (platform/core/win32_internal.h) nor the calls that post
+#     and dispatch (platform/hosts/services.h).
 # The probes under tests/checks/probes/ break these rules on purpose and are not looked at.
 set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -72,6 +78,12 @@ role() {
 
 for file in $files; do
     from=$(role "$file")
+    if [ "$from" = posix ]; then
+        while IFS=: read -r line text; do
+            [ -n "$line" ] || continue
+            report "$file" "$line" "posix/ holds state: a static there would be a hidden registration between the engine and the platform, which the engine reaches through platform/files.h"
+        done < <(grep -nE '(^|[^_[:alnum:]])static[[:space:]]' "$file")
+    fi
     if [ "$from" = api ] && [[ $file == *.cpp ]]; then
         report "$file" 1 "a source at the top of platform/, which holds the API's headers only: the core's sources are in platform/core/"
     fi
@@ -79,6 +91,8 @@ for file in $files; do
         [ -n "$line" ] || continue
         [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]+) ]] || continue
         header=${BASH_REMATCH[1]}
+        # <sea-scroll/draw/sprite.h>, as a game includes it, is the tree's draw/sprite.h.
+        header=${header#sea-scroll/}
         case $header in
             SDL*.h | SDL2/*) sdl=1 ;;
             *) sdl=0 ;;
@@ -148,6 +162,14 @@ for file in $files; do
                 continue
                 ;;
             core)
+                if [[ $file == platform/core/replay_* ]]; then
+                    case $header in
+                        platform/core/win32_internal.h | platform/hosts/services.h)
+                            report "$file" "$line" "the recorder and the player include $header: the message loop asks them what is due and posts and dispatches it itself"
+                            continue
+                            ;;
+                    esac
+                fi
                 case $to in
                     api | core | seam | support | probe | start) ;;
                     *) report "$file" "$line" "the core includes $header: it reaches hosts only through the seam (platform/hosts/*.h)" ;;

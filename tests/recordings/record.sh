@@ -7,49 +7,26 @@
 # plays it back: only if every frame matched does it become FILE. What the demo said of its
 # recording (a disk that filled) is shown. Run it again, and commit the file, when the program is
 # meant to show or play something new.
-set -u
-build=$(cd "${1:?usage: record.sh BUILD_DIR [FILE [SECONDS]]}" && pwd)
+usage="usage: record.sh BUILD_DIR [FILE [SECONDS]]"
+# Named after the recording, so that two runs at once (the window tests' variants) keep apart.
+. "$(dirname "$0")/../support/window.sh" "${1:-}" "$(basename "${2:-session.rec}" .rec)"
 here=$(cd "$(dirname "$0")" && pwd)
 file=${2:-$here/session.rec}
 case $file in /*) ;; *) file=$PWD/$file ;; esac
 steer=${3:-1}
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-
-fail() {
-  {
-    echo "FAIL: $*"
-    for f in "$work"/*/stdout.txt "$work"/*/stderr.txt; do
-      [ -s "$f" ] && { echo "--- ${f#"$work"/}"; tail -20 "$f"; }
-    done
-  } >&2
-  exit 1
-}
-. "$here/../support/xtest.sh"
-trap 'rm -f "$file.part"; cleanup' EXIT
-
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
-done
-[ -x "$build/demo" ] && [ -x "$build/replaycheck" ] || fail "no demo or replaycheck in $build"
-[ -f "$build/game/sounds.txt" ] || fail "no default assets in $build/game"
+at_exit 'rm -f "$file.part"'
+need_or_skip Xvfb xdotool xwininfo
+need_built demo replaycheck game/sounds.txt
 
 start_xvfb 1024x768x24
 xdotool mousemove 512 384
 
 dir="$work/session"
 mkdir -p "$dir" && cp "$build"/game/* "$dir"/
-(cd "$dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/audio.raw" \
-  SEAGAME_WINDOWED=1 "$build/demo" --record "$file.part" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
-demo_pid=$!
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "^Sea Scroll$" >/dev/null 2>&1 && break
-  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before showing its window"
-  sleep 0.1
-done
+run_in "$dir" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/audio.raw" SEAGAME_WINDOWED=1 \
+  "$build/demo" --record "$file.part"
+wait_window "^Sea Scroll$" >/dev/null
 sleep 1
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 xdotool key F1
 sleep 0.5
 hold Right "$steer"
@@ -65,7 +42,6 @@ box=$(wait_box "Frame Rate")
 dismiss "$box"
 wait_exit 10
 [ "${status:-}" = 0 ] || fail "the recorded run ended with status ${status:-none}"
-demo_pid=""
 
 grep -h 'recording' "$dir/stderr.txt"
 (cd "$build/game" && "$build/replaycheck" "$file.part") >"$dir/check.txt" 2>&1 ||

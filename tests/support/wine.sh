@@ -1,35 +1,19 @@
-# wine.sh -- what the tests that run a Windows build under Wine share, sourced after they set build
-# and out: the scratch folder, the Wine prefix (BUILD_DIR/wineprefix, made once and kept, shared
-# by every Wine test, which CTest therefore runs one at a time), the failure that shows the
-# program's output, the X helpers, a cleanup that ends Wine's server too, and the tools checked.
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
+# wine.sh -- what the tests that run a Windows build under Wine share, sourced by them with their
+# arguments (BUILD_DIR ...): the shared support of every window test (window.sh), the Wine prefix
+# (BUILD_DIR/wineprefix, made once and kept, shared by every Wine test, which CTest therefore runs
+# one at a time), a cleanup that ends Wine's server too, the tools checked, and the sound sent to a
+# file.
+. "$(dirname "${BASH_SOURCE[0]}")/window.sh" "${1:-}"
 
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 # No Mono or Gecko installers, no desktop menu entries.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/stdout.txt" ] && { echo "--- program stdout"; cat "$work/stdout.txt"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- program stderr"; tail -20 "$work/stderr.txt"; }
-  exit 1
-}
-. "$(dirname "$0")/support/xtest.sh"
-# In place of the shared cleanup: Wine's server must end too.
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# Wine's server ends with the test, and with it every process of the program.
+at_exit 'wineserver -k 2>/dev/null'
 
-for tool in Xvfb xdotool xwininfo import convert wine wineserver wineboot; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+need Xvfb xdotool xwininfo import convert wine wineserver wineboot
 
 # make_wine_prefix: the prefix, once (its first start takes a while). Direct3D through GDI needs no
 # OpenGL.
@@ -40,4 +24,18 @@ make_wine_prefix() {
   DISPLAY="" wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
   wineserver -w
   grep -q '"renderer"="gdi"' "$WINEPREFIX/user.reg" || fail "could not set Wine's Direct3D renderer"
+}
+
+# sound_to_file: a private HOME ($work/home, for the program's HOME) whose ALSA default device is a
+# file plugin in front of the null device, writing $work/audio.raw.
+sound_to_file() {
+  mkdir -p "$work/home"
+  cat >"$work/home/.asoundrc" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$work/audio.raw"
+  format "raw"
+}
+ASOUND
 }

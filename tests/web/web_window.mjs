@@ -15,12 +15,11 @@
 // which also says where the ship is. Figures are printed, not asserted: the download sizes
 // gzipped, the time to the first title frame, and the frame rate of the running scene.
 // Screenshots go to OUT_DIR; the one of the running scene is also written to SCREENSHOT if set.
-import {createServer} from 'node:http';
 import {readFileSync, writeFileSync, copyFileSync, existsSync, readdirSync} from 'node:fs';
 import {spawnSync} from 'node:child_process';
-import {join, extname, resolve} from 'node:path';
+import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import {fail, sleep, serve, launch, read, inPage, stats, waitFor, holdKey, canvasPixels, ppm, run} from './page.mjs';
 
 const [webDir, expectedPath, outDir] = process.argv.slice(2, 5).map((p) => p && resolve(p));
 const scenario = process.argv[5];
@@ -31,63 +30,20 @@ if (!scenario || !scenecheck || !gameDir) {
 }
 
 let browser = null;
-let server = null;
-function fail(message) {
-  console.log('FAIL: ' + message);
-  const error = new Error(message);
-  error.reported = true;
-  throw error;
-}
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-// ---- the page's files, served as a web server would (wasm needs its own type to stream)
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream'};
-function serve() {
-  server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = join(webDir, name === '/' ? 'index.html' : name.replace(/^\/+/, ''));
-    if (!file.startsWith(webDir) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store'});
-    response.end(readFileSync(file));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server.address().port)));
-}
 
 // ---- pictures, judged by tools/scenecheck
 // Writes the canvas's pixels as OUT_DIR/NAME.ppm, and returns its path.
 function savePpm(picture, name) {
-  const header = Buffer.from(`P6\n${picture.width} ${picture.height}\n255\n`, 'latin1');
-  const rgb = Buffer.alloc(3 * picture.width * picture.height);
-  for (let i = 0, n = picture.width * picture.height; i < n; i++)
-    picture.rgba.copy(rgb, 3 * i, 4 * i, 4 * i + 3);
   const path = join(outDir, name + '.ppm');
-  writeFileSync(path, Buffer.concat([header, rgb]));
+  writeFileSync(path, ppm(picture));
   return path;
 }
 
 // scenecheck's verdict: {pass, line}; a picture it cannot read fails the test.
 function judge(...args) {
-  const run = spawnSync(scenecheck, args, {cwd: gameDir, encoding: 'utf8'});
-  if (run.status !== 0 && run.status !== 1) fail(`scenecheck ${args.join(' ')}: ${run.stderr || run.error}`);
-  return {pass: run.status === 0, line: run.stdout.trim()};
-}
-
-// The canvas's pixels as RGBA bytes, exactly as the page holds them.
-async function canvasPixels() {
-  const encoded = await inPage(`(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return {width: canvas.width, height: canvas.height, data: btoa(text)};
-  })()`);
-  return {width: encoded.width, height: encoded.height, rgba: Buffer.from(encoded.data, 'base64')};
+  const check = spawnSync(scenecheck, args, {cwd: gameDir, encoding: 'utf8'});
+  if (check.status !== 0 && check.status !== 1) fail(`scenecheck ${args.join(' ')}: ${check.stderr || check.error}`);
+  return {pass: check.status === 0, line: check.stdout.trim()};
 }
 
 // Where the ship is: the top-left corner scenecheck finds for the canvas's picture (saved as NAME),
@@ -97,35 +53,6 @@ async function shipAt(name) {
   if (!verdict.pass) fail(`${name}: the canvas is no frame of the running scene (${verdict.line})`);
   const [, x, y, seen] = verdict.line.match(/ ship (-?\d+) (-?\d+) (\w+) /);
   return seen === 'seen' ? {x: +x, y: +y} : null;
-}
-
-// Puppeteer's own evaluation counts as a user gesture, which would start the sound; this does not.
-let session = null;
-async function inPage(expression) {
-  const reply = await session.send('Runtime.evaluate', {expression, returnByValue: true});
-  if (reply.exceptionDetails) fail(`in the page: ${expression}: ${reply.exceptionDetails.text}`);
-  return reply.result.value;
-}
-
-async function stats() {
-  return inPage('(window.Module && Module.seaStats) ? JSON.parse(JSON.stringify(Module.seaStats)) : null');
-}
-
-async function waitFor(what, predicate, timeoutMs) {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const s = await stats();
-    if (s && predicate(s)) return s;
-    if (Date.now() > until) fail(`${what} (after ${timeoutMs} ms; figures: ${JSON.stringify(s)})`);
-    await sleep(20);
-  }
-}
-
-// Keys are held as a person holds them (a tap that is released at once is tried on its own below).
-async function holdKey(page, key, ms = 100) {
-  await page.keyboard.down(key);
-  await sleep(ms);
-  await page.keyboard.up(key);
 }
 
 // A new page to play in, whose errors go into problems; inPage and the figures then read it. The
@@ -141,7 +68,7 @@ async function openPage(problems, viewport = null) {
       return ask.apply(this, args);
     };
   });
-  session = await page.createCDPSession();
+  await read(page);
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('requestfailed', (request) => problems.push('failed: ' + request.url()));
   page.on('response', (response) => {
@@ -440,28 +367,12 @@ async function main() {
       console.log(`size: ${name} ${bytes.length} bytes, ${gzipSync(bytes, {level: 9}).length} gzipped`);
     }
   }
-  const port = await serve();
+  const port = (await serve(webDir, {noStore: true})).address().port;
   const url = `http://127.0.0.1:${port}/`;
-
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    // CI runs as root, where Chromium's sandbox cannot start. Sound waits for the visitor's first
-    // gesture, as in a desktop browser.
-    args: ['--no-sandbox', '--disable-gpu', '--window-size=800,640',
-           '--autoplay-policy=document-user-activation-required'],
-    defaultViewport: {width: 800, height: 640},
-  });
+  // Sound waits for the visitor's first gesture, as in a desktop browser.
+  browser = await launch('document-user-activation-required');
   await scenarios[scenario](url);
   console.log('PASS');
 }
 
-try {
-  await main();
-} catch (error) {
-  if (!error.reported) console.log('FAIL: ' + (error.stack || error));
-  process.exitCode = 1;
-} finally {
-  if (browser) await browser.close();
-  if (server) server.close();
-}
+await run(main);

@@ -16,10 +16,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "examples/flotsam/tests/flotsam_model.h"
 #include "platform/hosts/testing/testhost.h"
+#include "tests/support/bmp.h"
 #include "tests/support/title.h"
 
 namespace {
@@ -31,27 +33,13 @@ Bytes ReadAll(const char* name) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-uint32_t Le32(const Bytes& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
-}
-
-// An 8-bit uncompressed bottom-up BMP as makeassets writes it: indexes top row first, and its
-// colour table as 0xRRGGBB; false when it is not one of width by height.
+// An 8-bit BMP of width by height: indexes top row first, and its colour table as 0xRRGGBB; false
+// when it is not one.
 bool ReadBmp(const char* name, int width, int height, std::vector<uint8_t>& pixels, uint32_t* palette) {
-    Bytes b = ReadAll(name);
-    if (b.size() < 54 + 1024 || b[0] != 'B' || b[1] != 'M') return false;
-    size_t offset = Le32(b, 10);
-    int stride = (width + 3) & ~3;
-    if ((int)Le32(b, 18) != width || (int)Le32(b, 22) != height || b[28] != 8 ||
-        offset + (size_t)stride * height > b.size())
-        return false;
-    pixels.assign((size_t)width * height, 0);
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-            pixels[(size_t)y * width + x] = b[offset + (size_t)(height - 1 - y) * stride + x];
-    if (palette)
-        for (int i = 0; i < 256; i++)
-            palette[i] = (uint32_t)b[54 + 4 * i + 2] << 16 | b[54 + 4 * i + 1] << 8 | b[54 + 4 * i];
+    Bmp8 picture;
+    if (!ReadBmp8(name, &picture) || picture.width != width || picture.height != height) return false;
+    pixels = std::move(picture.pixels);
+    if (palette) std::copy(picture.palette, picture.palette + 256, palette);
     return true;
 }
 

@@ -49,7 +49,7 @@ bool HostOpenAudio(int* rate) {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "sea-scroll: no audio: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: no audio: %s\n", PlatformProgramName(), SDL_GetError());
         return false;
     }
     SDL_AudioSpec want = {}, have = {};
@@ -61,7 +61,7 @@ bool HostOpenAudio(int* rate) {
     // Format and channels are fixed (SDL converts if it must); the rate is whatever the device likes.
     s_audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (s_audio.device == 0) {
-        std::fprintf(stderr, "sea-scroll: no audio device: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: no audio device: %s\n", PlatformProgramName(), SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -85,7 +85,8 @@ void HostCloseAudio() {
 // and only fills silence after that: it is closed, and the game goes on without sound.
 void AudioDeviceRemoved(uint32_t which) {
     if (!s_audio.device || which != s_audio.device) return;
-    std::fprintf(stderr, "sea-scroll: the sound output stopped working; the game goes on without sound\n");
+    std::fprintf(stderr, "%s: the sound output stopped working; the game goes on without sound\n",
+                 PlatformProgramName());
     std::fflush(stderr);
     HostCloseAudio();
 }

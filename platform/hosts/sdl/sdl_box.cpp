@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/hosts/host.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/win32.h"
 
@@ -38,7 +39,7 @@ int HostMessageBox(const char* text, const char* title, unsigned type) {
         // The box's process ends when the display goes: then the program's own connection is gone
         // too, and looking at it ends the program with its one line for that.
         SDL_PumpEvents();
-        std::fprintf(stderr, "sea-scroll: the box could not be shown: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: the box could not be shown: %s\n", PlatformProgramName(), SDL_GetError());
         std::fflush(stderr);
     }
     return IDOK;

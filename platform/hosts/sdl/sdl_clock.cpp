@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/hosts/host.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
 uint64_t NowMicroseconds() {
@@ -30,8 +31,8 @@ FramePacer& Pacer() {
         g_sdl.pacer.rate = PacerRateFromText(text, &ok);
         g_sdl.rateAsked = ok && text && *text;
         if (!ok)
-            std::fprintf(stderr, "sea-scroll: SEAGAME_REFRESH=%s is not a rate from 0 to 1000; using 60\n",
-                         text);
+            std::fprintf(stderr, "%s: SEAGAME_REFRESH=%s is not a rate from 0 to 1000; using 60\n",
+                         PlatformProgramName(), text);
         g_sdl.pacerReady = true;
     }
     return g_sdl.pacer;

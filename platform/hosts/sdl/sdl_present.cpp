@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/hosts/host.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_present_glprobe.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
@@ -39,7 +40,7 @@ PathChoice ChoosePath() {
     g_sdl.verbose = verbose && std::strcmp(verbose, "1") == 0;
     PathChoice choice = ChoosePresentPath(std::getenv("SEAGAME_RENDER"), Answer());
     if (g_sdl.verbose || choice.refused || choice.risky)
-        std::fprintf(stderr, "sea-scroll: frames go through %s: %s\n", PathName(choice.path),
+        std::fprintf(stderr, "%s: frames go through %s: %s\n", PlatformProgramName(), PathName(choice.path),
                      choice.why.c_str());
     return choice;
 }
@@ -54,7 +55,7 @@ bool OpenPresent(PresentPath path) {
         return g_sdl.path == PresentPath::Surface;
     }
     if (OpenSurface()) return true;
-    std::fprintf(stderr, "sea-scroll: trying SDL's renderer instead\n");
+    std::fprintf(stderr, "%s: trying SDL's renderer instead\n", PlatformProgramName());
     CloseSurface();
     g_sdl.path = PresentPath::Gpu;
     return OpenRenderer();
@@ -64,9 +65,9 @@ bool OpenPresent(PresentPath path) {
 // when the surface cannot be had either.
 void UseSurfaceInstead(const char* what) {
     std::fprintf(stderr,
-                 "sea-scroll: SDL's accelerated %s could not be made (%s); frames go through the window's "
+                 "%s: SDL's accelerated %s could not be made (%s); frames go through the window's "
                  "own surface\n",
-                 what, SDL_GetError());
+                 PlatformProgramName(), what, SDL_GetError());
     CloseRenderer();
     if (OpenSurface()) {
         g_sdl.path = PresentPath::Surface;

@@ -1,5 +1,6 @@
 // sdl_present_fit.cpp -- the frame's letterboxed rectangle in the window.
 #include "platform/hosts/sdl/sdl_present_fit.h"
+#include "platform/hosts/services.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,8 +34,8 @@ void ReadScaleMode() {
     bool understood = true;
     s_scaleMode = FitModeNamed(value, &understood);
     if (!understood)
-        std::fprintf(stderr, "sea-scroll: SEAGAME_SCALE=%s is not 'integer'; the picture fills the window\n",
-                     value);
+        std::fprintf(stderr, "%s: SEAGAME_SCALE=%s is not 'integer'; the picture fills the window\n",
+                     PlatformProgramName(), value);
 }
 
 FitMode ScaleMode() {

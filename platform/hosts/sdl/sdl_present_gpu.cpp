@@ -58,7 +58,7 @@ bool OpenRenderer() {
     if (g_sdl.verbose) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(g_sdl.renderer, &info) == 0)
-            std::fprintf(stderr, "sea-scroll: SDL's %s renderer, vsync %s\n", info.name,
+            std::fprintf(stderr, "%s: SDL's %s renderer, vsync %s\n", PlatformProgramName(), info.name,
                          (info.flags & SDL_RENDERER_PRESENTVSYNC) ? "on" : "off");
     }
     return true;

@@ -34,7 +34,7 @@ SDL_Surface* Surface() {
     SDL_Surface* surface = SDL_GetWindowSurface(g_sdl.window);
     if (!surface || surface->format->BytesPerPixel != 4) {
         if (!S().failed)
-            std::fprintf(stderr, "sea-scroll: the window's surface %s\n",
+            std::fprintf(stderr, "%s: the window's surface %s\n", PlatformProgramName(),
                          surface ? "is not 32 bits a pixel" : SDL_GetError());
         S().failed = true;
         return nullptr;

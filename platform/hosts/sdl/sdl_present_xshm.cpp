@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
 namespace {
@@ -216,7 +217,7 @@ bool XshmReady(SDL_Window* window) {
         s_put.tried = true;
         s_put.open = Open(window);
         if (g_sdl.verbose)
-            std::fprintf(stderr, "sea-scroll: frames are put %s\n",
+            std::fprintf(stderr, "%s: frames are put %s\n", PlatformProgramName(),
                          s_put.open ? "through MIT-SHM, two images and completion events"
                                     : "through SDL's update of the window's surface");
     }

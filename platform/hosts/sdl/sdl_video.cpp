@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/hosts/sdl/sdl_present_glprobe.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 // The process that set the handler below: the program's own.
 pid_t s_displayOwner = 0;
+// The line for a lost display, made when the handler is set: the handler only writes it.
+char s_lostLine[160] = "";
 
 // Xlib's own handler for a lost display prints two lines and exits; one line says it as well.
 // SDL shows each box from a process forked from the program, which inherits the handler and has a
@@ -29,14 +32,15 @@ pid_t s_displayOwner = 0;
 // copied in whatever state they had). The program, whose box is then gone, says it and exits.
 int LostDisplay(void*) {
     if (getpid() != s_displayOwner) _exit(1);
-    static const char line[] = "sea-scroll: lost the connection to the display\n";
-    ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    ssize_t written = write(STDERR_FILENO, s_lostLine, std::strlen(s_lostLine));
     (void)written;
     std::exit(1);
 }
 
 // SDL loads Xlib itself, so its handler is set through the library SDL already has open.
 void CatchLostDisplay() {
+    std::snprintf(s_lostLine, sizeof s_lostLine, "%s: lost the connection to the display\n",
+                  PlatformProgramName());
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
@@ -113,7 +117,7 @@ bool SdlHostStartVideo() {
     StartGlProbe();
     std::string reasons;
     if (!InitVideoDriver(&reasons)) {
-        std::fprintf(stderr, "sea-scroll: no display: %s\n", reasons.c_str());
+        std::fprintf(stderr, "%s: no display: %s\n", PlatformProgramName(), reasons.c_str());
         return false;
     }
     CatchLostDisplay();

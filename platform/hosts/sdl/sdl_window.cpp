@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/hosts/host.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/sdl/sdl_present_fit.h"
@@ -71,6 +72,51 @@ void LeaveFullscreen() {
     g_sdl.fullscreen = false;
 }
 
+// The windowed scale SEAGAME_WINDOWED asks for, 0 for full screen, with one line when it is not
+// understood.
+int ChosenScale() {
+    const char* windowed = std::getenv("SEAGAME_WINDOWED");
+    bool understood = true;
+    int scale = WindowedScale(windowed, &understood);
+    if (!understood)
+        std::fprintf(stderr, "%s: SEAGAME_WINDOWED=%s is not a scale from 1 to %d; starting full screen\n",
+                     PlatformProgramName(), windowed, kMostWindowedScale);
+    return scale;
+}
+
+// Where the new window stands: centred at scale times the frame's size, or (scale 0) over the
+// first display, borderless; notes the windowed size and whether it starts full screen.
+SDL_Rect FirstPlace(int scale, int width, int height, Uint32* flags) {
+    // Started full screen, the window's size is chosen when Alt+Enter first leaves it.
+    g_sdl.windowedWidth = scale * width;
+    g_sdl.windowedHeight = scale * height;
+    SDL_Rect place = {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, g_sdl.windowedWidth,
+                      g_sdl.windowedHeight};
+    g_sdl.fullscreen = scale == 0;
+    if (g_sdl.fullscreen) {
+        // Covering the desktop by hand: the full-screen flag is set once the window is there, and
+        // only where a window manager will answer it.
+        *flags |= SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
+    }
+    return place;
+}
+
+// The window made and its present path open: the picture fitted, the focus read, the gamepads
+// started, and black shown until the first frame, which comes at once.
+void StartShowing() {
+    FitPicture();
+    g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    StartGamepads();
+    // Show black at once rather than whatever the window held before the first frame. On X11 the
+    // server paints it, where the surface path's own black would cost a whole frame's transfer,
+    // twice more for the window's first events, before the title.
+    g_sdl.blackByServer = g_sdl.path == PresentPath::Surface && PaintWindowBlack(g_sdl.window, true);
+    if (!g_sdl.blackByServer) ShowAgain();
+    // The first pass loads the scene and shows the title: it runs at once, not at a frame time.
+    g_sdl.runNextPassAtOnce = true;
+}
+
 }  // namespace
 
 void ToggleFullscreen() {
@@ -86,7 +132,7 @@ void ToggleFullscreen() {
 bool HostOpenWindow(int width, int height) {
     if (g_sdl.window) return true;
     if (!EnsureVideo()) {
-        std::fprintf(stderr, "sea-scroll: no video: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: no video: %s\n", PlatformProgramName(), SDL_GetError());
         return false;
     }
     // A full-screen window that minimises when a message box takes the focus would hide the game.
@@ -95,53 +141,27 @@ bool HostOpenWindow(int width, int height) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     s_frameWidth = width;
     s_frameHeight = height;
-    const char* windowed = std::getenv("SEAGAME_WINDOWED");
-    bool understood = true;
-    int scale = WindowedScale(windowed, &understood);
-    if (!understood)
-        std::fprintf(stderr,
-                     "sea-scroll: SEAGAME_WINDOWED=%s is not a scale from 1 to %d; starting full screen\n",
-                     windowed, kMostWindowedScale);
+    int scale = ChosenScale();
     ReadScaleMode();
-    // Started full screen, the window's size is chosen when Alt+Enter first leaves it.
-    g_sdl.windowedWidth = scale * width;
-    g_sdl.windowedHeight = scale * height;
-    SDL_Rect place = {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, g_sdl.windowedWidth,
-                      g_sdl.windowedHeight};
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    g_sdl.fullscreen = scale == 0;
-    if (g_sdl.fullscreen) {
-        // Covering the desktop by hand: the full-screen flag is set once the window is there, and
-        // only where a window manager will answer it.
-        flags |= SDL_WINDOW_BORDERLESS;
-        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
-    }
+    SDL_Rect place = FirstPlace(scale, width, height, &flags);
     // The GPU path's window is made for GL from the start: SDL would otherwise make it again for
     // the renderer, which costs a quarter of a second.
     PathChoice choice = ChoosePath();
     Uint32 gl = choice.path == PresentPath::Gpu ? SDL_WINDOW_OPENGL : 0;
-    g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags | gl);
+    g_sdl.window = SDL_CreateWindow(PlatformProgramTitle(), place.x, place.y, place.w, place.h, flags | gl);
     if (!g_sdl.window && gl)
-        g_sdl.window = SDL_CreateWindow("Sea Scroll", place.x, place.y, place.w, place.h, flags);
+        g_sdl.window = SDL_CreateWindow(PlatformProgramTitle(), place.x, place.y, place.w, place.h, flags);
     if (g_sdl.window) SdlHostSetWindowIcon(g_sdl.window);
     if (!g_sdl.window || !OpenPresent(choice.path)) {
-        std::fprintf(stderr, "sea-scroll: cannot open the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: cannot open the window: %s\n", PlatformProgramName(), SDL_GetError());
         HostCloseWindow();
         return false;
     }
     SDL_SetWindowMinimumSize(g_sdl.window, width, height);
     if (g_sdl.fullscreen && WindowManaged(g_sdl.window))
         SDL_SetWindowFullscreen(g_sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    FitPicture();
-    g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    StartGamepads();
-    // Show black at once rather than whatever the window held before the first frame. On X11 the
-    // server paints it, where the surface path's own black would cost a whole frame's transfer,
-    // twice more for the window's first events, before the title.
-    g_sdl.blackByServer = g_sdl.path == PresentPath::Surface && PaintWindowBlack(g_sdl.window, true);
-    if (!g_sdl.blackByServer) ShowAgain();
-    // The first pass loads the scene and shows the title: it runs at once, not at a frame time.
-    g_sdl.runNextPassAtOnce = true;
+    StartShowing();
     return true;
 }
 

@@ -1,4 +1,4 @@
-// sdl_x11.cpp -- what the SDL host asks the X server itself, through the Xlib SDL already has
+// sdl_window_x11.cpp -- what the SDL host asks the X server itself, through the Xlib SDL already has
 // loaded: whether a window manager is there to answer a request for full screen, and the window
 // painted black by the server itself until the first frame.
 #include <SDL.h>

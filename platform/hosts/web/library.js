@@ -469,6 +469,11 @@ mergeInto(LibraryManager.library, {
     audio.context.close();
   },
 
+  // The program's title, from its record: the page's title.
+  web_set_title: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
   web_program_ended__deps: ['$SeaWeb'],
   web_program_ended: function(code) {
     SeaWeb.stats.exitCode = code;

@@ -57,7 +57,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code) {
 bool HostOpenWindow(int width, int height) {
     if (s_web.windowOpen) return true;
     if (!web_open_canvas(width, height)) {
-        std::fprintf(stderr, "sea-scroll: the page has no canvas to draw on\n");
+        std::fprintf(stderr, "%s: the page has no canvas to draw on\n", PlatformProgramName());
         return false;
     }
     s_web.windowOpen = true;
@@ -162,7 +162,7 @@ uint32_t HostMilliseconds() {
 bool HostOpenAudio(int* rate) {
     if (!s_web.audioRate) s_web.audioRate = web_open_audio();
     if (!s_web.audioRate) {
-        std::fprintf(stderr, "sea-scroll: this browser has no Web Audio\n");
+        std::fprintf(stderr, "%s: this browser has no Web Audio\n", PlatformProgramName());
         return false;
     }
     *rate = s_web.audioRate;

@@ -28,5 +28,6 @@ void web_wait_events();  // waits for a key or a short time
 int web_message_box(const char* text, const char* title, unsigned type);  // waits for dismissal
 int web_open_audio();  // the output's rate in frames a second, or 0 for none
 void web_close_audio();
+void web_set_title(const char* title);  // the page's title
 void web_program_ended(int code);
 }
