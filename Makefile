@@ -7,7 +7,7 @@ WEB_PORT ?= 8080
 
 PREFIX ?= /usr/local
 
-.PHONY: help run build-run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean install uninstall deb
+.PHONY: help run build-run readme-gifs test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean install uninstall deb
 
 help:
 	@echo "make run        set up, build and start the demo (in build/game/)"
@@ -22,8 +22,10 @@ help:
 	@echo "make build      configure and build into build/ without running anything"
 	@echo "make install    build, then install under PREFIX (default /usr/local; DESTDIR honoured): the game,"
 	@echo "                and the headers, libraries, CMake package and pkg-config file to build games with"
-	@echo "make uninstall  remove exactly what the last make install put in place"
-	@echo "make deb        the Debian packages sea-scroll and libsea-scroll-dev (dpkg-buildpackage), in this folder"
+	@echo "make uninstall  remove exactly what the last make install put in place (or, with PREFIX, the"
+	@echo "                install to that prefix)"
+	@echo "make deb        the Debian packages sea-scroll, flotsam and libsea-scroll-dev (dpkg-buildpackage), here"
+	@echo "make readme-gifs  the READMEs' moving pictures, made again from the kept recordings"
 	@echo "make clean      remove every build folder"
 	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
 	@echo "VERBOSE=1 shows the whole output of every build and test step instead of one line each."
@@ -36,8 +38,14 @@ setup-test:
 
 # Each build and test step says one line; its whole output goes to a log beside the build (shown
 # when it fails). VERBOSE=1 shows everything as it comes.
+# Only VERBOSE=1 reaches the commands: CMake's build goes verbose whenever the variable exists in
+# its environment, even empty.
 Q = bash tools/quiet.sh
+ifeq ($(VERBOSE),1)
 export VERBOSE
+else
+unexport VERBOSE
+endif
 
 # Configuring again is quick, and finds packages installed since the last time. build/ also makes
 # the Windows and browser builds (cmake/cross.cmake), where their tools are installed, for the tests.
@@ -52,6 +60,10 @@ build:
 # status is its own rather than make's.
 build-run:
 	@$(Q) step "build" build/build.log sh -c '$(CONFIGURE) && cmake --build build -j $(JOBS) --target demo assets'
+
+# The READMEs' moving pictures: the kept recordings made into GIFs by the programs themselves.
+readme-gifs: setup-test build
+	@bash tools/readme_gifs.sh build
 
 run: setup-run build-run
 	cd build/game && ../demo
@@ -74,24 +86,27 @@ test-sanitize:
 # The install is the build's own, with the prefix given; the uninstall reads what it recorded. Each
 # says one line, the rest in build/install.log or build/uninstall.log. PREFIX and DESTDIR reach the
 # commands through the environment, so that a folder name with spaces (or any other character)
-# arrives whole.
-install uninstall: export PREFIX := $(PREFIX)
+# arrives whole. The uninstall takes the last install to DESTDIR, or the one to PREFIX when PREFIX
+# is given (on the command line or in the environment).
 install uninstall: export DESTDIR := $(DESTDIR)
+install: export PREFIX := $(PREFIX)
 install: setup-run
 	@$(Q) step "install under $${DESTDIR}$${PREFIX}" build/install.log sh -c 'cmake -S . -B build \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$$PREFIX" && \
 		cmake --build build -j $(JOBS) --target packaged && cmake --install build'
 
+UNINSTALL_PREFIX = $(if $(filter file,$(origin PREFIX)),env -u PREFIX,env PREFIX='$(subst ','\'',$(PREFIX))')
 uninstall:
-	@$(Q) step "uninstall" build/uninstall.log cmake --build build --target uninstall
+	@$(UNINSTALL_PREFIX) $(Q) step "uninstall" build/uninstall.log cmake --build build --target uninstall
 
 # The Debian package, built the Debian way (debian/, dpkg-buildpackage with debhelper) by
 # tools/deb.sh from a copy of the sources in build-deb/src/, so that the build leaves nothing in the
-# project folder; the packages (sea-scroll and its -dbgsym) are copied here from there.
+# project folder; the packages (sea-scroll, flotsam, libsea-scroll-dev and the games' -dbgsym) are
+# copied here from there.
 deb:
 	@bash tools/setup.sh deb
 	@DEB_BUILD_OPTIONS="parallel=$(JOBS)" $(Q) step "package build" build-deb/build.log bash tools/deb.sh build-deb/src
-	@cp build-deb/src/*.deb . && echo "packages: $$(cd build-deb/src && ls sea-scroll_*.deb libsea-scroll-dev_*.deb | tr '\n' ' ')(and the -dbgsym)"
+	@cp build-deb/src/*.deb . && echo "packages: $$(cd build-deb/src && ls sea-scroll_*.deb flotsam_*.deb libsea-scroll-dev_*.deb | tr '\n' ' ')(and the games' -dbgsym)"
 
 bench:
 	@bash tools/setup.sh bench
@@ -122,7 +137,7 @@ web: SETUP = web
 windows windows32 web:
 	@bash tools/setup.sh $(SETUP)
 	@$(MAKE) --no-print-directory configure
-	cmake --build build -j $(JOBS) --target $@
+	@$(Q) step "$@ build" build/$@.log cmake --build build -j $(JOBS) --target $@
 
 serve: web
 	@echo "Sea Scroll in a browser: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"

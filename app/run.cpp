@@ -19,7 +19,8 @@ const GameHooks* s_hooks = nullptr;
 bool s_startedUp = false;
 bool s_inHook = false;
 bool s_released = false;
-int s_status = 0;  // what the run ends with: 1 once start-up failed
+bool s_loadReached = false;  // the display and the frame came up, so load ran (or had nothing to do)
+int s_status = 0;            // what the run ends with: 1 once start-up failed
 constexpr int kStartFailed = 1;
 
 // Stops the run before its first frame: the close is waiting before the first idle pass.
@@ -44,6 +45,7 @@ void StartUp() {
         if (g_directDraw) ShutdownDisplay(kErrorCreateBitmapSurface);
         return FailStart();
     }
+    s_loadReached = true;
     if (s_hooks->load) {
         s_inHook = true;
         bool loaded = s_hooks->load();
@@ -56,7 +58,7 @@ void StartUp() {
 void ShutDown() {
     if (s_released) return;
     s_released = true;
-    if (s_hooks->release) {
+    if (s_loadReached && s_hooks->release) {
         s_inHook = true;
         s_hooks->release();
         s_inHook = false;
@@ -109,7 +111,7 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 int RunGame(HINSTANCE instance, int showCommand, const GameHooks& hooks) {
     s_hooks = &hooks;
-    s_startedUp = s_inHook = s_released = false;
+    s_startedUp = s_inHook = s_released = s_loadReached = false;
     s_status = 0;
     WNDCLASSA windowClass = {};
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_BYTEALIGNCLIENT;

@@ -16,7 +16,8 @@ struct GameHooks {
     // Never called inside another hook (a box's own loop hands keys on meanwhile): those keys
     // reach the key table alone. Optional.
     void (*key)(int virtualKey, bool down, bool repeat);
-    // The window is going away: frees what load made, before the display goes down. Optional.
+    // The window is going away: frees what load (and the frames) made, before the display goes
+    // down. Called when start-up got as far as load, whatever load answered. Optional.
     void (*release)();
     // Every message before RunGame's own handling: return true, with *result set, to take it
     // (the key table then does not see a key that was taken). Optional.

@@ -23,7 +23,7 @@ function(seagame_cross target folder in_all)
   endif()
   add_custom_target(${target} ${all}
     COMMAND ${ARGN} -S ${CMAKE_SOURCE_DIR} -B ${folder} -DCMAKE_BUILD_TYPE=Release
-            -DSEAGAME_ASSETS_DIR=${GAME_DIR} -DSEAGAME_WERROR=${SEAGAME_WERROR}
+            -DSEAGAME_ASSETS_DIR=${GAME_DIR} -DSEAGAME_WERROR=${SEAGAME_WERROR} "-DSEAGAME_GAMES=${SEAGAME_GAMES}"
     COMMAND ${CROSS_BUILD} ${folder}
     COMMENT "Building the demo into ${folder}"
     VERBATIM)

@@ -1,7 +1,8 @@
 # What `make install` puts where, under CMAKE_INSTALL_PREFIX (and DESTDIR): the program as
 # bin/sea-scroll, the game's files in share/sea-scroll/, the desktop entry, the icons, the
 # AppStream metadata, the man page and the licence. `make uninstall` removes exactly that, with
-# the folders the install made. Included by CMakeLists.txt for the native build.
+# the folders the install made. Included by CMakeLists.txt for the native build. Flotsam's part is
+# cmake/flotsam_install.cmake, the development package's cmake/devel.cmake.
 set(CMAKE_INSTALL_DOCDIR share/doc/sea-scroll)
 include(GNUInstallDirs)
 
@@ -49,11 +50,15 @@ add_custom_target(manpage ALL DEPENDS ${DIST_OUT}/sea-scroll.6.gz)
 # The folders the install writes into, and their parents: the ones that do not exist yet are
 # noted beside install_manifest.txt, so that `make uninstall` takes them too. Both lists hold the
 # paths without DESTDIR, which the uninstall is given again. The record is one install's: its first
-# two lines name the DESTDIR and the prefix, and an install elsewhere starts it afresh, so that an
-# uninstall never takes a folder that its own install found in place. The walk up from a folder
-# stops at DESTDIR itself, which is the packager's and is never recorded, made or not.
-set(INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${SEAGAME_DATA_INSTALL_DIR} ${CMAKE_INSTALL_DATADIR}/applications
-    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DOCDIR})
+# two lines name the DESTDIR and the prefix, so that an uninstall never takes a folder that its own
+# install found in place. The walk up from a folder stops at DESTDIR itself, which is the
+# packager's and is never recorded, made or not.
+# An install to another DESTDIR or prefix than the last one keeps the last one's records in
+# install-records/ (a folder for each place), so that each install can still be uninstalled; an
+# install to a place kept there takes its records back, with the folders its first install made.
+set(INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${SEAGAME_DATA_INSTALL_DIR} ${CMAKE_INSTALL_DATADIR}/flotsam
+    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6
+    ${CMAKE_INSTALL_DOCDIR})
 foreach(size 16 24 32 48 64 128 256)
   list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -61,20 +66,48 @@ endforeach()
 foreach(folder platform common app display draw sound)
   list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_INCLUDEDIR}/sea-scroll/${folder})
 endforeach()
-list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-set(INSTALL_FOLDERS_RECORD ${CMAKE_BINARY_DIR}/install_folders.txt)
+list(APPEND INSTALL_FOLDERS ${CMAKE_INSTALL_LIBDIR}/cmake/SeaScroll ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_DATAROOTDIR}/doc/libsea-scroll-dev/examples/template/tests)
+set(INSTALL_RECORDS ${CMAKE_BINARY_DIR})
 install(CODE "
   set(destdir \"\$ENV{DESTDIR}\")
   set(heading \"DESTDIR=\${destdir}\" \"PREFIX=\${CMAKE_INSTALL_PREFIX}\")
+  set(records \"${INSTALL_RECORDS}\")
+  set(names install_manifest.txt install_folders.txt)
+  set(recorded_heading)
+  if(EXISTS \"\${records}/install_folders.txt\")
+    file(STRINGS \"\${records}/install_folders.txt\" recorded_heading LIMIT_COUNT 2)
+  endif()
+  if(NOT recorded_heading STREQUAL heading)
+    # The last install's records go aside, under a name of their place.
+    if(recorded_heading)
+      string(SHA1 key \"\${recorded_heading}\")
+      file(REMOVE_RECURSE \"\${records}/install-records/\${key}\")
+      file(MAKE_DIRECTORY \"\${records}/install-records/\${key}\")
+      foreach(name \${names})
+        if(EXISTS \"\${records}/\${name}\")
+          file(RENAME \"\${records}/\${name}\" \"\${records}/install-records/\${key}/\${name}\")
+        endif()
+      endforeach()
+    endif()
+    file(REMOVE \"\${records}/install_manifest.txt\" \"\${records}/install_folders.txt\")
+    # This place's, if kept, come back.
+    string(SHA1 key \"\${heading}\")
+    if(IS_DIRECTORY \"\${records}/install-records/\${key}\")
+      foreach(name \${names})
+        if(EXISTS \"\${records}/install-records/\${key}/\${name}\")
+          file(RENAME \"\${records}/install-records/\${key}/\${name}\" \"\${records}/\${name}\")
+        endif()
+      endforeach()
+      file(REMOVE_RECURSE \"\${records}/install-records/\${key}\")
+    endif()
+  endif()
   set(made)
-  if(EXISTS \"${INSTALL_FOLDERS_RECORD}\")
-    file(STRINGS \"${INSTALL_FOLDERS_RECORD}\" recorded)
+  if(EXISTS \"\${records}/install_folders.txt\")
+    file(STRINGS \"\${records}/install_folders.txt\" recorded)
     list(LENGTH recorded count)
-    if(count GREATER 1)
-      list(SUBLIST recorded 0 2 recorded_heading)
-      if(recorded_heading STREQUAL heading AND count GREATER 2)
-        list(SUBLIST recorded 2 \${count} made)
-      endif()
+    if(count GREATER 2)
+      list(SUBLIST recorded 2 -1 made)
     endif()
   endif()
   foreach(folder ${INSTALL_FOLDERS})
@@ -87,7 +120,7 @@ install(CODE "
   list(REMOVE_DUPLICATES made)
   list(PREPEND made \${heading})
   string(REPLACE \";\" \"\\n\" lines \"\${made}\")
-  file(WRITE \"${INSTALL_FOLDERS_RECORD}\" \"\${lines}\\n\")
+  file(WRITE \"\${records}/install_folders.txt\" \"\${lines}\\n\")
 ")
 
 install(PROGRAMS $<TARGET_FILE:demo> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME sea-scroll)
@@ -106,6 +139,5 @@ install(FILES ${DIST_OUT}/sea-scroll.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ma
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
-          -DFOLDERS=${INSTALL_FOLDERS_RECORD} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
-  COMMENT "Removing what the last install put in place")
+  COMMAND ${CMAKE_COMMAND} -DRECORDS=${INSTALL_RECORDS} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing what an install put in place")

@@ -27,6 +27,35 @@ function(seagame_web_program target site)
   endif()
 endfunction()
 
+# seagame_web_page(TARGET SITE KEYS): the page of a game of its own in SITE, the demo's with TARGET's
+# program and KEYS (a list, each the HTML of one item) in place of the demo's keys. Its title is the
+# target's until the program names the page from its record.
+set(WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/hosts/web/index.html)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_PAGE})
+function(seagame_web_page target site keys)
+  file(READ ${WEB_PAGE} html)
+  string(REPLACE "<title>Sea Scroll</title>" "<title>${target}</title>" html "${html}")
+  string(REPLACE "script.src = 'demo.js'" "script.src = '${target}.js'" html "${html}")
+  set(items "")
+  foreach(key ${keys})
+    string(APPEND items "    <span>${key}</span>\n")
+  endforeach()
+  string(REGEX REPLACE "(<div class=\"keys\" id=\"keys\">\n)(.*)(    <button id=\"fullscreen\")" "\\1${items}\\3"
+         html "${html}")
+  file(WRITE ${site}/index.html "${html}")
+endfunction()
+
+# What a game links (SeaScroll::SeaScroll), as the template's CMakeLists.txt does: the page's start,
+# the engine, the platform core and the web host; seascroll_game() gives it the page's link options,
+# its files and its page.
+add_library(sea_scroll_game INTERFACE)
+target_sources(sea_scroll_game INTERFACE ${CMAKE_SOURCE_DIR}/entry/web/main.cpp $<TARGET_OBJECTS:platform_core>
+                                         $<TARGET_OBJECTS:host_web>)
+target_link_libraries(sea_scroll_game INTERFACE sea_scroll)
+add_library(SeaScroll::SeaScroll ALIAS sea_scroll_game)
+# The demo's files, for a game that borrows them (the template).
+set(SeaScroll_DATA_DIR ${SEAGAME_ASSETS_DIR})
+
 # Only the files the game reads: a debug.txt left behind by a native run stays out.
 seagame_assets(WEB_ASSETS)
 # What a web server needs, and nothing else of the build, goes into site/: the page, demo.js,

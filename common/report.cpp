@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "platform/platform.h"
+#else
 #include <sys/stat.h>
 #endif
 
@@ -30,7 +32,18 @@ void WriteLoadFailureLine(const char* consequence) {
 
 bool StandardErrorIsStandardOutput() {
 #if defined(_WIN32)
-    return false;  // no file identities to compare there
+    // The same file (prog >out 2>&1) has one volume and file index; two console handles write to
+    // the one console a program has. A pipe has no identity to compare: taken as two streams.
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), err = GetStdHandle(STD_ERROR_HANDLE);
+    if (!out || !err || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) return false;
+    if (out == err) return true;
+    BY_HANDLE_FILE_INFORMATION a, b;
+    if (GetFileType(out) == FILE_TYPE_DISK && GetFileType(err) == FILE_TYPE_DISK)
+        return GetFileInformationByHandle(out, &a) && GetFileInformationByHandle(err, &b) &&
+               a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+               a.nFileIndexLow == b.nFileIndexLow;
+    DWORD mode;
+    return GetConsoleMode(out, &mode) && GetConsoleMode(err, &mode);
 #else
     struct stat out, err;
     return fstat(fileno(stdout), &out) == 0 && fstat(fileno(stderr), &err) == 0 && out.st_dev == err.st_dev &&

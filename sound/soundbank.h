@@ -52,6 +52,6 @@ private:
     IDirectSoundBuffer* Buffer(int16_t n) const;
 };
 
-// Shows the failure box for a SoundError code over the desktop and keeps its text in
-// g_errorCaption; other codes are ignored.
+// Shows the failure box for a SoundError code over the desktop and keeps its text as the latest
+// failure's title (the display's); other codes are ignored.
 void ReportSoundError(int code);

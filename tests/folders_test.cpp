@@ -276,9 +276,9 @@ std::string BecomeUser(uid_t uid) {
 }
 
 // With no home at all (no HOME, no XDG_STATE_HOME, and a user whom the password database gives no
-// home folder, or none that exists), the game runs without its log: one line says so, no box, and
-// no debug.txt anywhere, not beside the data in particular.
-TEST(StateFolder, WithNoHomeAtAllTheGameRunsWithoutItsLogAndSaysSo) {
+// home folder, or none that exists), the log cannot be opened: its box shows, its line gives that
+// cause, and no debug.txt is written anywhere, not beside the data in particular.
+TEST(StateFolder, WithNoHomeAtAllTheLogsBoxShowsAndNoLogIsWritten) {
     struct User {
         const char* name;
         uid_t uid;
@@ -297,8 +297,9 @@ TEST(StateFolder, WithNoHomeAtAllTheGameRunsWithoutItsLogAndSaysSo) {
             return BecomeUser(user.uid);
         });
         if (run.err.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << run.err;
-        EXPECT_EQ(run.err, std::string("sea-scroll: ") + kNoLogFolder + "\n");
-        EXPECT_EQ(run.boxes, "");
+        EXPECT_EQ(run.err, std::string("sea-scroll: Couldn't Open Debug File: ") + kNoLogFolder +
+                               "; the game goes on without its log\n");
+        EXPECT_EQ(run.boxes, "Couldn't Open Debug File;");
         for (const char* folder : {"data", "empty", "usr/share/sea-scroll", "state"})
             EXPECT_FALSE(FileExists(m.Path(folder) + "/debug.txt")) << "debug.txt went to " << folder;
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
@@ -375,6 +376,20 @@ INSTANTIATE_TEST_SUITE_P(EachTrouble, LogFolderTroubleTest, testing::ValuesIn(kT
                          [](const testing::TestParamInfo<Trouble>& info) {
                              return std::string(info.param.name);
                          });
+
+// XDG_STATE_HOME is the user's: a name in it that holds control bytes reaches the log's line
+// escaped, so that it cannot forge a line or drive the terminal.
+TEST(StateFolder, ALogFolderNamedWithControlBytesIsWrittenEscaped) {
+    TestDir dir;
+    Machine m = MakeMachine(dir.path(), false, false);
+    const std::string name = "plain\x1b]0;owned\x07\nsea-scroll: forged";
+    WriteFile(m.Path(name), std::string("a file in place of the folder\n"));
+    Outcome run = RunFromEmpty(m, [&] { return StateIn(m, (name + "/state").c_str()); });
+    EXPECT_EQ(run.boxes, "Couldn't Open Debug File;");
+    EXPECT_EQ(run.err, "sea-scroll: Couldn't Open Debug File: " + m.Path("plain") +
+                           "\\x1b]0;owned\\x07\\x0asea-scroll: forged: the log's folder cannot be made "
+                           "(Not a directory); the game goes on without its log\n");
+}
 
 // A data folder that cannot be entered, or one named that holds none of the game's files, is
 // refused with the reason, before anything starts. The same empty folder found by no name is the

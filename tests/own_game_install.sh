@@ -5,7 +5,8 @@
 # the lines it writes name it and never sea-scroll, its window's class is its name, and its log
 # goes into the state folder of its name. Installed with its own `cmake --install`, it finds its
 # data in PREFIX/share/template from anywhere, and its own data folder when run from there. A game
-# with its own app/keys.h and display/image.h builds beside the installed headers and uses both.
+# with its own app/keys.h and display/image.h builds beside the installed headers and uses both;
+# the installed headers hold none of the engine's insides.
 usage="usage: own_game_install.sh BUILD"
 . "$(dirname "$0")/support/window.sh" "$@"
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,12 @@ dest=$work/dest
 root=$dest/opt/sea
 DESTDIR=$dest cmake --install "$build" --prefix /opt/sea >"$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$work/install.log")"
+
+# The installed headers offer what a game calls, none of the engine's insides.
+inside=$(grep -rlwE 'RestoreSurface|LogSurfaceLost|RestWhileDisplayLost|g_errorCaption|SetLogFolder|SetLogWanted|StandardErrorIsStandardOutput' \
+  "$root/include")
+[ -z "$inside" ] || fail "installed headers name the engine's insides: $inside"
+[ -f "$root/include/sea-scroll/sea-scroll.h" ] || fail "no include/sea-scroll/sea-scroll.h"
 
 # The template out of the tree, built and installed into a prefix of its own.
 cp -r "$source/examples/template" "$work/template"
@@ -79,6 +86,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xpr
   [ -n "$window" ] || fail "no window of the class template: $(xdotool search --name . getwindowname %@ 2>/dev/null)"
   class=$(xprop -id "$window" WM_CLASS)
   own "$class" "the window's class"
+  title=$(xdotool getwindowname "$window")
+  [ "$title" = "Template" ] || fail "the window is titled '$title', not its record's 'Template'"
   box=$(wait_box "Couldn't open sound list!")
   [ -n "$box" ] || fail "no box for the missing sounds.txt: $(cat "$work/err.txt")"
   dismiss "$box"

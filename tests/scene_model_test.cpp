@@ -20,11 +20,13 @@ ScenePictures Pictures() {
     p.sea.resize((size_t)kSceneWidth * kSceneHeight);
     for (int y = 0; y < kSceneHeight; y++)
         for (int x = 0; x < kSceneWidth; x++) p.sea[(size_t)y * kSceneWidth + x] = Hash(x, y);
-    // A ship with transparent margins, as the real one has.
+    // A ship with transparent margins, as the real one has, and a narrow mast above its hull, so
+    // that its top rows span far less than its whole width.
     p.ship.assign((size_t)kShipWidth * kShipHeight, 0);
     for (int y = 6; y < kShipHeight - 3; y++)
         for (int x = 20; x < kShipWidth - 20; x++)
-            p.ship[(size_t)y * kShipWidth + x] = (uint8_t)(160 + (x + y) % 40);
+            if (y >= 80 || (x >= 60 && x < 68))
+                p.ship[(size_t)y * kShipWidth + x] = (uint8_t)(160 + (x + y) % 40);
     p.band = BandPicture(230);
     return p;
 }
@@ -50,6 +52,9 @@ TEST(SceneModel, FindsTheStateOfAnyFrame) {
         {"under the band", {17, 600, 300, -200}, true},
         {"partly off the left", {100, 5, -70, 100}, true},
         {"partly off the bottom right", {479, 320, 560, 400}, true},
+        {"cut by the bottom edge, its mast alone on the screen", {30, 100, 10, 414}, true},
+        {"cut by the bottom edge near the right, its mast alone on the screen", {200, 50, 470, 420}, true},
+        {"cut by the left edge, the top of its hull and its mast on the screen", {60, 70, -50, 200}, true},
         {"wholly off the right", {250, 639, 700, 10}, false},
     };
     for (const Case& c : cases) {

@@ -141,6 +141,16 @@ TEST(SdlCommandLine, RecordingsThatCannotBeHadAreRefusedInOneLine) {
         {"--play .", "true", 2, "sea-scroll: .: not a plain file\n"},
         {"--record no/such/folder/run.rec", "true", 1,
          "sea-scroll: cannot record into no/such/folder/run.rec: No such file or directory\n"},
+        {"--gif run.gif", "true", 2,
+         "sea-scroll: --gif goes with --play or --timedemo; try 'sea-scroll --help'\n"},
+        {"--play a.rec --gif", "true", 2, "sea-scroll: --gif needs a file; try 'sea-scroll --help'\n"},
+        {"--gif=a.gif --timedemo a.rec --gif b.gif", "true", 2,
+         "sea-scroll: --gif goes once; try 'sea-scroll --help'\n"},
+        {"--timedemo cut.rec --gif run.gif", "printf 'SEAREC\\r\\n\\1' >cut.rec", 2,
+         "sea-scroll: cut.rec: cut short inside its header\n"},
+        {"--timedemo s.rec --gif no/such/folder/run.gif",
+         "cp '" SEAGAME_SOURCE_DIR "/tests/recordings/session.rec' s.rec", 1,
+         "sea-scroll: cannot write no/such/folder/run.gif: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         Outcome got = RunDemo(c.arguments, c.before);

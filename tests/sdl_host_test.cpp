@@ -985,6 +985,25 @@ TEST(SdlAudio, AnOutputThatFailsMidRunIsSaidOnceAndTheGameGoesOnSilent) {
     SDL_Quit();
 }
 
+// A device that cannot be had (here a sound card that no machine has, through ALSA) is the
+// program's one line: the sound library's own error lines, printed while SDL looks, stay unsaid.
+TEST(SdlAudio, NoSoundDeviceIsOneLineWithoutTheSoundLibrarysOwn) {
+    TestDir dir;
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:CARD=NoSuchCardHere", 1);
+    testing::internal::CaptureStderr();
+    int rate = 0;
+    bool opened = HostOpenAudio(&rate);
+    std::string err = testing::internal::GetCapturedStderr();
+    HostCloseAudio();
+    unsetenv("AUDIODEV");
+    SDL_Quit();
+    if (opened) GTEST_SKIP() << "ALSA opened a card called NoSuchCardHere";
+    if (err.find("sea-scroll: no audio: ") == 0) GTEST_SKIP() << "SDL has no ALSA driver here: " << err;
+    EXPECT_EQ(err.rfind("sea-scroll: no audio device: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST(SdlAudio, ASoundPlayedThroughTheSoundDeviceComesOutOfTheDiskDriver) {
     TestDir dir;
     setenv("SDL_AUDIODRIVER", "disk", 1);

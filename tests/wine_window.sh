@@ -7,7 +7,8 @@
 # tests use (tools/scenecheck scene), with the ship where it starts, then further right after Right and
 # further down after Down; Escape shows the "Frame Rate" box, Return ends the program with 0, the
 # report line reaches standard output and sound came out (ALSA writes to a file through a private
-# HOME's .asoundrc). Wine does not wait for the vertical blank on a flip, so the scene runs at
+# HOME's .asoundrc); on a terminal, where standard output and standard error are one, the report
+# is said once. Wine does not wait for the vertical blank on a flip, so the scene runs at
 # whatever rate the machine allows: nothing here assumes one. Screenshots are left in
 # BUILD_DIR/window-test/wine_window/. The Wine prefix is made once, in BUILD_DIR/wineprefix, and kept.
 usage="usage: wine_window.sh BUILD_DIR WINDOWS_DIR"
@@ -122,4 +123,30 @@ echo "report: $(tr -d '\r' <"$work/stdout.txt")"
 sounding=$(tr -d '\000' <"$work/audio.raw" | wc -c)
 echo "audio: $(stat -c %s "$work/audio.raw") bytes, $sounding of them not silent"
 [ "$sounding" -gt 10000 ] || fail "the audio output is silent"
+
+# On a terminal standard output and standard error are one stream: the report is said once there,
+# its box's line not repeating it. Escape on the title ends the run.
+command -v script >/dev/null || fail "script is not installed"
+(cd "$work/game" && HOME="$work/home" exec script -qfec "wine '$windows/demo.exe'" "$work/terminal.txt" \
+  </dev/null >/dev/null 2>&1) &
+demo_pid=$!
+sleep 1
+for _ in $(seq 100); do
+  [ -n "$(windows_shown)" ] && break
+  kill -0 "$demo_pid" 2>/dev/null || fail "the demo on a terminal ended before showing its window"
+  sleep 0.1
+done
+sleep 1
+xdotool key Escape
+box=$(wait_box "Frame Rate")
+[ -n "$box" ] || fail "no report box after Escape on a terminal"
+dismiss "$box"
+wait_exit 10
+demo_pid=""
+[ "$status" = 0 ] || fail "on a terminal, exit status ${status:-none}"
+# Wine's console draws each character between cursor sequences, and moves the cursor for a space.
+said=$(sed -E 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/terminal.txt" | tr -d '\r')
+count=$(grep -ao 'FPS\.' <<<"$said" | wc -l)
+[ "$count" -eq 1 ] || fail "on a terminal the report was said $count times: $(grep -a 'FPS' <<<"$said")"
+echo "on a terminal: the report once"
 echo "PASS"

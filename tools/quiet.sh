@@ -2,8 +2,8 @@
 # quiet.sh -- the build's and the tests' own output kept in a log, one line said instead:
 #   tools/quiet.sh step LABEL LOG COMMAND...   runs COMMAND with its output in LOG; says one line, how
 #                                              many files were compiled, installed or removed and
-#                                              how long it took, or on failure the log's end and
-#                                              where the rest is
+#                                              how long it took, or on failure CMake's error or
+#                                              else the log's end, and where the rest is
 #   tools/quiet.sh ctest LABEL BUILD CTEST-ARGS...
 #                                              runs ctest in BUILD; says each failed test with its
 #                                              output, each skipped test with its reason, and one
@@ -30,8 +30,19 @@ if [ "$mode" = step ]; then
   MAKEFLAGS="${MAKEFLAGS:-} --no-print-directory" "$@" >"$log" 2>&1 </dev/null
   status=$?
   if [ $status -ne 0 ]; then
-    tail -n 40 "$log"
-    echo "$label: failed after $(seconds "$start") s (the whole output is in $log)"
+    # A CMake error (a refused uninstall, a configure that stops) says its own reason: that alone,
+    # its wrapped lines joined, instead of the lines of make around it.
+    reason=$(awk '
+      /^CMake Error/ { inside = 1; next }
+      inside && /^  / { sub(/^ +/, ""); text = text (text == "" ? "" : " ") $0; next }
+      inside && text != "" { exit }
+      END { gsub(/  +/, " ", text); print text }' "$log")
+    if [ -n "$reason" ]; then
+      echo "$label: failed: $reason (the whole output is in $log)"
+    else
+      tail -n 40 "$log"
+      echo "$label: failed after $(seconds "$start") s (the whole output is in $log)"
+    fi
     exit $status
   fi
   # What the step did, counted from the lines of CMake's build, install and our uninstall.
@@ -42,10 +53,12 @@ if [ "$mode" = step ]; then
     while IFS= read -r path; do [ -d "$path" ] || echo; done | wc -l)
   removed=$(grep -c '^-- Removed: ' "$log")
   removed_folders=$(grep -c '^-- Removed folder: ' "$log")
+  left=$(grep -c '^-- Left: ' "$log")
   [ "$compiled" -gt 0 ] && done+=("$compiled files compiled")
   [ "$installed" -gt 0 ] && done+=("$installed files installed")
   [ "$removed" -gt 0 ] && done+=("$removed files removed")
   [ "$removed_folders" -gt 0 ] && done+=("$removed_folders folders removed")
+  [ "$left" -gt 0 ] && done+=("$left left as they are, no longer what the install made (named in $log)")
   if [ ${#done[@]} -eq 0 ]; then
     echo "$label: up to date ($(seconds "$start") s)"
   else

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "common/files_internal.h"
+#include "common/printable.h"
 #include "common/record.h"
 
 namespace {
@@ -65,6 +66,19 @@ std::string StateFolder() {
     return folder + "/.local/state/" + g_program.name;
 }
 
+}  // namespace
+
+std::string PicturesFolder(const std::string& game) {
+    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    if (pictures && pictures[0] == '/') return std::string(pictures) + "/" + game;
+    const char* home = std::getenv("HOME");
+    std::string folder = home && home[0] == '/' ? std::string(home) : PasswordHome();
+    if (folder.empty()) return "";
+    return folder + "/Pictures/" + game;
+}
+
+namespace {
+
 // mkdir -p, the folders made private to the user as the base directory rules ask. On failure, the
 // folder that could not be had and why, in *trouble: the first of the path that fails, so that a
 // file in place of a folder, or a link that loops, is named itself.
@@ -87,15 +101,17 @@ bool MakeFolders(const std::string& path, std::string* trouble) {
         if (error == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
         if (error == EEXIST) error = ENOTDIR;
     }
-    *trouble = path + ": the log's folder cannot be made (" + std::strerror(error) + ")";
+    // The path comes from XDG_STATE_HOME or HOME: written escaped, as every outside name is.
+    *trouble =
+        PrintableName(path.c_str()) + ": the log's folder cannot be made (" + std::strerror(error) + ")";
     return false;
 }
 
 }  // namespace
 
 const char kNoLogFolder[] =
-    "no home folder to keep debug.txt in (neither HOME nor XDG_STATE_HOME names one, nor does the "
-    "password database): the game goes on without its log";
+    "debug.txt: there is no home folder to keep it in (neither HOME nor XDG_STATE_HOME names one, nor "
+    "does the password database)";
 
 static std::string GameFileNames() {
     std::string names;
@@ -151,10 +167,10 @@ bool EnterFolders(const FolderChoice& choice, std::string* error) {
         if (error) *error = choice.data + ": none of the game's files (" + GameFileNames() + ") are there";
         return false;
     }
-    SetLogWanted(!choice.withoutLog);
+    // Without a home the log cannot be opened, and the log's own box says so, as for any other
+    // cause: the folder's trouble is the cause its line gives.
     if (choice.withoutLog) {
-        std::fprintf(stderr, "%s: %s\n", g_program.name, kNoLogFolder);
-        SetLogFolder(nullptr);
+        SetLogFolder(nullptr, kNoLogFolder);
     } else if (!choice.log.empty()) {
         std::string trouble;
         MakeFolders(choice.log, &trouble);

@@ -12,11 +12,12 @@ enum class DataSource { kOption, kVariable, kCurrent, kInstalled, kProgramFolder
 struct FolderChoice {
     std::string data;         // the folder the game's files are read from, a full path where it exists
     std::string log;          // the folder debug.txt is written in; empty: the current folder
-    bool withoutLog = false;  // no folder for debug.txt at all (no home): the program runs without it
+    bool withoutLog = false;  // no folder for debug.txt at all (no home): the log's box, then no log
     DataSource source = DataSource::kNone;
 };
 
-// What the program says when it runs without its log (withoutLog), after "NAME: ".
+// Why the log cannot be opened when there is no folder for it (withoutLog): the cause its box's
+// line gives.
 extern const char kNoLogFolder[];
 
 // The program's files are its record's (common/record.h): a folder holding any one of them is its
@@ -38,3 +39,6 @@ bool EnterFolders(const FolderChoice& choice, std::string* error);
 std::string ProgramPath(const char* argv0);
 // A line for --help: what the data folder was chosen by.
 const char* DataSourceName(DataSource source);
+// Where the screen's pictures go: $XDG_PICTURES_DIR/game, else ~/Pictures/game (a relative
+// XDG_PICTURES_DIR or HOME is ignored); empty when there is no home at all.
+std::string PicturesFolder(const std::string& game);

@@ -4,6 +4,7 @@
 // record (common/record.h).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -16,7 +17,7 @@
 #include "entry/sdl/command_line.h"
 #include "entry/sdl/folders.h"
 #include "platform/hosts/sdl/sdl_host.h"
-#include "platform/hosts/services.h"
+#include "platform/start/program.h"
 #include "platform/start/recording.h"
 
 // Where PREFIX/share is from PREFIX/bin, the program's own folder once installed: the installed
@@ -27,9 +28,20 @@
 
 namespace {
 
-// The run that cannot start still ends its recording, which then holds no frames.
+// The run that cannot start still ends its recording, which then holds no frames; a replay's GIF
+// begun is dropped.
 int Failed(const CommandLine& line) {
+    std::string error;
+    if (line.gif) SdlHostEndPictures(false, &error);
     return line.record ? ReplayFinish(1, stdout) : 1;
+}
+
+// path from the folder the program started in, which it leaves for its data folder.
+std::string FromStartFolder(const char* path) {
+    if (path[0] == '/') return path;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return path;
+    return std::string(here) + "/" + path;
 }
 
 // A recording is named from the folder the program started in, so it is opened or read before the
@@ -43,6 +55,12 @@ int OpenRecording(const CommandLine& line) {
     }
     if (line.record && !ReplayStartRecording(line.record, g_program.version, &error)) {
         std::fprintf(stderr, "%s: %s\n", g_program.name, error.c_str());
+        return 1;
+    }
+    // The replay's GIF is written beside its name and takes it only when every frame matched.
+    if (line.gif && !SdlHostGifInto(FromStartFolder(line.gif).c_str(), &error)) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", g_program.name, PrintableName(line.gif).c_str(),
+                     error.c_str());
         return 1;
     }
     return -1;
@@ -61,8 +79,11 @@ int EnterDataFolder(const CommandLine& line, const FolderChoice& folders) {
     ReplayMode mode = line.play ? ReplayMode::kPlay : ReplayMode::kTimedemo;
     if (replay && ReplayStartPlaying(mode, g_program.version, &error) != 0) {
         std::fprintf(stderr, "%s: %s: %s\n", g_program.name, PrintableName(replay).c_str(), error.c_str());
+        if (line.gif) SdlHostEndPictures(false, &error);
         return kReplayRefused;
     }
+    // The picture keys' files go into the player's pictures folder, in one named after the game.
+    SdlHostPicturesInto(PicturesFolder(g_program.name), g_program.name);
     // A timedemo shows every frame as soon as it is made.
     if (line.timedemo) setenv("SEAGAME_REFRESH", "0", 1);
     return -1;
@@ -87,7 +108,8 @@ int RunOnSdl(const CommandLine& line) {
     std::signal(SIGPIPE, SIG_IGN);
     SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "%s: cannot start SDL: %s\n", g_program.name, SDL_GetError());
+        std::fprintf(stderr, "%s: cannot start SDL: %s\n", g_program.name,
+                     PrintableName(SDL_GetError()).c_str());
         return Failed(line);
     }
     if (!SdlHostStartVideo()) {
@@ -97,8 +119,21 @@ int RunOnSdl(const CommandLine& line) {
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+    SdlHostStopPictures();
     SDL_Quit();
-    return ReplayFinish(result, stdout);
+    int status = ReplayFinish(result, stdout);
+    // A capture from the keys still running is saved whole; the replay's GIF is kept only when
+    // every frame matched.
+    std::string error;
+    if (!SdlHostEndPictures(status == 0, &error)) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", g_program.name, PrintableName(line.gif).c_str(),
+                     error.c_str());
+        return status ? status : 1;
+    }
+    if (line.gif && status != 0)
+        std::fprintf(stderr, "%s: %s is not written: the replay did not match\n", g_program.name,
+                     PrintableName(line.gif).c_str());
+    return status;
 }
 
 }  // namespace

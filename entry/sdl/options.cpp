@@ -9,6 +9,9 @@ const Setting kOptions[] = {
      "play a recorded run back in the window, at its pace; says whether every frame matched (status 0) or "
      "which first differed (status 1)"},
     {"--timedemo", "FILE", "", "play it back as fast as the machine goes and say the frame rate"},
+    {"--gif", "FILE", "",
+     "with --play or --timedemo: write every frame of the replay into FILE, an animated GIF at the run's "
+     "pace; FILE is written only when every frame matched"},
     {"--help", "", "-h", "print this help and exit"},
     {"--version", "", "", "print the version and exit"},
 };
@@ -34,6 +37,9 @@ const Setting kEnvironment[] = {
      "on X11, put the window's surface through SDL's own update rather than the program's MIT-SHM put"},
     {"SEAGAME_VERBOSE", "1", "", "say on standard error which way frames are shown and put, and why"},
     {"XDG_STATE_HOME", "", "", "where debug.txt goes when it does not go beside the data"},
+    {"XDG_PICTURES_DIR", "", "",
+     "where the screen's PNGs and GIFs go, in a folder named after the game "
+     "(by default ~/Pictures)"},
     {"SDL_VIDEODRIVER", "", "", "choose SDL's display driver"},
     {"SDL_AUDIODRIVER", "", "", "choose SDL's sound driver"},
 };

@@ -8,8 +8,8 @@
 
 #include "app/winmain.h"
 #include "common/record.h"
-#include "platform/hosts/services.h"
 #include "platform/hosts/web/web_host.h"
+#include "platform/start/program.h"
 #include "platform/start/recording.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "platform/core/ddraw_internal.h"
 #include "platform/core/expand.h"
+#include "platform/core/frame_tap_internal.h"
 #include "platform/core/seam.h"
 #include "platform/probe/faults.h"
 #include "platform/hosts/host.h"
-#include "platform/hosts/services.h"
 
 namespace {
 
@@ -25,19 +25,6 @@ struct DefaultPalette {
 const DefaultPalette kDefaultPalette;
 
 }  // namespace
-
-Surface* g_shownPrimary = nullptr;
-
-bool PlatformShownFrame(ShownFrame* frame) {
-    const Surface* primary = g_shownPrimary;
-    if (!primary || !primary->memory || !primary->shown) return false;
-    frame->pixels = primary->memory.get();
-    frame->pitch = primary->pitch;
-    frame->width = primary->width;
-    frame->height = primary->height;
-    frame->palette = primary->shown.get();
-    return true;
-}
 
 HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     (void)flags;
@@ -59,7 +46,7 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     if (changed) BuildHostPalette(entries, shown.get());
     shown->changed = changed;
     SeamFramePresented(memory.get(), pitch, width, height, *shown);
-    g_shownPrimary = this;
+    FramePresented(this);
     HostPresent(memory.get(), pitch, width, height, *shown);
     return DD_OK;
 }

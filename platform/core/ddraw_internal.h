@@ -65,10 +65,6 @@ struct Surface final : Counted<IDirectDrawSurface> {
     HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
 };
 
-// The primary whose frame the host was last handed (not a reference): what PlatformShownFrame
-// gives; null once that surface is gone.
-extern Surface* g_shownPrimary;
-
 struct Palette final : Counted<IDirectDrawPalette> {
     PALETTEENTRY entries[256];
 

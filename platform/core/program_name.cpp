@@ -1,5 +1,6 @@
 // program_name.cpp -- the program's name and title, as its start gave them to the platform.
-#include "platform/hosts/services.h"
+#include "platform/start/program.h"
+#include "platform/support/program.h"
 
 namespace {
 const char* s_name = "sea-scroll";

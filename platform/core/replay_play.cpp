@@ -6,6 +6,7 @@
 
 #include "platform/core/checksum.h"
 #include "platform/core/replay_shared.h"
+#include "platform/support/program.h"
 #include "platform/win32.h"
 #include "posix/regular_file.h"
 
@@ -79,7 +80,8 @@ int PlayerRead(const uint8_t* bytes, size_t size, std::string* error) {
 int PlayerCheck(const char* version, std::string* error) {
     const Recording& r = s_player.recording;
     if (r.version != version) {
-        *error = "recorded by Sea Scroll " + r.version + "; this is Sea Scroll " + version;
+        const std::string title = PlatformProgramTitle();
+        *error = "recorded by " + title + " " + r.version + "; this is " + title + " " + version;
         return kReplayRefused;
     }
     for (const RecordedFile& file : r.files) {

@@ -14,6 +14,7 @@
 #include "platform/core/checksum.h"
 #include "platform/core/replay_shared.h"
 #include "platform/probe/probe.h"
+#include "platform/support/program.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ void Put(RecordKind kind) {
 void Stop(const char* why) {
     Recorder& r = s_recorder;
     std::fprintf(stderr,
-                 "sea-scroll: the recording stopped at frame %u: %s; %s holds the run up to there, and the "
+                 "%s: the recording stopped at frame %u: %s; %s holds the run up to there, and the "
                  "game goes on\n",
-                 r.framesWritten, why, r.path.c_str());
+                 PlatformProgramName(), r.framesWritten, why, r.path.c_str());
     r.stopped = true;
     r.pending.clear();
 }

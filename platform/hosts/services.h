@@ -16,14 +16,6 @@ void PlatformPostClose();
 // A modal box's loop: dispatch every waiting message to its window; a quit stays pending.
 void PlatformDispatchWaiting();
 
-// The program's name, which starts every line the platform writes ("NAME: no audio"), and its
-// title, which its window shows until the program names it otherwise. The program's start gives
-// them before anything opens; until then they are the engine's own, "sea-scroll" and "Sea Scroll".
-// The strings must outlive the program's run.
-void PlatformSetProgram(const char* name, const char* title);
-const char* PlatformProgramName();
-const char* PlatformProgramTitle();
-
 // The audio output pulls frames interleaved left, right, at the rate HostOpenAudio gave. It may
 // run on the host's audio thread.
 void PlatformMixAudio(int16_t* out, int frames);

@@ -146,6 +146,23 @@ std::vector<int> Candidates(int first, int last, int seenFirst, int seenLast, in
     return out;
 }
 
+// The bounding box of the ship's opaque pixels within its rows firstRow..lastRow and columns
+// firstColumn..lastColumn; maxX and maxY are -1 when there are none.
+struct Span {
+    int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
+};
+Span OpaqueSpan(const std::vector<uint8_t>& ship, int firstRow, int lastRow, int firstColumn,
+                int lastColumn) {
+    Span span;
+    for (int y = std::max(firstRow, 0); y <= std::min(lastRow, kShipHeight - 1); y++)
+        for (int x = std::max(firstColumn, 0); x <= std::min(lastColumn, kShipWidth - 1); x++)
+            if (ship[(size_t)y * kShipWidth + x]) {
+                span.minX = std::min(span.minX, x), span.maxX = std::max(span.maxX, x);
+                span.minY = std::min(span.minY, y), span.maxY = std::max(span.maxY, y);
+            }
+    return span;
+}
+
 }  // namespace
 
 SceneMatch FindSceneState(const ScenePictures& pictures, const uint32_t palette[256],
@@ -168,25 +185,36 @@ SceneMatch FindSceneState(const ScenePictures& pictures, const uint32_t palette[
     match.differences = ScreenDifferences(pictures, palette, screen, match.state);
     if (maxX < 0) return match;
 
-    int shipMinX = INT_MAX, shipMinY = INT_MAX, shipMaxX = -1, shipMaxY = -1;
-    for (int y = 0; y < kShipHeight; y++)
-        for (int x = 0; x < kShipWidth; x++)
-            if (pictures.ship[(size_t)y * kShipWidth + x]) {
-                shipMinX = std::min(shipMinX, x), shipMaxX = std::max(shipMaxX, x);
-                shipMinY = std::min(shipMinY, y), shipMaxY = std::max(shipMaxY, y);
-            }
-    if (shipMaxX < 0) return match;
-    for (int sx : Candidates(shipMinX, shipMaxX, minX, maxX, kSceneWidth))
-        for (int sy : Candidates(shipMinY, shipMaxY, minY, maxY, kSceneHeight)) {
-            SceneState s = match.state;
-            s.shipX = sx, s.shipY = sy;
-            size_t n = ScreenDifferences(pictures, palette, screen, s);
-            if (n < match.differences) {
-                match.state = s;
-                match.differences = n;
-                match.shipSeen = true;
-            }
-            if (n == 0) return match;
+    // The ship's opaque span along one axis is that of its part on the screen: a ship cut by the
+    // bottom edge shows only its mast, far narrower than its hull. Each place along one axis (from
+    // the whole ship's span) gives the rows or columns on the screen, and the span of those gives
+    // the places along the other.
+    Span whole = OpaqueSpan(pictures.ship, 0, kShipHeight - 1, 0, kShipWidth - 1);
+    if (whole.maxX < 0) return match;
+    auto tryPlace = [&](int sx, int sy) {
+        SceneState s = match.state;
+        s.shipX = sx, s.shipY = sy;
+        size_t n = ScreenDifferences(pictures, palette, screen, s);
+        if (n < match.differences) {
+            match.state = s;
+            match.differences = n;
+            match.shipSeen = true;
         }
+        return n == 0;
+    };
+    for (int sy : Candidates(whole.minY, whole.maxY, minY, maxY, kSceneHeight)) {
+        Span rows = OpaqueSpan(pictures.ship, std::max(0, -sy), std::min(kShipHeight, kSceneHeight - sy) - 1,
+                               0, kShipWidth - 1);
+        if (rows.maxX < 0) continue;
+        for (int sx : Candidates(rows.minX, rows.maxX, minX, maxX, kSceneWidth))
+            if (tryPlace(sx, sy)) return match;
+    }
+    for (int sx : Candidates(whole.minX, whole.maxX, minX, maxX, kSceneWidth)) {
+        Span columns = OpaqueSpan(pictures.ship, 0, kShipHeight - 1, std::max(0, -sx),
+                                  std::min(kShipWidth, kSceneWidth - sx) - 1);
+        if (columns.maxY < 0) continue;
+        for (int sy : Candidates(columns.minY, columns.maxY, minY, maxY, kSceneHeight))
+            if (tryPlace(sx, sy)) return match;
+    }
     return match;
 }

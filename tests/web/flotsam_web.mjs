@@ -1,9 +1,10 @@
 // flotsam_web.mjs PAGE_DIR EXPECTED.ppm OUT_DIR -- plays the second game's page (site/flotsam/) in
 // headless Chromium as a user would: serves PAGE_DIR on 127.0.0.1, checks that it holds only the
-// page's files and is titled Flotsam, that the first frame on the canvas is exactly the test host's
-// title (EXPECTED.ppm, from flotsam_frames title), then presses F1, holds Right and then Left,
-// writing the canvas after each as OUT_DIR/right.ppm and left.ppm for flotsam_frames scene, checks
-// that sound was played, and that Escape ends the program with 0 and the page then says so.
+// page's files and is titled Flotsam once it runs, that the first frame on the canvas is exactly
+// the test host's title (EXPECTED.ppm, from flotsam_frames title), then presses F1, holds Right and
+// then Left, writing the canvas after each as OUT_DIR/right.ppm and left.ppm for flotsam_frames
+// scene, checks that sound was played, and that Escape ends the program with 0 and the page then
+// says so.
 import {readFileSync, writeFileSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {fail, holdKey, serve, launch, read, inPage, stats, waitFor, canvasPixels, ppm, run} from './page.mjs';
@@ -32,9 +33,9 @@ async function main() {
       problems.push(`${response.status()} ${response.url()}`);
   });
   await page.goto(`http://127.0.0.1:${port}/`);
-  if ((await page.title()) !== 'Flotsam') fail(`the page is titled "${await page.title()}"`);
-
   await waitFor('no frame on the canvas', (s) => s.frames >= 1, 20000);
+  // The program names the page from its record as it starts.
+  if ((await page.title()) !== 'Flotsam') fail(`the page is titled "${await page.title()}"`);
   const title = await canvasPpm();
   writeFileSync(join(outDir, 'title.ppm'), title);
   if (!title.equals(readFileSync(expectedPath))) fail('the first frame is not the test host\'s title');

@@ -21,3 +21,5 @@ std::vector<Sound> MakeFlotsamSounds();
 // Writes sky.bmp, boat.bmp, items.bmp, the effects and sounds.txt into dir; false when a file could
 // not be written.
 bool WriteFlotsamAssets(const std::string& dir);
+// The game's icon for the desktop, size by size pixels, drawn from the boat.
+Icon MakeFlotsamIcon(const Picture& boat, const Palette& palette, int size);

@@ -5,6 +5,7 @@
 // device is closed before anything the callback reads is torn down: an exit handler registered
 // when the device opens runs before the destructors of everything that existed by then.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "platform/hosts/services.h"
+#include "platform/support/program.h"
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
@@ -41,6 +43,23 @@ void CloseAtExit() {
     if (getpid() == s_audio.owner) HostCloseAudio();
 }
 
+// The sound library under SDL's ALSA driver prints its own errors on standard error: on a machine
+// without a sound card, eight lines of configuration trouble while SDL looks for a device, ahead of
+// the program's one line. Its handler is silenced while SDL probes, and given back afterwards, so
+// that a device that errs later in the run is still heard from. The library is the one SDL loads
+// itself (the same soname); where it is not installed there is nothing to silence.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibrary(bool quiet) {
+    static void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set) set(quiet ? SilentAlsaError : nullptr);  // null: the library's own handler again
+}
+
 }  // namespace
 
 bool HostOpenAudio(int* rate) {
@@ -48,7 +67,9 @@ bool HostOpenAudio(int* rate) {
         *rate = s_audio.rate;
         return true;
     }
+    QuietSoundLibrary(true);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        QuietSoundLibrary(false);
         std::fprintf(stderr, "%s: no audio: %s\n", PlatformProgramName(), SDL_GetError());
         return false;
     }
@@ -60,6 +81,7 @@ bool HostOpenAudio(int* rate) {
     want.callback = AudioCallback;
     // Format and channels are fixed (SDL converts if it must); the rate is whatever the device likes.
     s_audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    QuietSoundLibrary(false);
     if (s_audio.device == 0) {
         std::fprintf(stderr, "%s: no audio device: %s\n", PlatformProgramName(), SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

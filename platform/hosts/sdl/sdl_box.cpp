@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/hosts/host.h"
-#include "platform/hosts/services.h"
+#include "platform/support/program.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/win32.h"
 

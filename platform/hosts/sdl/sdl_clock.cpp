@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/hosts/host.h"
-#include "platform/hosts/services.h"
+#include "platform/support/program.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
 uint64_t NowMicroseconds() {

@@ -18,6 +18,7 @@ bool IsReturn(SDL_Scancode scancode) {
 
 // Returns whether a message went into the program's queue.
 bool HandleKey(const SDL_KeyboardEvent& key) {
+    if (HandlePictureKey(key)) return false;
     bool altHeld = (key.keysym.mod & KMOD_ALT) != 0;
     bool down = key.type == SDL_KEYDOWN;
     // Alt+Enter is the host's own: it switches full screen and the program never sees the Return.

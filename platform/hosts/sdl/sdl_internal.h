@@ -108,6 +108,8 @@ bool PaintWindowBlack(SDL_Window* window, bool black);
 
 // sdl_window.cpp: Alt+Enter's switch between full screen and a window.
 void ToggleFullscreen();
+// sdl_capture.cpp: a key for pictures, taken by the host (true) before the program sees it.
+bool HandlePictureKey(const SDL_KeyboardEvent& key);
 
 // sdl_input_gamepad.cpp: game controllers as keys. Start opens SDL's controller subsystem (which then
 // reports the controllers already plugged in as added), stop closes them. HandleGamepadEvent

@@ -1,6 +1,6 @@
 // sdl_present_fit.cpp -- the frame's letterboxed rectangle in the window.
 #include "platform/hosts/sdl/sdl_present_fit.h"
-#include "platform/hosts/services.h"
+#include "platform/support/program.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/hosts/services.h"
+#include "platform/support/program.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
+#include "platform/support/program.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 
 #include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
+#include "platform/support/program.h"
 
 namespace {
 

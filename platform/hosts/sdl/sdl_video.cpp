@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/hosts/sdl/sdl_present_glprobe.h"
-#include "platform/hosts/services.h"
+#include "platform/support/program.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 

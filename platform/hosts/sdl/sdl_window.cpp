@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/hosts/host.h"
-#include "platform/hosts/services.h"
+#include "platform/support/program.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/sdl/sdl_present_fit.h"

@@ -38,9 +38,37 @@ mergeInto(LibraryManager.library, {
       return vk;
     },
 
+    // Print Screen, or Ctrl+Shift+P where the desktop keeps that key: the screen as a PNG; Scroll
+    // Lock, or Ctrl+Shift+G: a GIF of the screen begins or ends. Some systems send Print Screen's
+    // release alone, which then takes the picture.
+    pictureKey: function(event) {
+      var chord = event.ctrlKey && event.shiftKey && !event.altKey;
+      var print = event.code === 'PrintScreen', shot = print || (chord && event.code === 'KeyP');
+      var gif = event.code === 'ScrollLock' || (chord && event.code === 'KeyG');
+      if (!shot && !gif) return false;
+      event.preventDefault();
+      var down = event.type === 'keydown', first = down && !event.repeat;
+      if (gif) {
+        if (first && typeof _WebGifToggle === 'function' && _WebGifToggle())
+          console.log(SeaWeb.gameName() + ': capturing the screen; press Scroll Lock again to save it');
+        return true;
+      }
+      if (first) SeaWeb.printDown = print;
+      if ((first || (!down && print && !SeaWeb.printDown)) && typeof _WebScreenshot === 'function')
+        _WebScreenshot();
+      if (!down && print) SeaWeb.printDown = false;
+      return true;
+    },
+
+    // The game's name as a word, from the page's title: "sea-scroll".
+    gameName: function() {
+      return (document.title || 'sea-scroll').toLowerCase().replace(/[^a-z0-9]+/g, '-');
+    },
+
     onKey: function(event) {
       var down = event.type === 'keydown';
       if (down) SeaWeb.startAudio();
+      if (SeaWeb.pictureKey(event)) return;
       if (SeaWeb.boxOpen && SeaWeb.dialogKeys[event.code]) return;
       // Alt+Enter is the page's own, down and up: it switches full screen, as on the desktop.
       var isReturn = event.code === 'Enter' || event.code === 'NumpadEnter';
@@ -338,6 +366,24 @@ mergeInto(LibraryManager.library, {
   web_set_cursor: function(visible) {
     var canvas = SeaWeb.element('screen');
     if (canvas) canvas.style.cursor = visible ? '' : 'none';
+  },
+
+  web_download__deps: ['$SeaWeb'],
+  web_download: function(bytes, length, kind, frames, hundredths, note) {
+    var data = HEAPU8.slice(bytes, bytes + length);
+    var now = new Date(), two = function(n) { return (n < 10 ? '0' : '') + n; };
+    var game = SeaWeb.gameName(), gif = kind === 1;
+    var name = game + '-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
+               two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + (gif ? '.gif' : '.png');
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], {type: gif ? 'image/gif' : 'image/png'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    console.log(game + ': ' + UTF8ToString(note) + (gif ? 'saved ' + frames + ' frames (' + (hundredths / 100).toFixed(2) +
+                ' seconds) as ' : 'saved the screen as ') + name);
   },
 
   web_take_key__deps: ['$SeaWeb'],

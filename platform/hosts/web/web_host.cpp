@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/hosts/services.h"
+#include "platform/support/program.h"
 #include "platform/hosts/host.h"
 #include "platform/support/pacing.h"
 #include "platform/hosts/web/web_host.h"

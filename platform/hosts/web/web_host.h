@@ -9,6 +9,8 @@ extern "C" {
 // suspended in a host call then), never from within one.
 int16_t* WebMix(int frames);  // mixes frames stereo frames; the buffer stays valid until the next call
 int WebVirtualKey(const char* code);  // the key table, for the page to decide which keys it keeps
+int WebScreenshot();  // the frame on screen downloaded as a PNG (web_capture.cpp); 0 before any frame
+int WebGifToggle();   // starts a GIF of the frames shown (1), or ends it and downloads it (0)
 
 // From the program into the page (library.js). Those marked "waits" suspend the program until the
 // browser has done what they ask, giving it its turn meanwhile.
@@ -30,4 +32,7 @@ int web_open_audio();  // the output's rate in frames a second, or 0 for none
 void web_close_audio();
 void web_set_title(const char* title);  // the page's title
 void web_program_ended(int code);
+// Offers the bytes as a file to save, a PNG (kind 0) or a GIF (1) of frames frames over hundredths
+// hundredths of a second, and says so in a line that begins with note.
+void web_download(const uint8_t* bytes, int length, int kind, int frames, int hundredths, const char* note);
 }

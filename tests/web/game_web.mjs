@@ -1,0 +1,44 @@
+// game_web.mjs PAGE_DIR NAME TITLE OUT_DIR -- a game's page (site/NAME/ of a browser build) in
+// headless Chromium: serves PAGE_DIR on 127.0.0.1, checks that it holds the page's files alone, that
+// the game names the page TITLE (its record's) once it runs, writes the first frames' canvas as
+// OUT_DIR/first.ppm for scenecheck, and that Escape ends the program with 0.
+import {writeFileSync, readdirSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {fail, serve, launch, read, waitFor, canvasPixels, ppm, run} from './page.mjs';
+
+const [pageDir, name, title, outDir] = process.argv.slice(2);
+if (!outDir) {
+  console.error('usage: node game_web.mjs PAGE_DIR NAME TITLE OUT_DIR');
+  process.exit(2);
+}
+
+async function main() {
+  const root = resolve(pageDir);
+  const files = readdirSync(root).sort();
+  const wanted = [`${name}.data`, `${name}.js`, `${name}.wasm`, 'index.html'].sort();
+  if (JSON.stringify(files) !== JSON.stringify(wanted)) fail(`the page's folder holds ${files.join(', ')}`);
+  const port = (await serve(root)).address().port;
+  const browser = await launch('no-user-gesture-required');
+  const problems = [];
+  const page = await browser.newPage();
+  await read(page);
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('response', (response) => {
+    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico'))
+      problems.push(`${response.status()} ${response.url()}`);
+  });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await waitFor('no frames on the canvas', (s) => s.frames >= 3, 20000);
+  if ((await page.title()) !== title) fail(`the page is titled "${await page.title()}", not "${title}"`);
+  writeFileSync(join(outDir, 'first.ppm'), ppm(await canvasPixels()));
+  await page.screenshot({path: join(outDir, 'first.png')});
+  console.log(`page titled "${title}", first frames shown`);
+
+  await page.keyboard.press('Escape');
+  const ended = await waitFor('Escape did not end the program', (s) => s.exitCode !== null, 5000);
+  if (ended.exitCode !== 0) fail(`the program ended with ${ended.exitCode}`);
+  if (problems.length) fail('errors in the page: ' + problems.join('; '));
+  console.log('end: status 0');
+}
+
+await run(main);
