@@ -19,6 +19,7 @@ const char kHelpKeys[] =
     "  F5, F4         pause, resume\n"
     "  Escape or F12  end the run: a box reports the frame rate; dismiss it and the program ends\n"
     "  Alt+Enter      switch between full screen and a window\n"
+    "  F6, F7, F8     the sound quieter, louder, muted or heard again (kept for the next run)\n"
     "  Print Screen   save the screen as a PNG (also Ctrl+Shift+P)\n"
     "  Scroll Lock    start or stop a GIF of the screen, at most a minute (also Ctrl+Shift+G)\n"
     "\n"

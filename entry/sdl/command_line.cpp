@@ -31,7 +31,8 @@ void PrintUsage(FILE* out) {
     std::vector<std::string> parts;
     for (size_t i = 0; i < kOptionCount; i++) {
         const Setting& row = kOptions[i];
-        if (*row.value)
+        bool standsAlone = !std::strcmp(row.name, "--help") || !std::strcmp(row.name, "--version");
+        if (!standsAlone)
             parts.push_back("[" + Label(row, ' ') + "]");
         else
             alone += (alone.empty() ? "" : " | ") + std::string(row.name);
@@ -128,6 +129,8 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
             line->data = argv[++i];
         } else if (std::strncmp(arg, "--data=", 7) == 0) {
             line->data = arg + 7;
+        } else if (std::strcmp(arg, "--watch") == 0) {
+            line->watch = true;
         } else if (std::strncmp(arg, "--gif", 5) == 0 && (arg[5] == '\0' || arg[5] == '=')) {
             if (line->gif) {
                 std::fprintf(err, "%s: --gif goes once; try '%s --help'\n", g_program.name, g_program.name);

@@ -9,13 +9,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/winmain.h"
+#include "common/asset_watch.h"
 #include "common/printable.h"
 #include "common/record.h"
 #include "entry/sdl/command_line.h"
 #include "entry/sdl/folders.h"
+#include "entry/sdl/recording_start.h"
+#include "entry/sdl/settings_file.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/start/program.h"
 #include "platform/start/recording.h"
@@ -50,13 +54,11 @@ int OpenRecording(const CommandLine& line) {
     std::string error;
     const char* replay = line.play ? line.play : line.timedemo;
     if (replay && ReplayReadFile(replay, &error) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", g_program.name, PrintableName(replay).c_str(), error.c_str());
+        SayReplayRefused(replay, error);
         return kReplayRefused;
     }
-    if (line.record && !ReplayStartRecording(line.record, g_program.version, &error)) {
-        std::fprintf(stderr, "%s: %s\n", g_program.name, error.c_str());
-        return 1;
-    }
+    if (line.record)
+        if (int status = StartRecordingInto(line.record)) return status;
     // The replay's GIF is written beside its name and takes it only when every frame matched.
     if (line.gif && !SdlHostGifInto(FromStartFolder(line.gif).c_str(), &error)) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", g_program.name, PrintableName(line.gif).c_str(),
@@ -75,10 +77,12 @@ int EnterDataFolder(const CommandLine& line, const FolderChoice& folders) {
                      PrintableName(error.c_str()).c_str());
         return Failed(line);
     }
+    if (line.record)
+        if (int status = KeepRecordingApart(folders, line.record)) return status;
     const char* replay = line.play ? line.play : line.timedemo;
     ReplayMode mode = line.play ? ReplayMode::kPlay : ReplayMode::kTimedemo;
     if (replay && ReplayStartPlaying(mode, g_program.version, &error) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", g_program.name, PrintableName(replay).c_str(), error.c_str());
+        SayReplayRefused(replay, error);
         if (line.gif) SdlHostEndPictures(false, &error);
         return kReplayRefused;
     }
@@ -116,11 +120,17 @@ int RunOnSdl(const CommandLine& line) {
         SDL_Quit();
         return Failed(line);
     }
+    SdlHostUseSettings(SettingsFile(g_program.name).c_str());
+    // The data folder is the current one by now.
+    const char* watch = std::getenv("SEAGAME_WATCH");
+    if (line.watch || (watch && std::strcmp(watch, "1") == 0)) SetAssetWatch(true);
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
+    if (line.timedemo) HoldRunOutput();
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
     SdlHostStopPictures();
     SDL_Quit();
+    if (line.timedemo) SayHeldRunOutput();
     int status = ReplayFinish(result, stdout);
     // A capture from the keys still running is saved whole; the replay's GIF is kept only when
     // every frame matched.

@@ -359,6 +359,45 @@ async function file(url) {
   }
 }
 
+async function sound(url) {
+  // ---- F8 mutes the page's sound (the mixer's output is silent while the scene plays on), the
+  // page keeps the mute in its storage for the next visit, and F8 brings the sound back.
+  const problems = [];
+  const page = await openPage(problems);
+  const mixedOver = async (ms) => {
+    const before = await stats();
+    await sleep(ms);
+    const after = await stats();
+    return {mixed: after.audioMixedNonZero - before.audioMixedNonZero, played: after.audioPlayed - before.audioPlayed};
+  };
+  await page.goto(url);
+  await waitFor('no title', (s) => s.frames >= 1, 20000);
+  await holdKey(page, 'F1');
+  await sceneStarts('F1 did not start the scene');
+  await waitFor('no sound came out', (s) => s.audioMixedNonZero > 0, 30000);
+  await holdKey(page, 'F8');
+  await sleep(300);  // what was queued before the key plays out
+  const muted = await mixedOver(3000);
+  console.log(`muted: ${muted.played} frames played, ${muted.mixed} samples not silent`);
+  if (muted.played <= 0) fail('the sound stopped playing instead of going silent');
+  if (muted.mixed !== 0) fail(`muted, the mixer still gave ${muted.mixed} samples that are not silent`);
+  if ((await stats()).frames < 60) fail('the scene stopped while muted');
+
+  // The next visit starts muted.
+  await page.goto(url);
+  await waitFor('no title on the second visit', (s) => s.frames >= 1, 20000);
+  await holdKey(page, 'F1');
+  await sceneStarts('F1 did not start the scene on the second visit');
+  await waitFor('no sound output on the second visit', (s) => s.audioPlayed > 0, 10000);
+  const still = await mixedOver(3000);
+  if (still.mixed !== 0) fail(`the second visit was not muted: ${still.mixed} samples not silent`);
+  await holdKey(page, 'F8');
+  await waitFor('F8 did not bring the sound back', (s) => s.audioMixedNonZero > 0, 30000);
+  console.log('the mute was kept for the next visit, and F8 brought the sound back');
+  if (problems.length) fail('errors on the page: ' + problems.join('; '));
+}
+
+
 async function screenshot(url) {
   const problems = [];
   const page = await openPage(problems);
@@ -422,7 +461,7 @@ async function screenshot(url) {
   await page.close();
 }
 
-const scenarios = {desktop, taps, fullscreen, phone, gamepad, file, screenshot};
+const scenarios = {desktop, taps, fullscreen, phone, gamepad, file, screenshot, sound};
 
 async function main() {
   if (!scenarios[scenario]) fail(`no scenario "${scenario}": ${Object.keys(scenarios).join(', ')}`);

@@ -16,6 +16,10 @@ SDL_Window* SdlHostWindow();
 // Gives the window the program's icon, from icon.bmp in the current folder when it is there.
 void SdlHostSetWindowIcon(SDL_Window* window);
 
+// Where the player's settings (the sound's volume and mute, the window's size and full screen)
+// are kept between runs: read now, written whenever the player changes one. Without a call
+// nothing is kept.
+void SdlHostUseSettings(const char* path);
 // Where the picture keys' PNGs and GIFs go, and the game's name, which begins their names.
 void SdlHostPicturesInto(const std::string& folder, const std::string& game);
 // Every frame presented from now on goes into a GIF at path (written beside it); false with a

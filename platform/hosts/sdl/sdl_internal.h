@@ -55,6 +55,10 @@ struct SdlHost {
     uint64_t presentsAtLastIdle = 0;  // presents when the idle hook last ran
     bool runNextPassAtOnce = false;   // input arrived while waiting: the next pass must not wait
     bool blackByServer = false;       // until the surface path's first frame, the X server paints black
+    int openedWidth = 0;              // the size the program opened the window at: the picture's
+    int openedHeight = 0;             // until the first frame
+    bool takesText = false;           // the program asked for typed text
+    bool resizedByPlayer = false;     // the window's size is to be kept when it closes
 };
 
 // The one SDL host of the process.
@@ -106,8 +110,10 @@ void XshmClose();
 bool WindowManaged(SDL_Window* window);
 bool PaintWindowBlack(SDL_Window* window, bool black);
 
-// sdl_window.cpp: Alt+Enter's switch between full screen and a window.
+// sdl_window.cpp: Alt+Enter's switch between full screen and a window; the window's state kept in
+// the settings once the player has changed it.
 void ToggleFullscreen();
+void KeepWindowSettings();
 // sdl_capture.cpp: a key for pictures, taken by the host (true) before the program sees it.
 bool HandlePictureKey(const SDL_KeyboardEvent& key);
 
@@ -136,6 +142,29 @@ std::string BoxTextForTitle(const char* text, const char* title);
 // where the system has no such handles): what the answer signals the box's process through, so
 // that the signal cannot reach another process that got the number after the box's had ended.
 int OpenChildHandle(pid_t pid);
+
+// sdl_input_mouse.cpp: the mouse's and typed text's events; whether a message went into the
+// queue. ForgetMouse lets go of the buttons held when the window closes.
+bool HandleMouseEvent(const SDL_Event& event);
+void ForgetMouse();
+
+// sdl_input_sound.cpp: the host's own keys for the sound (F6 quieter, F7 louder, F8 mute), kept
+// from the program; whether the key was one of them.
+bool HandleSoundKey(const SDL_KeyboardEvent& key);
+
+// sdl_settings.cpp: what the player chose, kept between runs (the volume, the mute, the window's
+// size and full screen): read when the window opens, written when they change.
+struct SdlSettings {
+    int volume = 100;
+    bool muted = false;
+    bool haveWindow = false;  // the rest were read from the file
+    bool fullscreen = true;
+    int windowWidth = 0;
+    int windowHeight = 0;
+};
+SdlSettings& Settings();
+void LoadSettings();
+void SaveSettings();
 
 // sdl_input_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
 bool CloseRequested();
