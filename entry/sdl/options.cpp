@@ -36,7 +36,9 @@ const Setting kEnvironment[] = {
      "the GPU where GL runs on one, the surface where it runs on the processor (llvmpipe), is missing, or "
      "the machine has no GPU; gpu is tried even where ulimit -v is below what GL needs, with a line saying "
      "so"},
-    {"SEAGAME_VERBOSE", "1", "", "say on standard error which of those two was chosen, and why"},
+    {"SEAGAME_XSHM", "0", "",
+     "on X11, put the window's surface through SDL's own update rather than the program's MIT-SHM put"},
+    {"SEAGAME_VERBOSE", "1", "", "say on standard error which way frames are shown and put, and why"},
     {"SEAGAME_WATCH", "1", "", "as --watch"},
     {"XDG_STATE_HOME", "", "", "where debug.txt goes when it does not go beside the data"},
     {"XDG_CONFIG_HOME", "", "",

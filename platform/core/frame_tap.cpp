@@ -4,6 +4,7 @@
 #include "platform/core/ddraw_internal.h"
 #include "platform/core/frame_tap_internal.h"
 #include "platform/core/seam.h"
+#include "platform/hosts/services.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ bool FrameOnScreen(PictureFrame* frame) {
     if (!s_shown || !s_shown->memory || !s_shown->shown) return false;
     *frame = {s_shown->memory.get(), s_shown->pitch, s_shown->width, s_shown->height,
               s_shown->shown->colours};
+    return true;
+}
+
+bool PlatformShownFrame(ShownFrame* frame) {
+    if (!s_shown || !s_shown->memory || !s_shown->shown) return false;
+    *frame = {s_shown->memory.get(), s_shown->pitch, s_shown->width, s_shown->height, s_shown->shown.get()};
     return true;
 }
 

@@ -187,6 +187,14 @@ void MixerSetGains(MixVoice* voice, int32_t volume, int32_t pan) {
 
 void PlatformMixAudio(int16_t* out, int frames) {
     if (!out || frames <= 0) return;
+    // Silence, most of the time: nothing to add up or convert.
+    bool any = false;
+    if (s_rate != 0)
+        for (const MixVoice* v : s_voices) any = any || v->playing;
+    if (!any) {
+        std::memset(out, 0, sizeof *out * 2 * (size_t)frames);
+        return;
+    }
     float acc[2 * kChunkFrames];
     float unheard[2 * kChunkFrames];  // where voices muted by the lost focus go on playing
     const bool focus = s_focus.load(std::memory_order_relaxed);

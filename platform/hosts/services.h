@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct HostPalette;
+
 // A key went down (repeat: it was already down) or up, as a virtual-key code. altHeld: an Alt key
 // is held. The platform decides from these whether it is a system key message (WM_SYSKEYDOWN or
 // WM_SYSKEYUP: Alt held, or the key is F10 or Alt itself) and sets the message's state bits.
@@ -57,3 +59,17 @@ void PlatformMixAudio(int16_t* out, int frames);
 // memory that is written only, such as a locked texture.
 void ExpandFrame(const uint8_t* pixels, int pitch, int width, int height, const uint32_t* table,
                  uint32_t* out, int outPitch);
+
+// The picture the display holds now: the primary surface's pixels (the frame the last flip handed
+// to HostPresent, or what has been drawn into the primary since) and the palette it was handed
+// with. For a host that draws the picture again (a window uncovered or resized) without a copy of
+// its own; valid until the program runs again. False when no frame has been shown, or its surface
+// is gone.
+struct ShownFrame {
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+    const HostPalette* palette = nullptr;
+};
+bool PlatformShownFrame(ShownFrame* frame);

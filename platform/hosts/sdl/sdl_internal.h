@@ -12,6 +12,7 @@
 
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_present_fit.h"
+#include "platform/hosts/sdl/sdl_present_letterbox.h"
 #include "platform/hosts/sdl/sdl_present_scale.h"
 #include "platform/support/pacing.h"
 #include "platform/hosts/sdl/sdl_present_choice.h"
@@ -20,14 +21,12 @@
 struct SurfaceState {
     SDL_Surface* surface = nullptr;  // SDL's; made anew when the window's size changes
     ScalePlan plan;
-    bool barsShown = false;  // the surface's letterbox holds barColour
+    Letterbox held = Letterbox::Unknown;  // what the surface and the display hold of the bars
     uint32_t barColour = 0;
     bool ownTable = false;  // the surface is in neither ARGB nor XRGB order: table holds its words
     uint32_t table[256] = {};
-    std::vector<uint8_t> frame;  // the last frame shown, width by height, and its ARGB palette
-    int frameWidth = 0;
+    int frameWidth = 0;  // the size of the last frame shown
     int frameHeight = 0;
-    uint32_t argb[256] = {};
     bool failed = false;  // the surface could not be had: said once
 };
 
@@ -94,6 +93,15 @@ bool OpenSurface();
 void CloseSurface();
 void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
 void SurfaceShowAgain();
+
+// sdl_present_xshm.cpp: the surface path's own put on X11, through MIT-SHM with two images and
+// completion events. XshmReady opens it on the window's first asking (false where it cannot be
+// had); XshmPresent expands the frame into an image of the picture's size and puts it at fit at
+// the frame's time (the letterbox must be on the display already), or returns false having done
+// nothing (the caller then shows the frame through SDL's update).
+bool XshmReady(SDL_Window* window);
+bool XshmPresent(const uint8_t* pixels, int pitch, const uint32_t* table, const FitRect& fit);
+void XshmClose();
 
 // sdl_window_x11.cpp: whether a window manager looks after the window (true off X11): without one, SDL
 // waits a tenth of a second for an answer to full screen that never comes. PaintWindowBlack has the
