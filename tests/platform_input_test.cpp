@@ -32,7 +32,9 @@ LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void RunFor(unsigned passes, bool takeText) {
     HWND window = MakeTestWindow(Procedure);
     ASSERT_NE(window, nullptr);
-    if (takeText) ASSERT_TRUE(ImmAssociateContextEx(window, nullptr, IACE_DEFAULT));
+    if (takeText) {
+        ASSERT_TRUE(ImmAssociateContextEx(window, nullptr, IACE_DEFAULT));
+    }
     EXPECT_EQ(TestTakesText(), takeText);
     RunMessageLoop([&] { return ++s_passes < passes; },
                    [](const MSG& msg) { s_queued.push_back(msg.message); });
@@ -77,7 +79,9 @@ TEST_P(MouseMessages, ReachTheWindowWithTheirFlagsAndPlace) {
     EXPECT_EQ(GET_X_LPARAM(mouse[0].lParam), c.heardX);
     EXPECT_EQ(GET_Y_LPARAM(mouse[0].lParam), c.heardY);
     EXPECT_EQ(mouse[0].pass, 1u);  // handled before the pass it was posted for
-    if (c.message == WM_MOUSEWHEEL) EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(mouse[0].wParam), c.wheel);
+    if (c.message == WM_MOUSEWHEEL) {
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(mouse[0].wParam), c.wheel);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

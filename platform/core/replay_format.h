@@ -65,7 +65,7 @@ struct RecordedInput {
     uint8_t action = 0;
     uint8_t held = 0;
     int16_t x = 0, y = 0, wheel = 0;
-    std::string text;  // not empty: typed text (UTF-8)
+    std::string text{};  // not empty: typed text (UTF-8)
 };
 // An answer that changed: from the call numbered `call` of its kind (0 the first) on.
 struct RecordedAnswer {

@@ -36,7 +36,8 @@ MousePlace Place() {
 
 unsigned KeysHeld() {
     SDL_Keymod mod = SDL_GetModState();
-    return ((mod & KMOD_SHIFT) ? kMouseHeldShift : 0) | ((mod & KMOD_CTRL) ? kMouseHeldControl : 0);
+    return ((mod & KMOD_SHIFT) ? unsigned(kMouseHeldShift) : 0u) |
+           ((mod & KMOD_CTRL) ? unsigned(kMouseHeldControl) : 0u);
 }
 
 unsigned ButtonBit(uint8_t button) {

@@ -20,7 +20,7 @@ struct Event {
     bool repeat;
     int action = 0, x = 0, y = 0, wheel = 0;  // a mouse event's
     unsigned held = 0;
-    std::string text;  // typed text
+    std::string text{};  // typed text
 };
 
 struct Fault {
