@@ -115,6 +115,8 @@ bench:
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 	@echo "== the present path (bench/present.sh)"; bash bench/present.sh build-bench
 	@echo "== start to title beside a minimal X11 program (bench/title_time.sh)"; bash bench/title_time.sh build-bench
+	@echo "== the timedemo beside the unpaced floor (bench/timedemo.sh)"; bash bench/timedemo.sh build-bench
+	@echo "== system calls a frame beside the floor's (bench/wakeups.sh)"; bash bench/wakeups.sh build-bench
 	@echo "== the browser frame (bench/web_frame.mjs)"; \
 		if [ -f build-web/site/demo.js ] && [ -d tests/web/node_modules/puppeteer-core ]; then \
 			node bench/web_frame.mjs build-web/site bench/web_floor.html || exit 1; \

@@ -50,31 +50,39 @@ stop_demo() {
   demo_pid=""
 }
 
-# run_demo RENDER WINDOWED: prints "title_ms cpu_us_per_frame_shown rss_kb threads frames".
+# run_demo RENDER WINDOWED: prints "title_ms cpu_us_per_frame_shown rss_kb threads frames
+# x_server_us_per_frame_shown".
 run_demo() {
-  local before after frames rss threads
+  local before after xbefore xafter frames rss threads
   start_demo "$1" "$2"
   before=$(cpu_ns "$demo_pid")
+  xbefore=$(cpu_ns "$xvfb_pid")
   frames=$("$build/frame_count" "$seconds")
+  xafter=$(cpu_ns "$xvfb_pid")
   after=$(cpu_ns "$demo_pid")
   rss=$(awk '/^VmHWM:/ { print $2 }' /proc/"$demo_pid"/status)
   threads=$(awk '/^Threads:/ { print $2 }' /proc/"$demo_pid"/status)
   stop_demo
   awk -v t="$title" -v a="$before" -v b="$after" -v f="$frames" -v r="$rss" -v n="$threads" \
-    'BEGIN { printf "%s %.1f %d %d %d", t, (f > 0 ? (b - a) / 1000 / f : 0), r, n, f }'
+    -v xa="$xbefore" -v xb="$xafter" 'BEGIN { printf "%s %.1f %d %d %d %.1f", t, (f > 0 ? (b - a) / 1000 / f : 0),
+      r, n, f, (f > 0 ? (xb - xa) / 1000 / f : 0) }'
 }
 
-# run_floor WIDTH HEIGHT MODE: the floor's CPU per frame shown; a run that could not reach the X
-# server (seen once in a while just after another's server went away) is tried again.
+# run_floor WIDTH HEIGHT MODE: the floor's CPU per frame shown and the X server's over the floor's
+# run (its window's start is a few requests against hundreds of frames); a run that could not reach
+# the X server (seen once in a while just after another's server went away) is tried again.
 run_floor() {
-  local us=""
+  local line="" xbefore xafter
   for _ in 1 2 3; do
-    us=$("$build/present_floor" "$1" "$2" "$seconds" "$3" "$work/game" | awk '$1 > 0 { print $1 }')
-    [ -n "$us" ] && break
+    xbefore=$(cpu_ns "$xvfb_pid")
+    line=$("$build/present_floor" "$1" "$2" "$seconds" "$3" "$work/game" | awk '$1 > 0 { print $1, $6 }')
+    xafter=$(cpu_ns "$xvfb_pid")
+    [ -n "$line" ] && break
     sleep 0.5
   done
-  [ -n "$us" ] || fail "the floor program did not run at $1x$2"
-  echo "$us"
+  [ -n "$line" ] || fail "the floor program did not run at $1x$2"
+  awk -v l="$line" -v xa="$xbefore" -v xb="$xafter" \
+    'BEGIN { split(l, w, " "); printf "%s %.1f", w[1], (w[2] > 0 ? (xb - xa) / 1000 / w[2] : 0) }'
 }
 
 # The floor's time from exec to its first frame on screen, for start_to_title beside the demo's.
@@ -95,8 +103,8 @@ summary() { printf '%s\n' "${@:2}" | awk -v f="$1" -f "$(dirname "$0")/support/s
 percentile() { printf '%s\n' "${@:2}" | awk -v p="$1" -v f=%.1f -f "$(dirname "$0")/support/summary.awk"; }
 
 echo "$reps repetitions of ${seconds} s each, the floor and the demo's paths in turn; cost is CPU per frame shown"
-printf '%-22s %-9s %18s %18s %22s %7s %8s %16s %16s\n' "screen" "path" "us/frame" "floor us" "ratio" "MB" "threads" \
-  "title ms" "floor first ms"
+printf '%-22s %-9s %18s %18s %22s %18s %18s %22s %7s %8s %16s %16s\n' "screen" "path" "us/frame" "floor us" "ratio" \
+  "X us/frame" "X floor us" "X ratio" "MB" "threads" "title ms" "floor first ms"
 for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
   geometry=${size%%:*}
   width=${geometry%x*}
@@ -113,15 +121,18 @@ for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
   fi
   start_xvfb "${screen}x24"
   xdotool mousemove $((${screen%x*} / 2)) $((${screen#*x} / 2))
-  declare -A us=() ratio=() titles=() mb=() threads=()
-  floors=() firsts=()
+  declare -A us=() ratio=() titles=() mb=() threads=() xus=() xratio=()
+  floors=() xfloors=() firsts=()
   for _ in $(seq "$reps"); do
-    floor=$(run_floor "$width" "$height" "$mode") || exit 1
+    read -r floor xfloor <<<"$(run_floor "$width" "$height" "$mode")" || exit 1
     floors+=("$floor")
+    xfloors+=("$xfloor")
     [ $windowed = 0 ] && firsts+=("$(floor_first_frame "$width" "$height")")
     for render in chosen software gpu; do
-      read -r t u r n _ <<<"$(run_demo "${render#chosen}" "$windowed")"
+      read -r t u r n _ x <<<"$(run_demo "${render#chosen}" "$windowed")"
       us[$render]+="$u "
+      xus[$render]+="$x "
+      xratio[$render]+="$(awk -v u="$x" -v f="$xfloor" 'BEGIN { if (u > 0 && f > 0) printf "%.3f", u / f; else printf "none" }') "
       ratio[$render]+="$(awk -v u="$u" -v f="$floor" 'BEGIN { printf "%.3f", u / f }') "
       titles[$render]+="$t "
       mb[$render]=$(awk -v r="$r" 'BEGIN { printf "%.1f", r / 1024 }')
@@ -130,8 +141,10 @@ for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
   done
   for render in chosen software gpu; do
     # shellcheck disable=SC2086
-    printf '%-22s %-9s %18s %18s %21sx %7s %8s %16s %16s\n' "$label" "$render" "$(summary %.1f ${us[$render]})" \
-      "$(summary %.1f "${floors[@]}")" "$(summary %.2f ${ratio[$render]})" "${mb[$render]}" "${threads[$render]}" \
+    printf '%-22s %-9s %18s %18s %21sx %18s %18s %21sx %7s %8s %16s %16s\n' "$label" "$render" \
+      "$(summary %.1f ${us[$render]})" "$(summary %.1f "${floors[@]}")" "$(summary %.2f ${ratio[$render]})" \
+      "$(summary %.0f ${xus[$render]})" "$(summary %.0f "${xfloors[@]}")" "$(summary %.2f ${xratio[$render]})" \
+      "${mb[$render]}" "${threads[$render]}" \
       "$(summary %d ${titles[$render]})" "$([ $windowed = 0 ] && summary %d "${firsts[@]}" || echo -)"
   done
   if [ "$geometry" = 1920x1080 ]; then

@@ -7,9 +7,12 @@
 // run of screen columns; a repeated row copied), and puts it. Two images and the server's completion
 // events let a frame be drawn while the last is still being put, with no round trip per frame.
 //
-// usage: present_floor WIDTH HEIGHT SECONDS [window|full] [DATA]
+// usage: present_floor WIDTH HEIGHT SECONDS [window|full] [DATA] [unpaced]
 // DATA is the demo's data folder (ship.bmp, sea.bmp); without it the scene is drawn from patterns.
 // Prints the CPU it used per frame shown (user and system, microseconds) and the frames shown.
+// Unpaced, it draws and puts the next frame as soon as one of its two images is free again, for
+// SECONDS of wall time, and prints its frames a second too: the most the X server lets a program
+// show, beside which a timedemo's rate is read.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -95,13 +98,14 @@ struct Options {
     int width = 0, height = 0;
     double seconds = 0;
     bool window = false;
+    bool unpaced = false;
     const char* data = nullptr;  // the demo's data folder, or none for patterns
 };
 
 // The command line read, or a message and the status to end with.
 bool ParseOptions(int argc, char** argv, Options* options, int* status) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: present_floor WIDTH HEIGHT SECONDS [window|full] [DATA]\n");
+        std::fprintf(stderr, "usage: present_floor WIDTH HEIGHT SECONDS [window|full] [DATA] [unpaced]\n");
         *status = 2;
         return false;
     }
@@ -115,7 +119,8 @@ bool ParseOptions(int argc, char** argv, Options* options, int* status) {
         *status = 2;
         return false;
     }
-    options->data = argc > 5 ? argv[5] : nullptr;
+    options->data = argc > 5 && argv[5][0] ? argv[5] : nullptr;
+    options->unpaced = argc > 6 && std::strcmp(argv[6], "unpaced") == 0;
     return true;
 }
 
@@ -280,6 +285,12 @@ void Expand(const std::vector<uint8_t>& frame, const uint32_t* palette, const Sc
     }
 }
 
+double WallSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
 // Sleeps to the next sixtieth of a second on the timeline that next holds.
 void WaitForNextFrame(timespec& next) {
     next.tv_nsec += 1000000000 / 60;
@@ -307,7 +318,8 @@ int main(int argc, char** argv) {
     timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
     double start = CpuMicroseconds();
-    for (int n = 0; n < frames; n++) {
+    double began = WallSeconds(), end = began + options.seconds;
+    for (int n = 0; options.unpaced ? WallSeconds() < end : n < frames; n++) {
         Buffer& buffer = output.buffers[n & 1];
         TakeEvents(output, false);
         while (buffer.busy) TakeEvents(output, true);
@@ -319,11 +331,13 @@ int main(int argc, char** argv) {
                      scaling.y0, scaling.fw, scaling.fh, True);
         buffer.busy = true;
         XFlush(output.display);
-        WaitForNextFrame(next);
+        if (!options.unpaced) WaitForNextFrame(next);
     }
     while (output.buffers[0].busy || output.buffers[1].busy) TakeEvents(output, true);
     double used = CpuMicroseconds() - start;
-    std::printf("%.1f us a frame over %d frames\n", output.shown ? used / output.shown : 0.0, output.shown);
+    double wall = WallSeconds() - began;
+    std::printf("%.1f us a frame over %d frames, %.1f frames a second\n", output.shown ? used / output.shown : 0.0,
+                output.shown, wall > 0 ? output.shown / wall : 0.0);
     CloseOutput(output);
     return 0;
 }

@@ -15,7 +15,7 @@ for what in "$@"; do
     # The window test's X server needs the core fonts: without them SDL can show no message box.
     # The package's test builds it as Debian does and lints it.
     test) wanted+=("${build[@]}" libgtest-dev libgmock-dev xvfb xauth xfonts-base openbox xdotool x11-utils imagemagick sox clang-format build-essential debhelper lintian) ;;
-    bench) wanted+=("${build[@]}" libbenchmark-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev xvfb xauth xdotool) ;;
+    bench) wanted+=("${build[@]}" libbenchmark-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev xvfb xauth xdotool strace) ;;
     fuzz) wanted+=("${build[@]}" clang libclang-rt-14-dev libgtest-dev) ;;
     windows) wanted+=("${build[@]}" mingw-w64) ;;
     # dpkg-buildpackage with debhelper (debian/), and the package's build dependencies: it checks
