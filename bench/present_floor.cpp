@@ -10,9 +10,9 @@
 // usage: present_floor WIDTH HEIGHT SECONDS [window|full] [DATA] [unpaced]
 // DATA is the demo's data folder (ship.bmp, sea.bmp); without it the scene is drawn from patterns.
 // Prints the CPU it used per frame shown (user and system, microseconds) and the frames shown.
-// Unpaced, it draws and puts the next frame as soon as one of its two images is free again, for
-// SECONDS of wall time, and prints its frames a second too: the most the X server lets a program
-// show, beside which a timedemo's rate is read.
+// Unpaced, it makes the same SECONDS * 60 frames but draws and puts each as soon as one of its two
+// images is free again, and prints its frames a second too: the most the X server lets a program
+// show, beside which a timedemo's rate is read (over as many frames as the timedemo's).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -318,8 +318,8 @@ int main(int argc, char** argv) {
     timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
     double start = CpuMicroseconds();
-    double began = WallSeconds(), end = began + options.seconds;
-    for (int n = 0; options.unpaced ? WallSeconds() < end : n < frames; n++) {
+    double began = WallSeconds();
+    for (int n = 0; n < frames; n++) {
         Buffer& buffer = output.buffers[n & 1];
         TakeEvents(output, false);
         while (buffer.busy) TakeEvents(output, true);

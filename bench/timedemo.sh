@@ -2,8 +2,10 @@
 # timedemo.sh BUILD_DIR -- the present path's throughput, under Xvfb: the demo's timedemo of the kept
 # session (tests/recordings/session.rec) in a 640x480 window and at 1920x1080 and 3840x2160 full
 # screen, beside the floor program (bench/present_floor.cpp) unpaced, which puts the next frame as
-# soon as one of its two images is free, for TIMEDEMO_FLOOR_SECONDS (3). Each round runs the two in
-# turn, the floor first in odd rounds and the demo first in even ones, TIMEDEMO_REPS rounds (5);
+# soon as one of its two images is free, over as many frames as the session has (198: its
+# TIMEDEMO_FLOOR_SECONDS, 3.3, at 60 a second), since on a shared machine a longer run meets
+# other load than a short one does. Each round runs the two in
+# turn, the floor first in odd rounds and the demo first in even ones, TIMEDEMO_REPS rounds (9);
 # TIMEDEMO_SIZES names fewer screens. For each it prints the frames a second (the timedemo's own
 # figure; the floor's frames whose put the server completed, over its time), and the X server's CPU
 # over every thread (/proc/PID/task/*/schedstat) from the program's start to its end divided by
@@ -14,8 +16,8 @@
 set -u
 build=$(cd "${1:?usage: timedemo.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-reps=${TIMEDEMO_REPS:-5}
-floor_seconds=${TIMEDEMO_FLOOR_SECONDS:-3}
+reps=${TIMEDEMO_REPS:-9}
+floor_seconds=${TIMEDEMO_FLOOR_SECONDS:-3.3}
 session=${TIMEDEMO_SESSION:-$here/../tests/recordings/session.rec}
 work=$(mktemp -d)
 xvfb_pid=""
@@ -68,7 +70,7 @@ run_floor() {
 summary() { printf '%s\n' "${@:2}" | awk -v f="$1" -f "$here/support/summary.awk"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.3f", a / b; else printf "none" }'; }
 
-echo "$reps rounds, the floor (unpaced, ${floor_seconds} s) and the demo's timedemo in turn, the order alternated"
+echo "$reps rounds, the floor (unpaced, ${floor_seconds} s of frames) and the demo's timedemo in turn, the order alternated"
 printf '%-22s %20s %20s %18s %18s %18s %18s\n' "screen" "demo fps" "floor fps" "fps ratio" "X us/frame demo" \
   "X us/frame floor" "X ratio"
 for size in ${TIMEDEMO_SIZES:-640x480:window 1920x1080 3840x2160}; do
