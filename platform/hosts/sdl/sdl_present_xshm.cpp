@@ -35,7 +35,7 @@ struct XCalls {
     decltype(&XFreeGC) freeGC = nullptr;
     decltype(&XFlush) flush = nullptr;
     decltype(&XSync) sync = nullptr;
-    decltype(&XPending) pending = nullptr;
+    decltype(&XEventsQueued) eventsQueued = nullptr;
     decltype(&XNextEvent) nextEvent = nullptr;
     decltype(&XSetErrorHandler) setErrorHandler = nullptr;
     decltype(&XDisplayString) displayString = nullptr;
@@ -66,7 +66,7 @@ bool LoadCalls(XCalls* x) {
            Find(xlib, "XGetWindowAttributes", &x->windowAttributes) &&
            Find(xlib, "XCreateGC", &x->createGC) && Find(xlib, "XFreeGC", &x->freeGC) &&
            Find(xlib, "XFlush", &x->flush) && Find(xlib, "XSync", &x->sync) &&
-           Find(xlib, "XPending", &x->pending) && Find(xlib, "XNextEvent", &x->nextEvent) &&
+           Find(xlib, "XEventsQueued", &x->eventsQueued) && Find(xlib, "XNextEvent", &x->nextEvent) &&
            Find(xlib, "XSetErrorHandler", &x->setErrorHandler) &&
            Find(xlib, "XDisplayString", &x->displayString) &&
            Find(xext, "XShmQueryExtension", &x->shmQuery) &&
@@ -108,21 +108,12 @@ int NoteAttachError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Reads the connection's events until buffer's completion has come (a put always gets one).
+// Reads the connection's events until buffer's completion has come (a put always gets one). What
+// the server has sent already is read without waiting and without a poll first, which at the
+// frame's pace is the completion, long come; the read waits only when nothing has come yet.
 void WaitFor(Buffer& buffer) {
     while (buffer.busy) {
-        XEvent event;
-        s_put.x.nextEvent(s_put.display, &event);
-        if (event.type != s_put.completion) continue;
-        auto* done = reinterpret_cast<XShmCompletionEvent*>(&event);
-        for (Buffer& b : s_put.buffers)
-            if (b.segment.shmseg == done->shmseg) b.busy = false;
-    }
-}
-
-// Takes the completions that have come without waiting for any.
-void TakeCompletions() {
-    while (s_put.x.pending(s_put.display) > 0) {
+        s_put.x.eventsQueued(s_put.display, QueuedAfterReading);
         XEvent event;
         s_put.x.nextEvent(s_put.display, &event);
         if (event.type != s_put.completion) continue;
@@ -232,7 +223,8 @@ bool XshmPresent(const uint8_t* pixels, int pitch, const uint32_t* table, const 
         s_put.width = fit.width;
         s_put.height = fit.height;
     }
-    TakeCompletions();
+    // Only the image to be written is waited for: the other's completion is read when its turn
+    // comes, so the connection is read once a frame.
     Buffer& b = s_put.buffers[s_put.next];
     WaitFor(b);
     if (!b.image && !MakeImage(b)) {
