@@ -7,7 +7,7 @@ WEB_PORT ?= 8080
 
 PREFIX ?= /usr/local
 
-.PHONY: help run build-run test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean install uninstall deb
+.PHONY: help run build-run readme-gifs test test-plain test-sanitize bench fuzz windows windows32 web serve build configure setup-run setup-test clean install uninstall deb
 
 help:
 	@echo "make run        set up, build and start the demo (in build/game/)"
@@ -25,6 +25,7 @@ help:
 	@echo "make uninstall  remove exactly what the last make install put in place (or, with PREFIX, the"
 	@echo "                install to that prefix)"
 	@echo "make deb        the Debian packages sea-scroll, flotsam and libsea-scroll-dev (dpkg-buildpackage), here"
+	@echo "make readme-gifs  the READMEs' moving pictures, made again from the kept recordings"
 	@echo "make clean      remove every build folder"
 	@echo "JOBS=N sets the number of parallel build and test jobs (default: all cores)."
 	@echo "VERBOSE=1 shows the whole output of every build and test step instead of one line each."
@@ -59,6 +60,10 @@ build:
 # status is its own rather than make's.
 build-run:
 	@$(Q) step "build" build/build.log sh -c '$(CONFIGURE) && cmake --build build -j $(JOBS) --target demo assets'
+
+# The READMEs' moving pictures: the kept recordings made into GIFs by the programs themselves.
+readme-gifs: setup-test build
+	@bash tools/readme_gifs.sh build
 
 run: setup-run build-run
 	cd build/game && ../demo
@@ -109,6 +114,7 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 	@echo "== the present path (bench/present.sh)"; bash bench/present.sh build-bench
+	@echo "== start to title beside a minimal X11 program (bench/title_time.sh)"; bash bench/title_time.sh build-bench
 	@echo "== the browser frame (bench/web_frame.mjs)"; \
 		if [ -f build-web/site/demo.js ] && [ -d tests/web/node_modules/puppeteer-core ]; then \
 			node bench/web_frame.mjs build-web/site bench/web_floor.html || exit 1; \

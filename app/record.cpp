@@ -19,6 +19,9 @@ const char kHelpKeys[] =
     "  F5, F4         pause, resume\n"
     "  Escape or F12  end the run: a box reports the frame rate; dismiss it and the program ends\n"
     "  Alt+Enter      switch between full screen and a window\n"
+    "  F6, F7, F8     the sound quieter, louder, muted or heard again (kept for the next run)\n"
+    "  Print Screen   save the screen as a PNG (also Ctrl+Shift+P)\n"
+    "  Scroll Lock    start or stop a GIF of the screen, at most a minute (also Ctrl+Shift+G)\n"
     "\n"
     "A game controller, plugged in before or while the game runs:\n"
     "  D-pad or left stick  steer the ship (the arrow keys)\n"
@@ -35,7 +38,9 @@ const char kHelpKeys[] =
     "          none of them is refused\n"
     "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
     "          the data when that is the current folder and can be written, otherwise in\n"
-    "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n";
+    "          $XDG_STATE_HOME/sea-scroll/ (by default ~/.local/state/sea-scroll/)\n"
+    "  saves   the screen's PNGs and GIFs in $XDG_PICTURES_DIR/sea-scroll/ (by default\n"
+    "          ~/Pictures/sea-scroll/)\n";
 
 const char* const kFiles[] = {"sounds.txt", "ship.bmp", "sea.bmp", nullptr};
 

@@ -13,6 +13,7 @@
 
 #include "bench/support/ratio.h"
 #include "bench/support/surfaces.h"
+#include "bench/support/demo.h"
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
@@ -26,22 +27,7 @@ fs::path s_workDir;
 
 // The demo loaded from the default assets, in the Running state, presenting without capture.
 bool StartDemo() {
-    static bool started = false, ok = false;
-    if (started) return ok;
-    started = true;
-    fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
-    s_workDir = fs::temp_directory_path() / ("seagame-bench-" + std::to_string(getpid()));
-    fs::create_directories(s_workDir);
-    for (const auto& entry : fs::directory_iterator(game))
-        fs::copy_file(entry.path(), s_workDir / entry.path().filename());
-    if (chdir(s_workDir.c_str()) != 0) return false;
-    TestSetFrameCapture(false);
-    if (!RegisterMainWindowClass(nullptr) || !CreateMainWindow(nullptr, SW_SHOWNORMAL)) return false;
-    GameTick();
-    PressKey(VK_F1);
-    GameTick();
-    ok = g_gameState == kRunning && g_shipImage && g_seaImage && g_bandImage;
-    return ok;
+    return StartBenchDemo("seagame-bench", 0, &s_workDir);
 }
 
 void OursRunningFrame(benchmark::State& state) {

@@ -6,7 +6,8 @@
 // show the running scene full screen and have the keyboard.
 //
 // usage: key_time DATA PRESSES
-// Prints "<median ms> <p90 ms> <presses measured> <presses the picture never showed>".
+// Prints "<presses measured> <presses the picture never showed> <ms> <ms>...", the time of each press
+// measured, for the caller to summarise (bench/support/summary.awk).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -26,6 +27,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/support/bmp.h"
+
 namespace {
 
 constexpr int kFrameWidth = 640;
@@ -37,28 +40,13 @@ double Milliseconds() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-uint32_t Read32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-// The colours (0xRRGGBB) that an uncompressed 8-bit BMP's pixels use, colour 0 left out when
-// keyed; false when the file is not one.
+// The colours (0xRRGGBB) that an 8-bit BMP's pixels use, colour 0 left out when keyed; false when
+// the file is not one.
 bool BmpColours(const std::string& path, bool keyed, std::unordered_set<uint32_t>* colours) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::vector<uint8_t> data;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + got);
-    std::fclose(file);
-    if (data.size() < 54 + 1024 || data[0] != 'B' || data[1] != 'M' || data[28] != 8) return false;
-    uint32_t offset = Read32(&data[10]);
-    if (offset < 54 + 1024 || offset > data.size()) return false;
-    for (size_t i = offset; i < data.size(); i++) {
-        if (keyed && data[i] == 0) continue;
-        const uint8_t* entry = &data[54 + 4 * data[i]];
-        colours->insert((uint32_t)entry[2] << 16 | entry[1] << 8 | entry[0]);
-    }
+    BmpPicture picture;
+    if (!LoadBmp(path, &picture)) return false;
+    for (uint8_t index : picture.pixels)
+        if (!keyed || index != 0) colours->insert(picture.palette[index]);
     return true;
 }
 
@@ -179,10 +167,9 @@ int main(int argc, char** argv) {
         else
             missed++;
     }
-    std::sort(waits.begin(), waits.end());
-    double median = waits.empty() ? 0 : waits[waits.size() / 2];
-    double p90 = waits.empty() ? 0 : waits[std::min(waits.size() - 1, waits.size() * 9 / 10)];
-    std::printf("%.1f %.1f %d %d\n", median, p90, (int)waits.size(), missed);
+    std::printf("%d %d", (int)waits.size(), missed);
+    for (double wait : waits) std::printf(" %.2f", wait);
+    std::printf("\n");
     XShmDetach(display, &screen.shm);
     shmdt(screen.shm.shmaddr);
     XCloseDisplay(display);

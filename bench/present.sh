@@ -87,21 +87,17 @@ floor_first_frame() {
 }
 wait_pid() { while kill -0 "$1" 2>/dev/null; do sleep 0.1; done; }
 
-# summary FORMAT VALUES...: "median (lowest-highest)" of the values, each printed with FORMAT; a
-# round that measured nothing (no title within 10 s, no frame counted: "none" or 0) is left out and
-# counted after a slash.
-summary() {
-  local f=$1
-  shift
-  printf '%s\n' "$@" | awk '$1 + 0 > 0' | sort -g | awk -v f="$f" -v all=$# '{ v[NR] = $1 }
-    END { if (!NR) { printf "none"; exit }
-          printf f " (" f "-" f ")%s", v[int((NR + 1) / 2)], v[1], v[NR], NR < all ? " /" all - NR : "" }'
-}
+# summary FORMAT VALUES...: "median (lowest-highest)" of the values, each printed with FORMAT, by
+# the benchmarks' one median (bench/support/summary.awk); a round that measured nothing (no title
+# within 10 s, no frame counted: "none" or 0) is left out and counted after a slash.
+summary() { printf '%s\n' "${@:2}" | awk -v f="$1" -f "$(dirname "$0")/support/summary.awk"; }
+# percentile P VALUES...: the value at or above P per cent of the values.
+percentile() { printf '%s\n' "${@:2}" | awk -v p="$1" -v f=%.1f -f "$(dirname "$0")/support/summary.awk"; }
 
 echo "$reps repetitions of ${seconds} s each, the floor and the demo's paths in turn; cost is CPU per frame shown"
 printf '%-22s %-9s %18s %18s %22s %7s %8s %16s %16s\n' "screen" "path" "us/frame" "floor us" "ratio" "MB" "threads" \
   "title ms" "floor first ms"
-for size in 640x480:window 1024x768 1920x1080 3840x2160; do
+for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
   geometry=${size%%:*}
   width=${geometry%x*}
   height=${geometry#*x}
@@ -139,25 +135,34 @@ for size in 640x480:window 1024x768 1920x1080 3840x2160; do
       "$(summary %d ${titles[$render]})" "$([ $windowed = 0 ] && summary %d "${firsts[@]}" || echo -)"
   done
   if [ "$geometry" = 1920x1080 ]; then
-    keys=""
+    declare -A samples=() medians=() missed=()
     for _ in $(seq "$reps"); do
       "$build/present_floor" "$width" "$height" 600 full "$work/game" >/dev/null &
       floor_pid=$!
       sleep 0.5
-      keys+="floor $("$build/key_time" "$work/game" "$presses")"$'\n'
+      read -r _ never waits <<<"$("$build/key_time" "$work/game" "$presses")"
       kill "$floor_pid"
       wait "$floor_pid" 2>/dev/null
+      samples[floor]+="$waits "
+      medians[floor]+="$(summary %.2f $waits | cut -d' ' -f1) "
+      missed[floor]=$((${missed[floor]:-0} + never))
       for render in chosen gpu; do
         start_demo "${render#chosen}" 0
-        keys+="$render $("$build/key_time" "$work/game" "$presses")"$'\n'
+        read -r _ never waits <<<"$("$build/key_time" "$work/game" "$presses")"
         stop_demo
+        samples[$render]+="$waits "
+        medians[$render]+="$(summary %.2f $waits | cut -d' ' -f1) "
+        missed[$render]=$((${missed[$render]:-0} + never))
       done
     done
-    echo "key to picture at 1920x1080, $reps runs of $presses presses each (ms; median and p90 of each run):"
+    echo "key to picture at 1920x1080, $reps runs of $presses presses each (ms: the median of the runs' medians"
+    echo "and their range; the 90th percentile of every press):"
     for who in floor chosen gpu; do
-      printf '%s' "$keys" | awk -v w="$who" '$1 == w { m = m sprintf(" %.1f", $2); p = p sprintf(" %.1f", $3); n += $4; x += $5 }
-        END { printf "  %-8s median%s   p90%s   (%d presses shown, %d never)\n", w, m, p, n, x }'
+      # shellcheck disable=SC2086
+      printf '  %-8s median %18s   p90 %6s   (%d presses shown, %d never)\n' "$who" "$(summary %.1f ${medians[$who]})" \
+        "$(percentile 90 ${samples[$who]})" "$(wc -w <<<"${samples[$who]}")" "${missed[$who]}"
     done
+    unset samples medians missed
   fi
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null

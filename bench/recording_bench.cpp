@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/demo.h"
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
@@ -24,25 +25,10 @@ namespace {
 
 fs::path s_workDir;
 
-// The demo loaded from the default assets, in the Running state, presenting without capture.
+// The demo loaded from the default assets, in the Running state, presenting without capture, its
+// clock moving a frame's 16 ms a pass.
 bool StartDemo() {
-    static bool started = false, ok = false;
-    if (started) return ok;
-    started = true;
-    fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
-    s_workDir = fs::temp_directory_path() / ("seagame-recording-bench-" + std::to_string(getpid()));
-    fs::create_directories(s_workDir);
-    for (const auto& entry : fs::directory_iterator(game))
-        fs::copy_file(entry.path(), s_workDir / entry.path().filename());
-    if (chdir(s_workDir.c_str()) != 0) return false;
-    TestSetFrameCapture(false);
-    TestSetClockStep(16);
-    if (!RegisterMainWindowClass(nullptr) || !CreateMainWindow(nullptr, SW_SHOWNORMAL)) return false;
-    GameTick();
-    PressKey(VK_F1);
-    GameTick();
-    ok = g_gameState == kRunning && g_shipImage && g_seaImage && g_bandImage;
-    return ok;
+    return StartBenchDemo("seagame-recording-bench", 16, &s_workDir);
 }
 
 void RunningFrame(benchmark::State& state) {

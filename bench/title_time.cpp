@@ -1,7 +1,11 @@
 // title_time.cpp -- how long a program takes from exec to its title on screen: runs the command,
-// watches a band across the middle of the screen for the title's red text, prints the time and the
-// program's process id, and leaves the program running (for the caller to measure and end), its
-// standard output on /dev/null.
+// watches a thin band across the middle of the screen for the title's red text, prints the time and
+// the program's process id, and leaves the program running (for the caller to measure and end), its
+// standard output on /dev/null. The band is the middle half of the screen's centre 8 rows, where
+// the title's text lies at every size the demo letterboxes to: 30 KB a look at 1920x1080, 61 KB
+// at 3840x2160, every millisecond, so that the looking costs the X server and the machine little
+// beside the program it times (a band a tenth of the screen high cost both sides 3-6 ms at
+// 3840x2160).
 //
 // usage: title_time [--any] COMMAND [ARGUMENT...]
 // Prints "<milliseconds> <pid>", or "none <pid>" when no title came within 10 s. With --any, any
@@ -24,13 +28,17 @@ double Milliseconds() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Whether the band holds enough of the title's red to be its text (or, with any, of anything but black).
-bool TitleShown(Display* display, int width, int height, bool any) {
-    int top = height * 45 / 100, rows = height / 10;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, top, width, rows, AllPlanes, ZPixmap);
+constexpr int kBandRows = 8;
+
+// Whether the band holds enough of the title's red to be its text (or, with any, of anything but
+// black in more than half of it).
+bool TitleShown(Display* display, int screenWidth, int screenHeight, bool any) {
+    int top = screenHeight / 2 - kBandRows / 2, left = screenWidth / 4, width = screenWidth / 2;
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), left, top, width, kBandRows, AllPlanes, ZPixmap);
     if (!image) return false;
     int red = 0;
-    for (int y = 0; y < rows; y += 2)
+    for (int y = 0; y < kBandRows; y++)
         for (int x = 0; x < width; x++) {
             unsigned long pixel =
                 image->bits_per_pixel == 32
@@ -40,7 +48,7 @@ bool TitleShown(Display* display, int width, int height, bool any) {
             red += any ? r + g + b > 60 : r > 150 && g < 60 && b < 60;
         }
     XDestroyImage(image);
-    return red > (any ? width : 40);
+    return red > (any ? width * kBandRows / 2 : 40);
 }
 
 }  // namespace

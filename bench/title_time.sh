@@ -3,7 +3,8 @@
 # Xvfb at 1920x1080 and 3840x2160, on the default path, SEAGAME_RENDER=software and =gpu, beside the
 # floor program (bench/title_floor.cpp: a minimal X11 program's first frame of the screen's size).
 # TITLE_RUNS rounds (default 5), each running every contender once in turn, so that a machine's
-# drift spreads over all of them; prints each one's median and its ratio to the floor's median.
+# drift spreads over all of them; prints each one's median and range, and the median and range of
+# its ratio to the floor's time of the same round (bench/support/summary.awk).
 # A measurement, not a test: it fails only when something could not be run.
 set -u
 build=$(cd "${1:?usage: title_time.sh BUILD_DIR}" && pwd)
@@ -40,22 +41,27 @@ once() {
   echo "${line% *}"
 }
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+summary() { printf '%s\n' "${@:2}" | awk -v f="$1" -f "$(dirname "$0")/support/summary.awk"; }
 
-printf '%-10s %-9s %8s %7s  %s\n' "screen" "path" "median" "ratio" "runs (ms)"
+printf '%-10s %-9s %18s %22s  %s\n' "screen" "path" "ms" "ratio" "runs (ms)"
 for geometry in 1920x1080 3840x2160; do
   start_xvfb "${geometry}x24"
-  declare -A times=()
+  declare -A times=() ratios=()
   for _ in $(seq "$runs"); do
-    for who in floor "" software gpu; do times[${who:-default}]+="$(once "$who") "; done
+    floor=""
+    for who in floor "" software gpu; do
+      t=$(once "$who")
+      [ "$who" = floor ] && floor=$t
+      times[${who:-default}]+="$t "
+      ratios[${who:-default}]+="$(awk -v t="$t" -v f="$floor" 'BEGIN { if (t + 0 > 0 && f + 0 > 0) printf "%.3f", t / f; else printf "none" }') "
+    done
   done
-  floor=$(median <<<"${times[floor]}")
   for who in floor default software gpu; do
-    m=$(median <<<"${times[$who]}")
-    awk -v s="$geometry" -v w="$who" -v m="$m" -v f="$floor" -v r="${times[$who]}" \
-      'BEGIN { printf "%-10s %-9s %8s %6.2fx  %s\n", s, w, m, (m ~ /^[0-9.]+$/ && f > 0) ? m / f : 0, r }'
+    # shellcheck disable=SC2086
+    printf '%-10s %-9s %18s %21sx  %s\n' "$geometry" "$who" "$(summary %.1f ${times[$who]})" \
+      "$(summary %.2f ${ratios[$who]})" "${times[$who]}"
   done
-  unset times
+  unset times ratios
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""

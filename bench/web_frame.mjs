@@ -1,17 +1,20 @@
 // web_frame.mjs SITE_DIR FLOOR_PAGE [SECONDS] [ROUNDS] -- the browser page's CPU per frame shown in
 // headless Chromium, beside the floor page (web_floor.html) that only expands and puts a frame of
 // the same size each animation frame. SITE_DIR (what `make web` builds) and the floor are served on
-// 127.0.0.1; each round opens the game (F1 starts the scene) and then the floor, each in a browser
-// of its own, lets one second pass, and reads the CPU of every thread of the browser's processes
-// (the browser, its renderer, its GPU and utility processes) over SECONDS (4) while counting the
-// frames the page put on its canvas. Prints each round and the median ratio over ROUNDS (3).
+// 127.0.0.1; each round opens the game (F1 starts the scene) and the floor, each in a browser of
+// its own, the game first in odd rounds and the floor first in even ones (whichever goes first
+// pays for the machine's warming up), lets one second pass, and reads the CPU of every thread of
+// the browser's processes (the browser, its renderer, its GPU and utility processes) over SECONDS
+// (4) while counting the frames the page put on its canvas. Prints each round and the median ratio
+// over ROUNDS (4) with its range, by the benchmarks' one median (bench/support/summary.awk).
 // A measurement, not a test: it fails only when something could not be run.
+import {execFileSync} from 'node:child_process';
 import {readFileSync, readdirSync} from 'node:fs';
 import {resolve} from 'node:path';
 import {sleep, serve, launch, close} from '../tests/web/page.mjs';
 
 const [siteDir, floorPage] = process.argv.slice(2, 4).map((p) => p && resolve(p));
-const seconds = Number(process.argv[4] || 4), rounds = Number(process.argv[5] || 3);
+const seconds = Number(process.argv[4] || 4), rounds = Number(process.argv[5] || 4);
 if (!siteDir || !floorPage) {
   console.error('usage: node web_frame.mjs SITE_DIR FLOOR_PAGE [SECONDS] [ROUNDS]');
   process.exit(2);
@@ -65,24 +68,35 @@ async function measure(url, frames, start) {
   }
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+// "median (lowest-highest)" of the values, each printed with format.
+const summaryAwk = new URL('support/summary.awk', import.meta.url).pathname;
+const summary = (values, format) =>
+  execFileSync('awk', ['-v', `f=${format}`, '-f', summaryAwk], {input: values.join('\n') + '\n'}).toString();
 const server = await serve(siteDir, {routes: {'/floor.html': floorPage}});
 const base = `http://127.0.0.1:${server.address().port}`;
 const ratios = [], games = [], floors = [];
 try {
   for (let round = 1; round <= rounds; round++) {
-    const game = await measure(base + '/', '(Module.seaStats ? Module.seaStats.frames : 0)', async (page) => {
+    const measureGame = () => measure(base + '/', '(Module.seaStats ? Module.seaStats.frames : 0)', async (page) => {
       await page.keyboard.press('F1');
     });
-    const floor = await measure(base + '/floor.html', 'window.floorFrames');
+    const measureFloor = () => measure(base + '/floor.html', 'window.floorFrames');
+    let game, floor;
+    if (round % 2) {
+      game = await measureGame();
+      floor = await measureFloor();
+    } else {
+      floor = await measureFloor();
+      game = await measureGame();
+    }
     const ratio = game.us / floor.us;
     games.push(game.us), floors.push(floor.us), ratios.push(ratio);
-    console.log(`round ${round}: page ${(game.us / 1000).toFixed(2)} ms/frame (${game.shown} frames), ` +
+    console.log(`round ${round} (${round % 2 ? 'page' : 'floor'} first): page ${(game.us / 1000).toFixed(2)} ms/frame (${game.shown} frames), ` +
                 `floor ${(floor.us / 1000).toFixed(2)} ms/frame (${floor.shown} frames), ratio ${ratio.toFixed(2)}x`);
   }
-  console.log(`browser frame: page ${(median(games) / 1000).toFixed(2)} ms, floor ${(median(floors) / 1000).toFixed(2)} ms, ` +
-              `ratio ${median(ratios).toFixed(2)}x (median of ${rounds}; range ${Math.min(...ratios).toFixed(2)}-` +
-              `${Math.max(...ratios).toFixed(2)}x)`);
+  const ms = games.map((us) => us / 1000), floorMs = floors.map((us) => us / 1000);
+  console.log(`browser frame: page ${summary(ms, '%.2f')} ms, floor ${summary(floorMs, '%.2f')} ms, ` +
+              `ratio ${summary(ratios, '%.2f')}x (median of ${rounds} rounds, alternated; range in brackets)`);
 } finally {
   await close(server);
 }

@@ -29,7 +29,7 @@ target_link_libraries(sea_scroll_main INTERFACE sea_scroll)
 # (SeaScroll::SeaScroll), its tests the core with the test host (SeaScroll::Testing). In this tree
 # the engine's users link the core and a host of their choosing as objects.
 target_link_libraries(sea_scroll_platform INTERFACE sea_scroll_sdl)
-target_link_libraries(sea_scroll_sdl INTERFACE sea_scroll_platform ${SDL2_LIBRARIES})
+target_link_libraries(sea_scroll_sdl INTERFACE sea_scroll_platform ${SDL2_LIBRARIES} png gif pthread)
 target_include_directories(sea_scroll INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 # What a game links: SeaScroll::SeaScroll, here and installed (examples/template/CMakeLists.txt).

@@ -8,7 +8,7 @@
 # A public header that includes one of the engine's headers outside the list is an error here:
 # the installed copy could not be compiled.
 set(SEASCROLL_PUBLIC_HEADERS
-    platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h platform/files.h
+    platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h platform/files.h platform/imm.h
     common/record.h common/program.h app/keys.h app/timing.h app/run.h common/files.h common/report.h
     display/device.h display/clip.h display/image.h display/bitmap.h
     draw/sprite.h draw/font.h draw/text.h draw/wrap.h

@@ -114,7 +114,9 @@ FILE* OpenInputFile(const char* name, const char* mode) {
     int fd = OpenNonBlocking(name, O_RDONLY);
     struct stat status = {};
     if (fd < 0) {
-        NoteWhyNotOpened(name, errno, status, false, true);
+        int error = errno;
+        if (error == ENOENT) PlatformInputFileOpened(name, -1);
+        NoteWhyNotOpened(name, error, status, false, true);
         return nullptr;
     }
     FILE* file = RegularStream(fd, mode, &status);

@@ -30,6 +30,11 @@ void WriteLoadFailureLine(const char* consequence) {
     ClearLoadFailure();
 }
 
+void WriteProgramLine(const char* text) {
+    std::fprintf(stderr, "%s: %s\n", g_program.name, text);
+    std::fflush(stderr);
+}
+
 bool StandardErrorIsStandardOutput() {
 #if defined(_WIN32)
     // The same file (prog >out 2>&1) has one volume and file index; two console handles write to

@@ -10,3 +10,5 @@ void WriteBoxLine(const char* title, const char* text, const char* consequence);
 // A failed load that shows no box: "NAME: FILE: CAUSE; CONSEQUENCE". Nothing when no cause
 // was noted.
 void WriteLoadFailureLine(const char* consequence);
+// A line of the program's own: "NAME: TEXT".
+void WriteProgramLine(const char* text);

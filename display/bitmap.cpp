@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/files.h"
+#include "display/bitmap_reload.h"
 #include "display/device.h"
 
 PALETTEENTRY g_paletteTable[256];
@@ -182,6 +183,7 @@ bool LoadBitmapImage(const char* fileName, Image* image) {
     if (read < (size_t)h * (size_t)stride)
         NoteLoadFailure(fileName, "cut short at %lld bytes (%d of its %d rows)", (long long)header.fileSize,
                         (int)(read / (size_t)stride), h);
+    WatchPicture(fileName, image);
     return true;
 }
 

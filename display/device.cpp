@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/asset_watch.h"
 #include "common/report.h"
 #include "common/program.h"
 #include "display/image.h"
@@ -191,6 +192,8 @@ HRESULT PresentFrame() {
     if (s_frameLost) s_frameLostAt = timeGetTime();
     // A frame shown again ends the loss: the next one is logged again.
     if (result == DD_OK) s_lossLogged = false;
+    // Files changed on disk are read again now, for the next frame to show.
+    ReloadChangedAssets();
     return result;
 }
 

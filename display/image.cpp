@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/asset_watch.h"
 #include "common/program.h"
 #include "display/device_internal.h"
 
@@ -132,6 +133,7 @@ bool RestoreLostImage(Image* image) {
 
 void DestroyImage(Image* image) {
     if (!image) return;
+    ForgetAsset(image);
     if (image->surface) image->surface->Release();
     FreeImageRecord(image);
 }

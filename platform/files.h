@@ -4,5 +4,6 @@
 // opens its input files on a POSIX system.
 #pragma once
 
-// name was opened for reading as fd, a regular file; the call is made while it is open.
+// name was opened for reading as fd, a regular file; the call is made while it is open. fd is -1
+// when there was no file of that name.
 void PlatformInputFileOpened(const char* name, int fd);

@@ -41,6 +41,37 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
+constexpr UINT WM_ACTIVATE = 0x0006;
+constexpr UINT WM_ACTIVATEAPP = 0x001C;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+
+// WM_ACTIVATE's wParam.
+constexpr WORD WA_INACTIVE = 0;
+constexpr WORD WA_ACTIVE = 1;
+constexpr WORD WA_CLICKACTIVE = 2;
+
+// The mouse messages' wParam: the buttons and keys held. The wheel's turn is in WM_MOUSEWHEEL's
+// high word, WHEEL_DELTA a notch; the position is in lParam, x in the low word, y in the high.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+constexpr int WHEEL_DELTA = 120;
+#define LOWORD(l) ((WORD)((uintptr_t)(l)&0xFFFF))
+#define HIWORD(l) ((WORD)(((uintptr_t)(l) >> 16) & 0xFFFF))
+#define MAKELPARAM(low, high) ((LPARAM)(DWORD)(((WORD)(low)) | ((DWORD)((WORD)(high)) << 16)))
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+#define GET_WHEEL_DELTA_WPARAM(wp) ((short)HIWORD(wp))
+#define GET_KEYSTATE_WPARAM(wp) (LOWORD(wp))
 
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
@@ -147,6 +178,21 @@ void Sleep(DWORD milliseconds);
 // precision (the least digits of a number, the most characters of a string); the size l (a long,
 // of which the low 32 bits count). Any other conversion is copied as it stands.
 int wsprintfA(LPSTR buffer, LPCSTR format, ...);
+
+// Change notifications on a folder: signalled (WaitForSingleObject gives WAIT_OBJECT_0) once a
+// file in it has been written or renamed into it; FindNextChangeNotification waits for the next.
+constexpr DWORD FILE_NOTIFY_CHANGE_FILE_NAME = 0x00000001;
+constexpr DWORD FILE_NOTIFY_CHANGE_LAST_WRITE = 0x00000010;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+
+HANDLE FindFirstChangeNotificationA(LPCSTR pathName, BOOL watchSubtree, DWORD notifyFilter);
+BOOL FindNextChangeNotification(HANDLE changeHandle);
+BOOL FindCloseChangeNotification(HANDLE changeHandle);
+// Here only for change notifications: waits up to milliseconds for the handle to be signalled.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
 HGLOBAL GlobalFree(HGLOBAL memory);

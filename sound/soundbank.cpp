@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/asset_watch.h"
 #include "common/files.h"
 #include "common/report.h"
 #include "common/program.h"
@@ -299,6 +300,7 @@ SoundBank::SoundBank(const char* listFileName) : buffers(nullptr), count(0) {
 // of the device, so nothing of the bank outlives it.
 SoundBank::~SoundBank() {
     StopAll();
+    for (int i = 0; i < count; i++) ForgetAsset(&buffers[i]);
     for (int i = count - 1; i >= 0; i--) {
         if (buffers[i]) {
             buffers[i]->Release();
@@ -377,8 +379,36 @@ void SoundBank::LoadWave(const char* fileName, int16_t index) {
     if (device && index >= 0 && index < count) {
         buffers[index] = LoadWaveData(fileName, file, device);
         if (!buffers[index]) WriteLoadFailureLine("the game goes on without that sound");
+        if (buffers[index] && AssetWatchOn()) WatchAsset(fileName, &buffers[index], ReloadSound);
     }
     mmioClose(file, 0);
+}
+
+// A watched sound whose file changed: read into a new buffer, which replaces the sound's only when
+// the file was read whole; a file broken or still being written keeps the last good sound.
+bool ReloadSound(const char* fileName, void* slot) {
+    IDirectSoundBuffer** sound = static_cast<IDirectSoundBuffer**>(slot);
+    ClearLoadFailure();
+    HMMIO file = mmioOpenA(const_cast<LPSTR>(fileName), nullptr, MMIO_ALLOCBUF | MMIO_READ);
+    IDirectSoundBuffer* fresh = nullptr;
+    if (!file) {
+        NoteOpenFailure(fileName);
+    } else {
+        if (SoundBank::device) fresh = LoadWaveData(fileName, file, SoundBank::device);
+        mmioClose(file, 0);
+    }
+    if (!fresh || LoadFailure()[0]) {
+        if (fresh) fresh->Release();
+        if (!LoadFailure()[0]) NoteLoadFailure(fileName, "could not be read");
+        WriteLoadFailureLine("the last good sound stays");
+        return false;
+    }
+    if (*sound) {
+        (*sound)->Stop();
+        (*sound)->Release();
+    }
+    *sound = fresh;
+    return true;
 }
 
 IDirectSoundBuffer* SoundBank::Buffer(int16_t n) const {

@@ -52,6 +52,9 @@ private:
     IDirectSoundBuffer* Buffer(int16_t n) const;
 };
 
+// Reads a watched sound's file again into the bank's slot for it (common/asset_watch.h).
+bool ReloadSound(const char* fileName, void* slot);
+
 // Shows the failure box for a SoundError code over the desktop and keeps its text as the latest
 // failure's title (the display's); other codes are ignored.
 void ReportSoundError(int code);

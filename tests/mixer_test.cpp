@@ -1,6 +1,7 @@
 // mixer_test.cpp -- the sound device and its buffers, heard through the mixer by pulling samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -169,6 +170,54 @@ TEST_F(Mixer, VolumeIsAnAttenuationInHundredthsOfADecibel) {
     LONG back = 1;
     b->GetVolume(&back);
     EXPECT_EQ(back, -10000);
+}
+
+// The player's master volume scales the whole output after the buffers' own volumes; the mute
+// silences it while every sound plays on (the ramp after the mute is where it would be without
+// it). Measured on a sound whose sum would clip at full volume,
+// so that a volume applied after the clamp (a loud mix kept distorted) is caught.
+TEST_F(Mixer, MasterVolumeScalesTheWholeMixAndMuteSilencesItWhileSoundsPlayOn) {
+    std::vector<int> ramp;
+    for (int i = 0; i < 1000; i++) ramp.push_back(i * 10);
+    IDirectSoundBuffer* quiet = Make16(ramp);
+    IDirectSoundBuffer* loud = Make16(Constant(1000, 30000));
+    IDirectSoundBuffer* louder = Make16(Constant(1000, 30000));
+    ASSERT_EQ(quiet->SetVolume(-600), DS_OK);  // half as loud: the buffer's own volume stays
+    quiet->Play(0, 0, DSBPLAY_LOOPING);
+    struct Case {
+        int volume;
+        bool muted;
+        bool loudToo;
+        double gain;
+    } cases[] = {{100, false, false, 1.0}, {50, false, false, 0.5}, {10, false, false, 0.1},
+                 {0, false, false, 0.0},   {100, true, false, 0.0}, {50, false, true, 0.5},
+                 {150, false, false, 1.0}, {-5, false, false, 0.0}};
+    int frame = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "volume " << c.volume << (c.muted ? " muted" : "")
+                                        << (c.loudToo ? " with two loud sounds" : ""));
+        PlatformSetMasterVolume(c.volume);
+        PlatformSetMuted(c.muted);
+        EXPECT_EQ(PlatformMasterVolume(), std::min(100, std::max(0, c.volume)));
+        EXPECT_EQ(PlatformMuted(), c.muted);
+        if (c.loudToo) {
+            loud->SetCurrentPosition(0), loud->Play(0, 0, DSBPLAY_LOOPING);
+            louder->SetCurrentPosition(0), louder->Play(0, 0, DSBPLAY_LOOPING);
+        }
+        std::vector<int16_t> out = TestMixAudio(100);
+        double sum = 0, expected = 0;
+        for (int i = 0; i < 100; i++) {
+            double own = 0.5012 * ((frame + i) % 1000) * 10 + (c.loudToo ? 60000 : 0);
+            expected += std::fabs(std::min(32767.0, own * c.gain));
+            sum += std::fabs(out[2 * i]);
+            ASSERT_EQ(out[2 * i], out[2 * i + 1]) << "frame " << i;
+        }
+        EXPECT_NEAR(sum / 100, expected / 100, 2.0);
+        if (c.loudToo) loud->Stop(), louder->Stop();
+        frame += 100;
+    }
+    PlatformSetMasterVolume(100);
+    PlatformSetMuted(false);
 }
 
 TEST_F(Mixer, PanAttenuatesTheOtherSide) {

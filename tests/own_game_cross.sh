@@ -4,7 +4,8 @@
 # build (mingw-w64) are configured with SEAGAME_GAMES naming that copy, as a game's author would.
 # The page (site/template/) runs in headless Chromium, titled from the game's record, and the
 # program (template/template.exe, its files beside it) under Wine on Xvfb; each shows its first
-# frame with the ball where it starts, judged by BUILD's scenecheck, and ends on Escape with 0.
+# frame with the ball where it starts, judged by BUILD's scenecheck, puts it where a left click
+# lands, and ends on Escape with 0.
 # Without the one's tools (emscripten, Chromium and the driver's npm packages; mingw-w64 and Wine)
 # that host is skipped, and the test with both skipped is (77). Screenshots are left in
 # BUILD/own-game-cross-test/.
@@ -53,9 +54,12 @@ if [ "$only" != windows ] && command -v emcmake >/dev/null && command -v node >/
   [ -d "$source/tests/web/node_modules/puppeteer-core" ]; then
   cross web emcmake cmake -DSEAGAME_HOST=web
   page=$work/web/site/template
-  CHROMIUM="$chromium" node "$source/tests/web/game_web.mjs" "$page" template Template "$out" ||
+  CHROMIUM="$chromium" node "$source/tests/web/game_web.mjs" "$page" template Template "$out" 120 340 ||
     fail "the page of the game outside the tree"
   "$build/scenecheck" ball "$out/first.ppm" 305 225 || fail "no ball at 305,225 on the page's canvas (see $out)"
+  # A left click puts the ball's centre under the pointer, in the picture's pixels however the page
+  # scales the canvas: its disc then lies 15 pixels up and left of the click.
+  "$build/scenecheck" ball "$out/clicked.ppm" 105 325 || fail "the click did not put the ball at 105,325 (see $out)"
   grep -q '<kbd>Space</kbd> a sound' "$page/index.html" || fail "the page does not list the game's keys"
   echo "browser: the page runs the game outside the tree"
   ran=$((ran + 1))
@@ -82,6 +86,16 @@ if [ "$only" != web ] && [ $wine_here = 1 ]; then
     sleep 0.2
   done
   "$build/scenecheck" ball "$out/wine.ppm" 305 225 >/dev/null || fail "no ball at 305,225 under Wine: ${ball:-no screenshot}"
+  # The real platform's WM_LBUTTONDOWN, read as the template reads it.
+  xdotool mousemove 120 340 click 1
+  clicked=""
+  for _ in $(seq 20); do
+    sleep 0.2
+    import -window root -depth 8 "$out/wine-clicked.ppm" 2>/dev/null &&
+      clicked=$("$build/scenecheck" ball "$out/wine-clicked.ppm" 105 325) && break
+  done
+  "$build/scenecheck" ball "$out/wine-clicked.ppm" 105 325 >/dev/null ||
+    fail "the click did not put the ball at 105,325 under Wine: ${clicked:-no screenshot}"
   xdotool mousemove 320 240
   xdotool key Escape
   wait_exit 10

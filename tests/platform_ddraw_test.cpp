@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/expand.h"
+#include "platform/hosts/services.h"
 #include "platform/hosts/testing/testhost.h"
 #include "tests/support/platform_setup.h"
 #include "tests/support/surfaces.h"
@@ -748,6 +749,37 @@ TEST_F(PlatformChain, AWindowThatCannotBeSeenGetsNoPresents) {
     EXPECT_EQ(TestExpandedFrame()[0], 0xFF00C800u);
     first->Release();
     second->Release();
+}
+
+// What a host draws again when its window must be repainted is the frame the display holds: the
+// primary's pixels after a flip (not the back buffer the next frame is drawn into), with the
+// palette they were shown with; nothing before the first flip, and nothing once the primary is gone.
+TEST_F(PlatformChain, TheShownFrameIsThePrimarysUntilItIsGone) {
+    ShownFrame shown;
+    EXPECT_FALSE(PlatformShownFrame(&shown)) << "a frame before any flip";
+    IDirectDrawPalette* palette = IndexOnePalette({0, 0, 200, 0});
+    primary->SetPalette(palette);
+    DDBLTFX one = FillFx(1), two = FillFx(2);
+    back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &one);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    // The next frame is being drawn: the shown one is still the first.
+    back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &two);
+    ASSERT_TRUE(PlatformShownFrame(&shown));
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
+    ASSERT_GE(shown.pitch, 640);
+    EXPECT_EQ(shown.pixels[0], 1);
+    EXPECT_EQ(shown.pixels[(size_t)479 * shown.pitch + 639], 1);
+    EXPECT_EQ(shown.palette->argb[1], 0xFF0000C8u);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    ASSERT_TRUE(PlatformShownFrame(&shown));
+    EXPECT_EQ(shown.pixels[0], 2);
+    back->Release();
+    back = nullptr;
+    primary->Release();
+    primary = nullptr;
+    EXPECT_FALSE(PlatformShownFrame(&shown)) << "a frame of a released primary";
+    palette->Release();
 }
 
 // The table a host expands through comes from the platform, so switching capture off and on again

@@ -5,18 +5,23 @@
 // tests; and the checksum the frames are held by.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "app/winmain.h"
 #include "platform/core/checksum.h"
 #include "platform/core/replay_format.h"
+#include "platform/core/replay_shared.h"
 #include "platform/start/recording.h"
 #include "platform/hosts/testing/testhost.h"
+#include "sound/soundbank.h"
+#include "sound/sounds.h"
 #include "tests/support/files.h"
 #include "tests/support/names.h"
 #include "tests/support/run.h"
@@ -37,14 +42,16 @@ std::string ReportOf() {
            std::to_string(g_endTime);
 }
 
-// Records the whole program in a child process, after script has set the test host up.
-RecordedRun Record(const std::string& path, const std::function<void()>& script) {
+// Records the whole program in a child process, after script has set the test host up; the lines
+// name the file as shown (path when none is given).
+RecordedRun Record(const std::string& path, const std::function<void()>& script,
+                   const char* shown = nullptr) {
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
         std::freopen("record-stderr.txt", "w", stderr);
         std::string error;
-        if (!ReplayStartRecording(path.c_str(), kVersion, &error)) {
+        if (ReplayStartRecordingAs(path.c_str(), shown ? shown : path.c_str(), kVersion, &error) != 0) {
             std::fprintf(stderr, "%s\n", error.c_str());
             _exit(70);
         }
@@ -83,6 +90,28 @@ int PlayBack(const std::string& path, ReplayMode mode, std::string* line) {
     while (std::fgets(text, sizeof text, out)) *line += text;
     std::fclose(out);
     return status;
+}
+
+// PlayBack in a child process, whose globals start fresh: for a test that plays more than once.
+// *looks, when given: the looks at the messages the replay made.
+int PlayBackFresh(const std::string& path, ReplayMode mode, std::string* line, uint32_t* looks = nullptr) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        std::string said;
+        int status = PlayBack(path, mode, &said);
+        WriteFile("playback-line.txt", said);
+        WriteFile("playback-looks.txt", std::to_string(g_replayCounts.looks));
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    *line = ReadFile("playback-line.txt");
+    if (looks) *looks = (uint32_t)std::stoul("0" + ReadFile("playback-looks.txt"));
+    std::remove("playback-line.txt");
+    std::remove("playback-looks.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Recording Parsed(const std::string& path) {
@@ -137,15 +166,23 @@ TEST_F(ReplayRunTest, AScriptedRunPlaysBackToTheSameFramesBoxesAndReport) {
 }
 
 TEST_F(ReplayRunTest, ATimedemoPlaysEveryFrameAndSaysItsRate) {
-    ASSERT_EQ(Record("run.rec", PlayerScript).status, 0);
+    RecordedRun run = Record("run.rec", PlayerScript);
+    ASSERT_EQ(run.status, 0) << run.errors;
     std::string line;
     EXPECT_EQ(PlayBack("run.rec", ReplayMode::kTimedemo, &line), 0) << line;
+    // The verdict first, and the figure last, on a line of its own.
+    EXPECT_EQ(line.rfind("replay: every frame matched", 0), 0u) << line;
+    size_t last = line.rfind('\n', line.size() - 2);
+    ASSERT_NE(last, std::string::npos) << line;
     unsigned frames = 0;
     double seconds = 0, fps = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%u Frames for %lf Seconds = %lf FPS.", &frames, &seconds, &fps), 3)
+    char after = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + last + 1, "%u Frames for %lf Seconds = %lf FPS.%c", &frames,
+                          &seconds, &fps, &after),
+              4)
         << line;
+    EXPECT_EQ(after, '\n');
     EXPECT_EQ(frames, TestFrames().size());
-    EXPECT_NE(line.find("\nreplay: every frame matched"), std::string::npos) << line;
     EXPECT_EQ(TestIdlePasses(), 0u) << "a timedemo never lets the host rest";
 }
 
@@ -156,7 +193,16 @@ struct AnswerCase {
     size_t framesShown;  // SIZE_MAX: as many as recorded
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReplayAnswerTest : public testing::TestWithParam<AnswerCase> {};
+
+// A case is shown by its name where GoogleTest shows its parameter, never as the record's bytes.
+TEST(ReplayAnswerCases, PrintAsTheirNames) {
+    EXPECT_EQ(testing::PrintToString(AnswerCase{"NoFocus", [] {}, 0}), "NoFocus");
+}
 
 TEST_P(ReplayAnswerTest, ComesFromTheRecordingNotTheHost) {
     TestDir dir;
@@ -213,20 +259,26 @@ TEST_F(ReplayRunTest, ALongPauseWithAKeyHeldIsWrittenAsItGoes) {
 // ---- a disk that fills
 
 TEST_F(ReplayRunTest, ADiskThatFillsStopsTheRecordingInOneLineAndTheGameGoesOn) {
-    RecordedRun run = Record("run.rec", [] {
-        PlatformSetRecordingSpace(3000);  // the first block or two, not the whole run
-        TestSetClockStep(16);
-        TestTapBeforePass(2, VK_F1);
-        TestKeyBeforePass(6, VK_LEFT, true);
-        TestKeyBeforePass(600, VK_ESCAPE, true);
-    });
+    // The line names the file as the start showed it (escaped), never by the path's own bytes.
+    RecordedRun run = Record(
+        "run.rec",
+        [] {
+            PlatformSetRecordingSpace(3000);  // the first block or two, not the whole run
+            TestSetClockStep(16);
+            TestTapBeforePass(2, VK_F1);
+            TestKeyBeforePass(6, VK_LEFT, true);
+            TestKeyBeforePass(600, VK_ESCAPE, true);
+        },
+        "run\\x1b.rec");
     EXPECT_EQ(run.status, 0) << "the game goes on to its end";
     EXPECT_NE(run.report.find("frames"), std::string::npos);
     size_t lines = 0;
     for (char c : run.errors) lines += c == '\n';
     EXPECT_NE(run.errors.find("sea-scroll: the recording stopped at frame "), std::string::npos)
         << run.errors;
-    EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("No space left on device; run\\x1b.rec holds the run up to there"),
+              std::string::npos)
+        << run.errors;
     EXPECT_EQ(run.errors.find("the recording stopped", run.errors.find("the recording stopped") + 1),
               std::string::npos)
         << "said once: " << run.errors;
@@ -250,9 +302,150 @@ TEST(ReplayRecordTest, AFileThatCannotBeWrittenAtAllIsSaidAtOnce) {
     PlatformSetRecordingSpace(10);
     EXPECT_FALSE(ReplayStartRecording("run.rec", kVersion, &error));
     EXPECT_EQ(error, "cannot record into run.rec: No space left on device");
+    EXPECT_FALSE(FileExists("run.rec")) << "a start that fails leaves no file behind";
     PlatformSetRecordingSpace(-1);
     EXPECT_FALSE(ReplayStartRecording("no/such/folder/run.rec", kVersion, &error));
     EXPECT_EQ(error, "cannot record into no/such/folder/run.rec: No such file or directory");
+}
+
+// ---- the file a recording goes into
+
+namespace {
+
+// The names in the current folder, sorted, hidden ones too: what a start left behind.
+std::string FolderListing() {
+    std::string names;
+    FILE* list = popen("ls -A | sort", "r");
+    char text[256];
+    while (list && std::fgets(text, sizeof text, list)) names += text;
+    if (list) pclose(list);
+    return names;
+}
+
+// A file's bytes when it is a plain file (a FIFO is never opened here: that would wait for a writer).
+std::string PlainFileBytes(const char* name) {
+    struct stat status;
+    return stat(name, &status) == 0 && S_ISREG(status.st_mode) ? ReadFile(name) : "(not a plain file)";
+}
+
+struct TargetCase {
+    const char* name;
+    const char* make;  // a shell command that makes run.rec
+    const char* says;  // the line after "cannot record into run.rec: "
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
+
+class ReplayTargetTest : public testing::TestWithParam<TargetCase> {};
+
+// A file that is not a recording is refused and left as it was: nothing is made beside it either.
+TEST_P(ReplayTargetTest, WhatIsNotARecordingIsLeftAsItIs) {
+    TestDir dir;
+    WriteFile("notes.txt", std::string("the player's own notes\n"));
+    ASSERT_EQ(std::system(GetParam().make), 0);
+    std::string before = PlainFileBytes("run.rec"), listing = FolderListing(), error;
+    EXPECT_EQ(ReplayStartRecordingAs("run.rec", "run.rec", kVersion, &error), kReplayRefused);
+    EXPECT_EQ(error, std::string("cannot record into run.rec: ") + GetParam().says);
+    EXPECT_EQ(ReplayCurrentMode(), ReplayMode::kOff);
+    EXPECT_EQ(PlainFileBytes("run.rec"), before);
+    EXPECT_EQ(ReadFile("notes.txt"), "the player's own notes\n");
+    EXPECT_EQ(FolderListing(), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, ReplayTargetTest,
+    testing::Values(TargetCase{"AFileOfText", "printf 'some words' >run.rec",
+                               "it is not a recording, and is left as it is"},
+                    TargetCase{"AnEmptyFile", ": >run.rec", "it is not a recording, and is left as it is"},
+                    TargetCase{"AnImage", "printf 'BM\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' >run.rec",
+                               "it is not a recording, and is left as it is"},
+                    TargetCase{"ALinkToAnotherFile", "ln -s notes.txt run.rec",
+                               "it is not a recording, and is left as it is"},
+                    TargetCase{"ALinkToNothing", "ln -s nowhere run.rec",
+                               "not a plain file, and left as it is"},
+                    TargetCase{"AFolder", "mkdir run.rec", "not a plain file, and left as it is"},
+                    TargetCase{"AFifo", "mkfifo run.rec", "not a plain file, and left as it is"}),
+    NamedBy(&TargetCase::name));
+
+TEST(ReplayRecordTest, AnOldRecordingIsReplacedOnlyByAWholeNewOne) {
+    TestDir dir;
+    std::string error;
+    ASSERT_TRUE(ReplayStartRecording("run.rec", "old", &error)) << error;
+    ReplayFinish(0, stdout);
+    std::string old = ReadFile("run.rec");
+    ASSERT_FALSE(old.empty());
+    // A start whose first write fails leaves the old recording whole, and nothing beside it.
+    PlatformSetRecordingSpace(10);
+    EXPECT_EQ(ReplayStartRecordingAs("run.rec", "run.rec", kVersion, &error), 1);
+    PlatformSetRecordingSpace(-1);
+    EXPECT_EQ(error, "cannot record into run.rec: No space left on device");
+    EXPECT_EQ(ReadFile("run.rec"), old);
+    EXPECT_EQ(FolderListing(), "run.rec\n");
+    // A start that can write replaces it, through a link to it too, which then names the new one.
+    ASSERT_EQ(std::system("ln -s run.rec link.rec"), 0);
+    ASSERT_TRUE(ReplayStartRecording("link.rec", kVersion, &error)) << error;
+    ReplayFinish(0, stdout);
+    EXPECT_EQ(ReadFile("run.rec"), old) << "the file the link led to is left as it was";
+    Recording recording = Parsed("link.rec");
+    EXPECT_EQ(recording.version, kVersion);
+    EXPECT_EQ(FolderListing(), "link.rec\nrun.rec\n");
+}
+
+// Two runs recording into one file: the second is refused while the first records, instead of
+// both ending as if recorded.
+TEST(ReplayRecordTest, ASecondRunIsRefusedWhileTheFirstRecords) {
+    TestDir dir;
+    int started[2], done[2];
+    ASSERT_EQ(pipe(started), 0);
+    ASSERT_EQ(pipe(done), 0);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        char byte = ReplayStartRecording("run.rec", kVersion, &error) ? 1 : 0;
+        (void)!write(started[1], &byte, 1);
+        (void)!read(done[0], &byte, 1);
+        ReplayFinish(0, stdout);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(started[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1) << "the first run could not start recording";
+    std::string error;
+    EXPECT_EQ(ReplayStartRecordingAs("run.rec", "run.rec", kVersion, &error), kReplayRefused);
+    EXPECT_EQ(error, "cannot record into run.rec: another run is recording into it");
+    (void)!write(done[1], &byte, 1);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(Parsed("run.rec").end, RecordingEnd::kEnded) << "the first run's recording is whole";
+    // Once it has ended, the next run may record over it.
+    EXPECT_EQ(ReplayStartRecordingAs("run.rec", "run.rec", kVersion, &error), 0) << error;
+    ReplayFinish(0, stdout);
+    for (int fd : {started[0], started[1], done[0], done[1]}) close(fd);
+}
+
+// A recording named as one of the files the run reads or writes is ended and removed once the
+// start knows the data folder, before the run could read or empty it.
+TEST(ReplayRecordTest, ARecordingAtADataFilesNameIsRemoved) {
+    TestDir dir;
+    WriteFile("sounds.txt", std::string("splash.wav\n"));
+    std::string error;
+    ASSERT_TRUE(ReplayStartRecording("ship.bmp", kVersion, &error)) << error;
+    const char* const names[] = {"sounds.txt", "ship.bmp", "sea.bmp", "debug.txt"};
+    EXPECT_EQ(ReplayKeepApartFrom(names, 4, &error), kReplayRefused);
+    EXPECT_EQ(error, "ship.bmp");
+    EXPECT_EQ(ReplayCurrentMode(), ReplayMode::kOff);
+    EXPECT_FALSE(FileExists("ship.bmp"));
+    EXPECT_EQ(ReadFile("sounds.txt"), "splash.wav\n");
+    // Elsewhere, it goes on.
+    ASSERT_TRUE(ReplayStartRecording("run.rec", kVersion, &error)) << error;
+    EXPECT_EQ(ReplayKeepApartFrom(names, 4, &error), 0);
+    EXPECT_EQ(ReplayCurrentMode(), ReplayMode::kRecord);
+    ReplayFinish(0, stdout);
+    EXPECT_EQ(Parsed("run.rec").end, RecordingEnd::kEnded);
 }
 
 // ---- damaged files
@@ -281,6 +474,12 @@ size_t HeaderSize() {
 
 Payload With(Payload p, std::initializer_list<uint8_t> more) {
     p.insert(p.end(), more);
+    return p;
+}
+
+Payload MissingRecord(const std::string& name) {
+    Payload p = {(uint8_t)RecordKind::kMissing, (uint8_t)name.size()};
+    for (char c : name) p.push_back((uint8_t)c);
     return p;
 }
 
@@ -327,6 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NotARecording", [] { return Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}; },
                    "not a recording"},
         DamageCase{"CutInTheMagic", [] { return Cut(5); }, "cut short inside its header"},
+        DamageCase{"CutAfterTheFormat", [] { return Cut(10); }, "cut short inside its header"},
         DamageCase{"CutInTheHeader", [] { return Cut(HeaderSize() - 1); }, "cut short inside its header"},
         DamageCase{"OtherFormat",
                    [] {
@@ -426,6 +626,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "followed by 1 bytes after its end"},
         DamageCase{"AnEndThatCountsOtherwise", [] { return MakeRecording(KeyAndFrame(), kVersion, 2); },
                    "an end whose counts do not match its records"},
+        DamageCase{"MoreLooksThanAnyRecordingHolds",
+                   [] {
+                       Bytes b = RecordingHeader(kVersion, 1);
+                       Payload p = KeyAndFrame();
+                       AppendBlock(b, p.data(), p.size());
+                       AppendEnd(b, RecordingEnd::kEnded, kMaxRecordedLooks + 1, 1, 1);
+                       return b;
+                   },
+                   "an end whose counts do not match its records"},
         DamageCase{"InputPastTheEnd",
                    [] {
                        return MakeRecording(With(KeyAndFrame(), {(uint8_t)RecordKind::kClose, 9}));
@@ -478,7 +687,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MismatchCase{"NoSea", [] { return ReadingOnly("sea.bmp", 8, ChecksumOf("the ship", 8)); },
                                  "recorded with other data files: sea.bmp is missing"},
                     MismatchCase{"AFolderForAFile", [] { return ReadingOnly(".", 8, 0); },
-                                 "recorded with other data files: . is not a plain file"}),
+                                 "recorded with other data files: . is not a plain file"},
+                    MismatchCase{"AShipThatWasNotThere",
+                                 [] { return MakeRecording(MissingRecord("ship.bmp"), kVersion, 0); },
+                                 "recorded with other data files: ship.bmp was not there when recorded"}),
     NamedBy(&MismatchCase::name));
 
 TEST(ReplayMismatchTest, TheSameShipIsTaken) {
@@ -488,6 +700,157 @@ TEST(ReplayMismatchTest, TheSameShipIsTaken) {
     std::string error;
     ASSERT_EQ(ReplayReadBytes(bytes.data(), bytes.size(), &error), 0) << error;
     EXPECT_EQ(ReplayStartPlaying(ReplayMode::kPlay, kVersion, &error), 0) << error;
+    FILE* out = std::tmpfile();
+    ReplayFinish(0, out);
+    std::fclose(out);
+    // A sea that was not there then, and is not there now.
+    bytes = MakeRecording(MissingRecord("sea.bmp"), kVersion, 0);
+    ASSERT_EQ(ReplayReadBytes(bytes.data(), bytes.size(), &error), 0) << error;
+    EXPECT_EQ(ReplayStartPlaying(ReplayMode::kPlay, kVersion, &error), 0) << error;
+}
+
+// ---- recordings cut short, and replays that would run on
+
+namespace {
+
+// The offset just after each block of a recording.
+std::vector<size_t> BlockEnds(const std::string& bytes) {
+    std::vector<size_t> ends;
+    size_t at = RecordingHeader(kVersion, kFrameRowStride).size();
+    while (at + 5 <= bytes.size() && bytes[at] == 'B') {
+        uint32_t length = 0;
+        for (int i = 0; i < 4; i++) length |= (uint32_t)(uint8_t)bytes[at + 1 + i] << (8 * i);
+        at += 1 + 4 + length + 4;
+        ends.push_back(at);
+    }
+    return ends;
+}
+
+// The recording at path with its end made again: of the kind given, claiming the looks given.
+void EndAgain(const std::string& path, RecordingEnd end, uint32_t looks) {
+    std::string bytes = ReadFile(path);
+    Recording r = Parsed(path);
+    Bytes out(bytes.begin(), bytes.end() - kRecordingEndSize);
+    AppendEnd(out, end, looks, r.frameCount, (uint32_t)r.clock.size());
+    WriteFile(path, out);
+}
+
+}  // namespace
+
+// Cut short while the box of a missing ship was up (a full disk, or the program killed then): the
+// file holds the run up to the box, and that is how far it plays, whatever the run reads after.
+TEST_F(ReplayRunTest, ARecordingCutWhileAStartUpBoxIsUpPlaysBackAsFarAsItGoes) {
+    std::remove("ship.bmp");
+    auto script = [] {
+        TestSetClockStep(16);
+        TestKeyBeforePass(30, VK_ESCAPE, true);
+    };
+    ASSERT_EQ(Record("whole.rec", script).status, 0);
+    Recording whole = Parsed("whole.rec");
+    ASSERT_GE(whole.boxes.size(), 1u);
+    EXPECT_NE(std::find(whole.missing.begin(), whole.missing.end(), "ship.bmp"), whole.missing.end())
+        << "the missing ship is recorded";
+    // The first block is the one written as the first box went up.
+    std::vector<size_t> ends = BlockEnds(ReadFile("whole.rec"));
+    ASSERT_GE(ends.size(), 2u);
+    size_t upToTheBox = ends[0] + kRecordingEndSize;
+    RecordedRun cut = Record("cut.rec", [&] {
+        PlatformSetRecordingSpace((int64_t)upToTheBox);
+        script();
+    });
+    ASSERT_EQ(ReadFile("cut.rec").size(), upToTheBox) << cut.errors;
+    EXPECT_TRUE(Parsed("cut.rec").boxes.empty());
+    for (RecordingEnd end : {RecordingEnd::kDiskFull, RecordingEnd::kUnfinished}) {
+        EndAgain("cut.rec", end, Parsed("cut.rec").looks);
+        std::string line;
+        EXPECT_EQ(PlayBackFresh("cut.rec", ReplayMode::kPlay, &line), 0) << line;
+        EXPECT_EQ(line.rfind("replay: every frame matched (", 0), 0u) << line;
+        EXPECT_NE(line.find("; the recording stops there"), std::string::npos) << line;
+    }
+}
+
+// A data file that was missing when the run was recorded and is there now is refused before the
+// run, as a changed or removed one is.
+TEST_F(ReplayRunTest, AFileMissingWhenRecordedAndThereNowIsRefused) {
+    std::string ship = ReadFile("ship.bmp");
+    std::remove("ship.bmp");
+    ASSERT_EQ(Record("run.rec",
+                     [] {
+                         TestSetClockStep(16);
+                         TestKeyBeforePass(10, VK_ESCAPE, true);
+                     })
+                  .status,
+              0);
+    WriteFile("ship.bmp", ship);
+    std::string line;
+    EXPECT_EQ(PlayBackFresh("run.rec", ReplayMode::kPlay, &line), kReplayRefused);
+    EXPECT_EQ(line, "recorded with other data files: ship.bmp was not there when recorded");
+    std::remove("ship.bmp");
+    EXPECT_EQ(PlayBackFresh("run.rec", ReplayMode::kPlay, &line), 0) << line;
+}
+
+// A file may claim many more looks than its run made. A replay that differs ends a bounded
+// number of looks after its first difference; one of a recording cut short ends once the run is
+// past the cut; neither runs on to the looks the file claims.
+TEST_F(ReplayRunTest, AReplayEndsSoonAfterItDiffersOrPassesItsCut) {
+    RecordedRun run = Record("cut.rec", [] {
+        PlatformSetRecordingSpace(3000);
+        TestSetClockStep(16);
+        TestTapBeforePass(2, VK_F1);
+        TestKeyBeforePass(600, VK_ESCAPE, true);
+    });
+    ASSERT_EQ(Parsed("cut.rec").end, RecordingEnd::kDiskFull) << run.errors;
+    uint32_t looks = Parsed("cut.rec").looks;
+    EndAgain("cut.rec", RecordingEnd::kDiskFull, kMaxRecordedLooks);
+    std::string line;
+    uint32_t made = 0;
+    EXPECT_EQ(PlayBackFresh("cut.rec", ReplayMode::kTimedemo, &line, &made), 0) << line;
+    EXPECT_NE(line.find("its disk having filled"), std::string::npos) << line;
+    EXPECT_LT(made, looks + 5000) << line;
+
+    Bytes differs = RecordingHeader(kVersion, 1);
+    Payload p = KeyAndFrame();
+    AppendBlock(differs, p.data(), p.size());
+    AppendEnd(differs, RecordingEnd::kEnded, kMaxRecordedLooks, 1, 1);
+    WriteFile("differs.rec", differs);
+    EXPECT_EQ(PlayBack("differs.rec", ReplayMode::kTimedemo, &line), 1) << line;
+    EXPECT_LT(g_replayCounts.looks, 5000u) << line;
+}
+
+// A sound's busy answer is the recording's: a timedemo, which mixes nothing, so that no sound ever
+// ends by itself, is told that the sound ended where it ended in the recorded run.
+TEST_F(ReplayRunTest, ASoundsBusyAnswerComesFromTheRecording) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        TestSetAudio(true, 22050);
+        if (!ReplayStartRecording("sound.rec", kVersion, &error) || !OpenSounds("sounds.txt")) _exit(70);
+        PlaySoundEffect(1);
+        bool busy = SoundBusy(1);
+        TestMixAudio(22050 * 30);  // long enough for any of the sounds to end
+        bool ended = !SoundBusy(1);
+        delete g_sounds;
+        g_sounds = nullptr;
+        ReplayFinish(0, stdout);
+        _exit(busy && ended ? 0 : 71);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the recorded run did not hear its sound end";
+    std::string error;
+    ASSERT_EQ(ReplayReadFile("sound.rec", &error), 0) << error;
+    ASSERT_EQ(ReplayStartPlaying(ReplayMode::kTimedemo, kVersion, &error), 0) << error;
+    ASSERT_TRUE(OpenSounds("sounds.txt"));
+    PlaySoundEffect(1);
+    EXPECT_TRUE(SoundBusy(1));
+    EXPECT_FALSE(SoundBusy(1)) << "ended, as in the recording, though nothing mixed it since";
+    delete g_sounds;
+    g_sounds = nullptr;
+    FILE* out = std::tmpfile();
+    ReplayFinish(0, out);
+    std::fclose(out);
 }
 
 // ---- the recording of a real session, made in a real window (tests/recordings/record.sh)

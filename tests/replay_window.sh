@@ -5,7 +5,8 @@
 #     plays back with every frame matching.
 #  2. --play of it in the window: the scene shown, no box waited for, the same report, every frame
 #     matched, exit 0.
-#  3. --timedemo of it: its frames and rate in the report's form, exit 0.
+#  3. --timedemo of it: its frames and rate in the report's form, last and the only line of that form
+#     on standard output (the replayed run's own report is the replay's line, named so), exit 0.
 #  4. A run recorded on the test host, played in the window to the same frames.
 #  5. Refused files (from that run): one cut short, one made with other data files: one line each,
 #     exit 2.
@@ -65,8 +66,12 @@ session() {
   play timedemo timedemo "$work/window.rec"
   wait_exit 20
   [ "${status:-}" = 0 ] || fail "--timedemo ended with status ${status:-none}"
-  rate=$(grep -E "^$frames Frames for [0-9]+\.[0-9]+ Seconds = [0-9.]+ FPS\.$" "$work/timedemo/stdout.txt")
-  [ -n "$rate" ] || fail "--timedemo did not give its $frames frames and rate"
+  rate=$(tail -1 "$work/timedemo/stdout.txt")
+  [[ $rate =~ ^$frames\ Frames\ for\ [0-9]+\.[0-9]+\ Seconds\ =\ [0-9.]+\ FPS\.$ ]] ||
+    fail "--timedemo did not end with its $frames frames and rate"
+  [ "$(grep -c 'Frames for' "$work/timedemo/stdout.txt")" -eq 2 ] &&
+    grep -Eq "^replay: the replayed run's own line, in the recording's time: [0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.$" \
+      "$work/timedemo/stdout.txt" || fail "--timedemo's replayed report is not the replay's own line"
   echo "--timedemo: $rate"
 }
 

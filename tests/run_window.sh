@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # run_window.sh BUILD_DIR RENDER -- the demo's whole run in a real window under Xvfb, full screen,
-# on the present path given (SEAGAME_RENDER): the title (its red text, resting), F1, steering (the
+# on the present path given (SEAGAME_RENDER; software-sdl is the window's surface put through SDL's
+# own update, SEAGAME_XSHM=0, rather than the host's MIT-SHM put): the title (its red text, resting), F1, steering (the
 # sea shown), a pause (resting, still) and the resume (moving again), the running rate, Escape and the
 # report box, exit 0, the report line and the sound that came out. At rest is held against the
 # running scene's own cost in the same run (CONTRIBUTING.md says how such a bound is chosen).
-# variants: software gpu
+# variants: software software-sdl gpu
 # processors: 2
 . "$(dirname "$0")/support/demo.sh"
-render=${variant:?usage: run_window.sh BUILD_DIR software|gpu}
+variant=${variant:?usage: run_window.sh BUILD_DIR software|software-sdl|gpu}
+render=${variant%-sdl}
+xshm=1
+[ "$variant" = software-sdl ] && xshm=0
 
 start_xvfb 1280x1024x24
 # Keys go to the window under the pointer on a display without a window manager.
 xdotool mousemove 640 512
 
-start_demo run SEAGAME_RENDER="$render" SEAGAME_VERBOSE=1
+start_demo run SEAGAME_RENDER="$render" SEAGAME_XSHM=$xshm SEAGAME_VERBOSE=1
 demo_window >/dev/null
 sleep 1.5
 # SDL may make its window anew for the renderer: the one that stays is found once the title is up.
@@ -62,6 +66,11 @@ wait_exit 10
 want="the window's own surface"
 [ "$render" = gpu ] && want="SDL's accelerated renderer"
 grep -q "frames go through $want" "$work/run/stderr.txt" || fail "SEAGAME_RENDER=$render: not shown through $want"
+if [ "$render" = software ]; then
+  put="through MIT-SHM, two images and completion events"
+  [ "$xshm" = 0 ] && put="through SDL's update of the window's surface"
+  grep -q "frames are put $put" "$work/run/stderr.txt" || fail "SEAGAME_XSHM=$xshm: frames not put $put"
+fi
 
 # At rest: under half of what the running scene cost in this same run (a title or a pause drawn
 # every frame costs as much as the scene), or under 1 % where half of that is less, so that a busy

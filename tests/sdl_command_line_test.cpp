@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/replay_format.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -141,12 +142,96 @@ TEST(SdlCommandLine, RecordingsThatCannotBeHadAreRefusedInOneLine) {
         {"--play .", "true", 2, "sea-scroll: .: not a plain file\n"},
         {"--record no/such/folder/run.rec", "true", 1,
          "sea-scroll: cannot record into no/such/folder/run.rec: No such file or directory\n"},
+        // Bytes of the name that would move the terminal's cursor are written escaped.
+        {"--record \"$(printf 'no/\\033[2J.rec')\"", "true", 1,
+         "sea-scroll: cannot record into no/\\x1b[2J.rec: No such file or directory\n"},
+        // A device is no file to record into, and said so, not with a cause left over from elsewhere.
+        {"--record /dev/null", "true", 2,
+         "sea-scroll: cannot record into /dev/null: not a plain file, and left as it is\n"},
+        {"--gif run.gif", "true", 2,
+         "sea-scroll: --gif goes with --play or --timedemo; try 'sea-scroll --help'\n"},
+        {"--play a.rec --gif", "true", 2, "sea-scroll: --gif needs a file; try 'sea-scroll --help'\n"},
+        {"--gif=a.gif --timedemo a.rec --gif b.gif", "true", 2,
+         "sea-scroll: --gif goes once; try 'sea-scroll --help'\n"},
+        {"--timedemo cut.rec --gif run.gif", "printf 'SEAREC\\r\\n\\1' >cut.rec", 2,
+         "sea-scroll: cut.rec: cut short inside its header\n"},
+        {"--timedemo s.rec --gif no/such/folder/run.gif",
+         "cp '" SEAGAME_SOURCE_DIR "/tests/recordings/session.rec' s.rec", 1,
+         "sea-scroll: cannot write no/such/folder/run.gif: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         Outcome got = RunDemo(c.arguments, c.before);
         EXPECT_EQ(got.status, c.status) << c.arguments << "\n" << got.err;
         EXPECT_EQ(got.err, c.err) << c.arguments;
         EXPECT_EQ(got.out, "") << c.arguments;
+    }
+}
+
+// The version a recording claims comes from the file: its bytes reach the terminal escaped, and
+// a newline in it cannot forge a second line.
+TEST(SdlCommandLine, ARecordingsVersionIsWrittenEscaped) {
+    std::vector<uint8_t> bytes = RecordingHeader("\033[2J0.1\nsea-scroll: forged", 1);
+    AppendEnd(bytes, RecordingEnd::kEnded, 0, 0, 0);
+    std::string make = "printf '";
+    char octal[8];
+    for (uint8_t b : bytes) {
+        std::snprintf(octal, sizeof octal, "\\%03o", b);
+        make += octal;
+    }
+    make += "' >v.rec";
+    Outcome got = RunDemo("--play v.rec", make);
+    EXPECT_EQ(got.status, 2) << got.err;
+    EXPECT_EQ(
+        got.err.rfind(
+            "sea-scroll: v.rec: recorded by Sea Scroll \\x1b[2J0.1\\x0asea-scroll: forged; this is ", 0),
+        0u)
+        << got.err;
+    EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << "one line:\n" << got.err;
+}
+
+// --record never destroys a file: not the game's data, which the run then reads, nor its log, nor
+// any file that is not a recording. Each is refused in one line before the window opens, with
+// status 2, and the folder is left byte for byte as it was.
+TEST(SdlCommandLine, ARecordingNeverDestroysAFile) {
+    const std::string game = SEAGAME_BUILD_DIR "/game";
+    struct Case {
+        const char* name;    // --record's file, in a folder that holds the game's files
+        const char* before;  // a shell command run first, in that folder
+        const char* says;    // after "sea-scroll: cannot record into NAME: "
+    } cases[] = {
+        {"sea.bmp", "true", "it is not a recording, and is left as it is"},
+        {"sounds.txt", "true", "it is not a recording, and is left as it is"},
+        {"splash.wav", "true", "it is not a recording, and is left as it is"},
+        {"notes.txt", "echo mine >notes.txt", "it is not a recording, and is left as it is"},
+        {"link.rec", "echo mine >notes.txt && ln -s notes.txt link.rec",
+         "it is not a recording, and is left as it is"},
+        {"debug.txt", "echo 'an old run' >debug.txt", "it is not a recording, and is left as it is"},
+        {"debug.txt", ": >debug.txt", "it is not a recording, and is left as it is"},
+        // Not there yet, yet the run would empty it (the log beside the data) or read it.
+        {"debug.txt", "true", "it is the game's log, which the run empties at its start"},
+        {"ship.bmp", "rm ship.bmp", "it is the game's ship.bmp, which the run reads"},
+    };
+    // What the folder holds, each file's bytes with it (run in the folder).
+    const std::string snapshot = "(ls -lA --time-style=+; cat ./*)";
+    for (const Case& c : cases) {
+        TestDir dir;
+        std::string setup = "mkdir game && cp '" + game + "'/*.bmp '" + game + "'/*.wav '" + game +
+                            "'/sounds.txt game && cd game && " + c.before + " && " + snapshot +
+                            " >../before.txt";
+        ASSERT_EQ(std::system(setup.c_str()), 0) << c.name;
+        std::string command =
+            "cd game && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" SEAGAME_BUILD_DIR
+            "/demo' --record " +
+            std::string(c.name) + " >../out.txt 2>../err.txt </dev/null; echo $? >../status.txt; " +
+            snapshot + " >../after.txt";
+        std::system(command.c_str());
+        EXPECT_EQ(ReadFile("status.txt"), "2\n") << c.name << " after " << c.before;
+        EXPECT_EQ(ReadFile("err.txt"),
+                  std::string("sea-scroll: cannot record into ") + c.name + ": " + c.says + "\n")
+            << c.before;
+        EXPECT_EQ(ReadFile("out.txt"), "") << c.name;
+        EXPECT_TRUE(ReadFile("after.txt") == ReadFile("before.txt"))
+            << c.name << " after " << c.before << ": the folder changed";
     }
 }
 

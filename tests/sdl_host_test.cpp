@@ -667,32 +667,96 @@ void PokeWindow(int x, int y, uint32_t rgb) {
     row[x] = SDL_MapRGB(surface->format, (Uint8)(rgb >> 16), (Uint8)(rgb >> 8), (Uint8)rgb);
 }
 
+// The platform's display on a window of the host, as the program has it: frames go to the host by
+// flips of the primary surface, which then holds the frame the display shows.
+class CoreDisplay {
+public:
+    bool Open() {
+        window_ = MakeTestWindow();
+        device_ = window_ ? MakeExclusiveDevice(window_) : nullptr;
+        DDSURFACEDESC desc = PrimaryDesc();
+        if (!device_ || device_->CreateSurface(&desc, &primary_, nullptr) != DD_OK) return false;
+        DDSCAPS caps = {DDSCAPS_BACKBUFFER};
+        return primary_->GetAttachedSurface(&caps, &back_) == DD_OK;
+    }
+    // Draws frame (pitch bytes a row) into the back buffer and flips it to the host with entries.
+    void Flip(const std::vector<uint8_t>& frame, int pitch, const std::vector<PALETTEENTRY>& entries) {
+        DDSURFACEDESC desc;
+        std::memset(&desc, 0, sizeof desc);
+        desc.dwSize = DDSURFACEDESC_SIZE;
+        ASSERT_EQ(back_->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        for (int y = 0; y < 480; y++)
+            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + (size_t)y * desc.lPitch,
+                        &frame[(size_t)y * pitch], 640);
+        ASSERT_EQ(back_->Unlock(nullptr), DD_OK);
+        if (palette_) palette_->Release();
+        palette_ = nullptr;
+        std::vector<PALETTEENTRY> copy = entries;
+        ASSERT_EQ(device_->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, copy.data(), &palette_, nullptr),
+                  DD_OK);
+        ASSERT_EQ(primary_->SetPalette(palette_), DD_OK);
+        ASSERT_EQ(primary_->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
+    // Releases the display, the primary with it.
+    void Release() {
+        if (palette_) palette_->Release();
+        if (back_) back_->Release();
+        if (primary_) primary_->Release();
+        if (device_) device_->Release();
+        palette_ = nullptr;
+        back_ = nullptr;
+        primary_ = nullptr;
+        device_ = nullptr;
+    }
+    ~CoreDisplay() {
+        Release();
+        if (window_) DestroyWindow(window_);
+    }
+
+private:
+    HWND window_ = nullptr;
+    IDirectDraw2* device_ = nullptr;
+    IDirectDrawSurface* primary_ = nullptr;
+    IDirectDrawSurface* back_ = nullptr;
+    IDirectDrawPalette* palette_ = nullptr;
+};
+
 TEST(SdlSurfacePath, TheBarsAreWrittenOnlyWhenEntryZeroOrTheWindowsSizeChanges) {
     setenv("SEAGAME_WINDOWED", "1", 1);
-    if (!HostOpenWindow(640, 480)) GTEST_SKIP() << SDL_GetError();
-    unsetenv("SEAGAME_WINDOWED");
-    ASSERT_EQ(SDL_GetRenderer(SdlHostWindow()), nullptr) << "the dummy driver has no GL: the surface path";
-    SDL_SetWindowSize(SdlHostWindow(), 800, 480);  // bars of 80 at each side
-    HostPollEvents();
-    std::vector<uint8_t> frame = SquaresFrame(640, 480);
-    std::vector<PALETTEENTRY> entries = TestPalette(0);
-    HostPresent(frame.data(), 640 + kPadding, 640, 480, ForHost(entries));
-    EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
-    // The same entry 0: the bars are left as they are.
-    PokeWindow(10, 10, 0x123456);
-    entries[5].peRed ^= 0xFF;
-    HostPresent(frame.data(), 640 + kPadding, 640, 480, ForHost(entries));
-    EXPECT_EQ(WindowPixel(10, 10), 0x123456u);
-    // A new entry 0 writes them again.
-    entries[0].peBlue ^= 0xFF;
-    HostPresent(frame.data(), 640 + kPadding, 640, 480, ForHost(entries));
-    EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
-    // So does a new size, and the last frame is drawn into it without a new one.
-    SDL_SetWindowSize(SdlHostWindow(), 640, 600);
-    HostPollEvents();
-    EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
-    EXPECT_EQ(WindowPixel(8, 60 + 8), Rgb(entries[BlockIndex(0, 0)]));
-    HostCloseWindow();
+    {
+        CoreDisplay display;
+        bool opened = display.Open();
+        unsetenv("SEAGAME_WINDOWED");
+        if (!opened) GTEST_SKIP() << SDL_GetError();
+        ASSERT_EQ(SDL_GetRenderer(SdlHostWindow()), nullptr)
+            << "the dummy driver has no GL: the surface path";
+        SDL_SetWindowSize(SdlHostWindow(), 800, 480);  // bars of 80 at each side
+        HostPollEvents();
+        std::vector<uint8_t> frame = SquaresFrame(640, 480);
+        std::vector<PALETTEENTRY> entries = TestPalette(0);
+        display.Flip(frame, 640 + kPadding, entries);
+        EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
+        // The same entry 0: the bars are left as they are.
+        PokeWindow(10, 10, 0x123456);
+        entries[5].peRed ^= 0xFF;
+        display.Flip(frame, 640 + kPadding, entries);
+        EXPECT_EQ(WindowPixel(10, 10), 0x123456u);
+        // A new entry 0 writes them again.
+        entries[0].peBlue ^= 0xFF;
+        display.Flip(frame, 640 + kPadding, entries);
+        EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
+        // So does a new size, and the frame the primary holds is drawn into it without a new one.
+        SDL_SetWindowSize(SdlHostWindow(), 640, 600);
+        HostPollEvents();
+        EXPECT_EQ(WindowPixel(10, 10), Rgb(entries[0]));
+        EXPECT_EQ(WindowPixel(8, 60 + 8), Rgb(entries[BlockIndex(0, 0)]));
+        // Once the display is released there is no frame to draw again: the window goes black
+        // rather than read a surface that is gone.
+        display.Release();
+        SDL_SetWindowSize(SdlHostWindow(), 800, 600);
+        HostPollEvents();
+        EXPECT_EQ(WindowPixel(400, 300), 0u);
+    }
     SDL_Quit();
 }
 

@@ -108,6 +108,9 @@ TEST(SdlOptions, TheCommandLineTakesEveryListedOption) {
             std::string name = spelling, value = *kOptions[i].value ? "folder" : "";
             std::vector<char*> argv = {(char*)"sea-scroll", &name[0]};
             if (!value.empty()) argv.push_back(&value[0]);
+            // --gif makes a picture of a replay, and goes with one.
+            std::string play = "--play", recording = "run.rec";
+            if (name == "--gif") argv.insert(argv.end(), {&play[0], &recording[0]});
             FILE* out = std::tmpfile();
             FILE* err = std::tmpfile();
             ASSERT_TRUE(out && err);

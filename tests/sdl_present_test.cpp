@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/hosts/sdl/sdl_present_fit.h"
+#include "platform/hosts/sdl/sdl_present_letterbox.h"
 #include "platform/hosts/sdl/sdl_present_scale.h"
 #include "platform/hosts/sdl/sdl_present_choice.h"
 #include "platform/hosts/sdl/sdl_present_device.h"
@@ -362,6 +363,53 @@ TEST(SdlPresentChoice, VsyncOnlyWhereItKeepsTheRate) {
     for (const VsyncCase& c : cases)
         EXPECT_EQ(WantVsync(c.rate, c.displayHz, c.asked), c.want)
             << "rate " << c.rate << ", display " << c.displayHz << " Hz, asked " << c.asked;
+}
+
+// The letterbox over a run of presents and redraws, on a model of what the surface and the display
+// hold in the bars beside the picture's rows and above and below it: after every step the display
+// shows the bars' colour everywhere, and what is written and sent is no more than that needs. The
+// first frame on a window the server painted black writes no bar and sends the picture alone;
+// from then on every frame goes as whole rows.
+TEST(SdlLetterbox, TheDisplayAlwaysShowsTheBarsAndGetsNoMoreThanItNeeds) {
+    enum Held { Garbage, Colour };
+    struct Case {
+        const char* name;
+        Letterbox start;
+        bool displayBlack;  // the server painted the window in the bars' colour
+        const char* steps;  // p: a present, r: a redraw
+        const char* sends;  // P picture, R rows, W window, per step
+        const char* fills;  // - none, s sides, w whole, per step
+    } cases[] = {
+        {"first frame on the server's black", Letterbox::Black, true, "pppp", "PRRR", "-s--"},
+        {"a redraw after it", Letterbox::Black, true, "pprpr", "PRWRW", "-sw--"},
+        {"a redraw before the sides", Letterbox::Black, true, "prpp", "PWRR", "-w--"},
+        {"nothing known", Letterbox::Unknown, false, "ppp", "WRR", "w--"},
+        {"a redraw of nothing known", Letterbox::Unknown, false, "rp", "WR", "w-"},
+    };
+    for (const Case& c : cases) {
+        Held surfaceSides = Garbage, surfaceEnds = Garbage;
+        Held displaySides = c.displayBlack ? Colour : Garbage, displayEnds = displaySides;
+        Letterbox held = c.start;
+        std::string sends, fills;
+        for (const char* step = c.steps; *step; step++) {
+            LetterboxStep s = PlanLetterbox(held, *step == 'r');
+            if (s.fillSides || s.fillWhole) surfaceSides = Colour;
+            if (s.fillWhole) surfaceEnds = Colour;
+            fills += s.fillWhole ? 'w' : s.fillSides ? 's' : '-';
+            if (*step == 'r') {
+                ASSERT_EQ(s.send, LetterboxSend::Window) << c.name;
+            }
+            if (s.send != LetterboxSend::Picture) displaySides = surfaceSides;
+            if (s.send == LetterboxSend::Window) displayEnds = surfaceEnds;
+            sends += s.send == LetterboxSend::Picture ? 'P' : s.send == LetterboxSend::Rows ? 'R' : 'W';
+            held = s.after;
+            EXPECT_EQ(displaySides, Colour) << c.name << ", step " << step - c.steps << ": the side bars";
+            EXPECT_EQ(displayEnds, Colour)
+                << c.name << ", step " << step - c.steps << ": the bars above and below";
+        }
+        EXPECT_EQ(sends, c.sends) << c.name;
+        EXPECT_EQ(fills, c.fills) << c.name;
+    }
 }
 
 }  // namespace

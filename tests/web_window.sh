@@ -4,11 +4,13 @@
 # (tests/web/web_window.mjs), one scenario a run: desktop (the first frame against the test host's
 # title frame from BUILD_DIR/titleframe, F1, the arrows, sound, the "Frame Rate" box after Escape, a
 # clean end after Enter and "Play again", nothing served but the page), taps (0 ms taps of F1),
-# fullscreen, phone (the buttons of a touch screen), gamepad, file (the page opened as a file).
+# fullscreen, phone (the buttons of a touch screen), gamepad, file (the page opened as a file),
+# screenshot (Print Screen downloads the title as a PNG, Scroll Lock a GIF of the scene), sound
+# (F8 mutes the mixer's output, kept for the next visit).
 # BUILD_DIR/scenecheck judges the canvas's pictures. Skipped (77) where emcc, Chromium or the
 # driver's npm packages are missing: `bash tools/setup.sh web chromium` and `(cd tests/web && npm
 # ci)` install them, as .ci/run does. Screenshots are left in BUILD_DIR/window-test/web_window-SCENARIO/.
-# variants: desktop taps fullscreen phone gamepad file
+# variants: desktop taps fullscreen phone gamepad file screenshot sound
 usage="usage: web_window.sh BUILD_DIR WEB_DIR SCENARIO"
 . "$(dirname "$0")/support/window.sh" "${1:-}" "${3:-}"
 here=$(cd "$(dirname "$0")" && pwd)

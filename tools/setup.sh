@@ -6,7 +6,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-build=(make cmake g++ pkg-config libsdl2-dev)
+# The SDL host writes its screenshots and GIFs with libpng and giflib.
+build=(make cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev)
 wanted=()
 for what in "$@"; do
   case "$what" in

@@ -1,4 +1,4 @@
-// command_line.cpp -- --data, --record, --play, --timedemo, --help, --version and the hint for
+// command_line.cpp -- --data, --record, --play, --timedemo, --gif, --help, --version and the hint for
 // anything else; the help prints the options and the environment from their list (options.h).
 #include "entry/sdl/command_line.h"
 
@@ -31,7 +31,8 @@ void PrintUsage(FILE* out) {
     std::vector<std::string> parts;
     for (size_t i = 0; i < kOptionCount; i++) {
         const Setting& row = kOptions[i];
-        if (*row.value)
+        bool standsAlone = !std::strcmp(row.name, "--help") || !std::strcmp(row.name, "--version");
+        if (!standsAlone)
             parts.push_back("[" + Label(row, ' ') + "]");
         else
             alone += (alone.empty() ? "" : " | ") + std::string(row.name);
@@ -128,6 +129,19 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
             line->data = argv[++i];
         } else if (std::strncmp(arg, "--data=", 7) == 0) {
             line->data = arg + 7;
+        } else if (std::strcmp(arg, "--watch") == 0) {
+            line->watch = true;
+        } else if (std::strncmp(arg, "--gif", 5) == 0 && (arg[5] == '\0' || arg[5] == '=')) {
+            if (line->gif) {
+                std::fprintf(err, "%s: --gif goes once; try '%s --help'\n", g_program.name, g_program.name);
+                return 2;
+            }
+            line->gif = arg[5] == '=' ? arg + 6 : i + 1 < argc ? argv[++i] : nullptr;
+            if (!line->gif || !*line->gif) {
+                std::fprintf(err, "%s: --gif needs a file; try '%s --help'\n", g_program.name,
+                             g_program.name);
+                return 2;
+            }
         } else if (const char** recording = RecordingOption(arg, line)) {
             if (line->record || line->play || line->timedemo) {
                 std::fprintf(err, "%s: --record, --play and --timedemo go one at a time; try '%s --help'\n",
@@ -151,6 +165,11 @@ int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* e
         } else {
             return Unknown(arg, err);
         }
+    }
+    if (line->gif && !line->play && !line->timedemo && !alone) {
+        std::fprintf(err, "%s: --gif goes with --play or --timedemo; try '%s --help'\n", g_program.name,
+                     g_program.name);
+        return 2;
     }
     if (alone && std::strcmp(alone, "--version") == 0) {
         std::fprintf(out, "%s %s\n", g_program.title, g_program.version);

@@ -11,10 +11,12 @@ struct CommandLine {
     const char* record = nullptr;    // --record FILE: write the run into FILE
     const char* play = nullptr;      // --play FILE: play a recorded run back in the window
     const char* timedemo = nullptr;  // --timedemo FILE: play it back as fast as the machine goes
+    bool watch = false;              // --watch: read changed pictures and sounds again
+    const char* gif = nullptr;       // --gif FILE: with --play or --timedemo, every frame into FILE
 };
 
-// Reads --data DIR (or --data=DIR), --help or -h, --version, and one of --record, --play and
-// --timedemo FILE (or =FILE). -1: go on (to run the program or,
+// Reads --data DIR (or --data=DIR), --help or -h, --version, --watch, one of --record, --play and
+// --timedemo FILE (or =FILE), and --gif FILE with --play or --timedemo. -1: go on (to run the program or,
 // with help set, to answer it); otherwise the exit status, after printing the version (0) or a
 // hint to --help on err for anything else (2).
 int ReadCommandLine(int argc, char** argv, CommandLine* line, FILE* out, FILE* err);

@@ -66,6 +66,19 @@ std::string StateFolder() {
     return folder + "/.local/state/" + g_program.name;
 }
 
+}  // namespace
+
+std::string PicturesFolder(const std::string& game) {
+    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    if (pictures && pictures[0] == '/') return std::string(pictures) + "/" + game;
+    const char* home = std::getenv("HOME");
+    std::string folder = home && home[0] == '/' ? std::string(home) : PasswordHome();
+    if (folder.empty()) return "";
+    return folder + "/Pictures/" + game;
+}
+
+namespace {
+
 // mkdir -p, the folders made private to the user as the base directory rules ask. On failure, the
 // folder that could not be had and why, in *trouble: the first of the path that fails, so that a
 // file in place of a folder, or a link that loops, is named itself.

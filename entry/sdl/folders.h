@@ -39,3 +39,6 @@ bool EnterFolders(const FolderChoice& choice, std::string* error);
 std::string ProgramPath(const char* argv0);
 // A line for --help: what the data folder was chosen by.
 const char* DataSourceName(DataSource source);
+// Where the screen's pictures go: $XDG_PICTURES_DIR/game, else ~/Pictures/game (a relative
+// XDG_PICTURES_DIR or HOME is ignored); empty when there is no home at all.
+std::string PicturesFolder(const std::string& game);

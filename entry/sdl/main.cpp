@@ -4,17 +4,22 @@
 // record (common/record.h).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/winmain.h"
+#include "common/asset_watch.h"
 #include "common/printable.h"
 #include "common/record.h"
 #include "entry/sdl/command_line.h"
 #include "entry/sdl/folders.h"
+#include "entry/sdl/recording_start.h"
+#include "entry/sdl/settings_file.h"
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/start/program.h"
 #include "platform/start/recording.h"
@@ -27,9 +32,20 @@
 
 namespace {
 
-// The run that cannot start still ends its recording, which then holds no frames.
+// The run that cannot start still ends its recording, which then holds no frames; a replay's GIF
+// begun is dropped.
 int Failed(const CommandLine& line) {
+    std::string error;
+    if (line.gif) SdlHostEndPictures(false, &error);
     return line.record ? ReplayFinish(1, stdout) : 1;
+}
+
+// path from the folder the program started in, which it leaves for its data folder.
+std::string FromStartFolder(const char* path) {
+    if (path[0] == '/') return path;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return path;
+    return std::string(here) + "/" + path;
 }
 
 // A recording is named from the folder the program started in, so it is opened or read before the
@@ -38,11 +54,15 @@ int OpenRecording(const CommandLine& line) {
     std::string error;
     const char* replay = line.play ? line.play : line.timedemo;
     if (replay && ReplayReadFile(replay, &error) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", g_program.name, PrintableName(replay).c_str(), error.c_str());
+        SayReplayRefused(replay, error);
         return kReplayRefused;
     }
-    if (line.record && !ReplayStartRecording(line.record, g_program.version, &error)) {
-        std::fprintf(stderr, "%s: %s\n", g_program.name, error.c_str());
+    if (line.record)
+        if (int status = StartRecordingInto(line.record)) return status;
+    // The replay's GIF is written beside its name and takes it only when every frame matched.
+    if (line.gif && !SdlHostGifInto(FromStartFolder(line.gif).c_str(), &error)) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", g_program.name, PrintableName(line.gif).c_str(),
+                     error.c_str());
         return 1;
     }
     return -1;
@@ -57,12 +77,17 @@ int EnterDataFolder(const CommandLine& line, const FolderChoice& folders) {
                      PrintableName(error.c_str()).c_str());
         return Failed(line);
     }
+    if (line.record)
+        if (int status = KeepRecordingApart(folders, line.record)) return status;
     const char* replay = line.play ? line.play : line.timedemo;
     ReplayMode mode = line.play ? ReplayMode::kPlay : ReplayMode::kTimedemo;
     if (replay && ReplayStartPlaying(mode, g_program.version, &error) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", g_program.name, PrintableName(replay).c_str(), error.c_str());
+        SayReplayRefused(replay, error);
+        if (line.gif) SdlHostEndPictures(false, &error);
         return kReplayRefused;
     }
+    // The picture keys' files go into the player's pictures folder, in one named after the game.
+    SdlHostPicturesInto(PicturesFolder(g_program.name), g_program.name);
     // A timedemo shows every frame as soon as it is made.
     if (line.timedemo) setenv("SEAGAME_REFRESH", "0", 1);
     return -1;
@@ -95,11 +120,30 @@ int RunOnSdl(const CommandLine& line) {
         SDL_Quit();
         return Failed(line);
     }
+    SdlHostUseSettings(SettingsFile(g_program.name).c_str());
+    // The data folder is the current one by now.
+    const char* watch = std::getenv("SEAGAME_WATCH");
+    if (line.watch || (watch && std::strcmp(watch, "1") == 0)) SetAssetWatch(true);
     // The platform has no module handles: the instance is null, as on the test host.
     char commandLine[] = "";
+    if (line.timedemo) HoldRunOutput();
     int result = WinMain(nullptr, nullptr, commandLine, SW_SHOWNORMAL);
+    SdlHostStopPictures();
     SDL_Quit();
-    return ReplayFinish(result, stdout);
+    if (line.timedemo) SayHeldRunOutput();
+    int status = ReplayFinish(result, stdout);
+    // A capture from the keys still running is saved whole; the replay's GIF is kept only when
+    // every frame matched.
+    std::string error;
+    if (!SdlHostEndPictures(status == 0, &error)) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", g_program.name, PrintableName(line.gif).c_str(),
+                     error.c_str());
+        return status ? status : 1;
+    }
+    if (line.gif && status != 0)
+        std::fprintf(stderr, "%s: %s is not written: the replay did not match\n", g_program.name,
+                     PrintableName(line.gif).c_str());
+    return status;
 }
 
 }  // namespace

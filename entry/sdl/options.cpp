@@ -9,6 +9,12 @@ const Setting kOptions[] = {
      "play a recorded run back in the window, at its pace; says whether every frame matched (status 0) or "
      "which first differed (status 1)"},
     {"--timedemo", "FILE", "", "play it back as fast as the machine goes and say the frame rate"},
+    {"--watch", "", "",
+     "read the game's pictures and sounds again when their files change, so that a picture saved in an "
+     "editor shows in the next frame (not while recording or playing back)"},
+    {"--gif", "FILE", "",
+     "with --play or --timedemo: write every frame of the replay into FILE, an animated GIF at the run's "
+     "pace; FILE is written only when every frame matched"},
     {"--help", "", "-h", "print this help and exit"},
     {"--version", "", "", "print the version and exit"},
 };
@@ -30,8 +36,17 @@ const Setting kEnvironment[] = {
      "the GPU where GL runs on one, the surface where it runs on the processor (llvmpipe), is missing, or "
      "the machine has no GPU; gpu is tried even where ulimit -v is below what GL needs, with a line saying "
      "so"},
-    {"SEAGAME_VERBOSE", "1", "", "say on standard error which of those two was chosen, and why"},
+    {"SEAGAME_XSHM", "0", "",
+     "on X11, put the window's surface through SDL's own update rather than the program's MIT-SHM put"},
+    {"SEAGAME_VERBOSE", "1", "", "say on standard error which way frames are shown and put, and why"},
+    {"SEAGAME_WATCH", "1", "", "as --watch"},
     {"XDG_STATE_HOME", "", "", "where debug.txt goes when it does not go beside the data"},
+    {"XDG_CONFIG_HOME", "", "",
+     "where the player's settings are kept (the sound's volume and mute, the window's size and full "
+     "screen), in settings.txt in the program's folder under it; by default under ~/.config"},
+    {"XDG_PICTURES_DIR", "", "",
+     "where the screen's PNGs and GIFs go, in a folder named after the game "
+     "(by default ~/Pictures)"},
     {"SDL_VIDEODRIVER", "", "", "choose SDL's display driver"},
     {"SDL_AUDIODRIVER", "", "", "choose SDL's sound driver"},
 };

@@ -12,7 +12,7 @@ struct Setting {
     const char* help;   // what it does, in words that PrintHelp wraps
 };
 
-// The options. Those without a value stand alone: one of them, and no other word but options with
+// The options. --help and --version stand alone: one of them, and no other word but options with
 // a value.
 extern const Setting kOptions[];
 extern const size_t kOptionCount;

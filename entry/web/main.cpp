@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/winmain.h"
+#include "common/printable.h"
 #include "common/record.h"
 #include "platform/hosts/web/web_host.h"
 #include "platform/start/program.h"
@@ -25,7 +26,8 @@ int main() {
         std::string error;
         if (ReplayReadFile(kReplayFile, &error) != 0 ||
             ReplayStartPlaying(ReplayMode::kPlay, g_program.version, &error) != 0) {
-            std::fprintf(stderr, "%s: replay.rec: %s\n", g_program.name, error.c_str());
+            std::fprintf(stderr, "%s: replay.rec: %s\n", g_program.name,
+                         PrintableName(error.c_str()).c_str());
             web_program_ended(kReplayRefused);
             return kReplayRefused;
         }

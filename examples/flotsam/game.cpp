@@ -113,11 +113,11 @@ int BestScore() {
     return s_best;
 }
 
-void PauseRound() {
+void PauseRound(bool lostFocus) {
     if (s_state != kFlotsamPlaying) return;
     s_state = kFlotsamPaused;
     DrawRound(g_backImage, s_pictures, s_round);
-    DrawPaused(g_backImage, s_pictures);
+    DrawPaused(g_backImage, s_pictures, lostFocus);
     PresentIfReady();
 }
 

@@ -40,7 +40,8 @@ int BestScore();
 // F1; playing makes at most one step of the round a pass and no more than kStepsPerSecond a second,
 // draws and presents it; the end waits for F1 after kOverHoldMs; closing frees the game once.
 void FlotsamTick();
-// F5 while playing: the round stands still under "PAUSED" until F4.
-void PauseRound();
+// F5 while playing, or the window losing the focus (lostFocus: said on screen): the round stands
+// still under "PAUSED" until F4.
+void PauseRound(bool lostFocus = false);
 // Escape: the state becomes closing; the next pass frees the game and closes the window.
 void CloseGame();

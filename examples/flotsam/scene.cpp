@@ -144,9 +144,10 @@ void DrawTitle(Image* target, const ScenePictures& pictures, int best) {
     DrawCentred(target, pictures.medium, pictures.shadowMedium, "Press F1 To Start", 440);
 }
 
-void DrawPaused(Image* target, const ScenePictures& pictures) {
+void DrawPaused(Image* target, const ScenePictures& pictures, bool lostFocus) {
     DrawCentred(target, pictures.big, pictures.shadowBig, "PAUSED", 160);
-    DrawCentred(target, pictures.small, pictures.shadow, "F4 resumes", 216);
+    if (lostFocus) DrawCentred(target, pictures.small, pictures.shadow, "The window lost the focus.", 216);
+    DrawCentred(target, pictures.small, pictures.shadow, "F4 resumes", lostFocus ? 240 : 216);
 }
 
 void DrawGameOver(Image* target, const ScenePictures& pictures, int score, int best) {

@@ -38,6 +38,7 @@ void DrawRound(Image* target, const ScenePictures& pictures, const Round& round)
 // The title over the still sky: the name, what each thing is worth, the keys and the prompt; the
 // best score when there is one.
 void DrawTitle(Image* target, const ScenePictures& pictures, int best);
-// Over a drawn round: "PAUSED", or the end with the round's score and the best.
-void DrawPaused(Image* target, const ScenePictures& pictures);
+// Over a drawn round: "PAUSED" (saying why when the window lost the focus), or the end with the
+// round's score and the best.
+void DrawPaused(Image* target, const ScenePictures& pictures, bool lostFocus = false);
 void DrawGameOver(Image* target, const ScenePictures& pictures, int score, int best);

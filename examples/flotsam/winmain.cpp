@@ -24,6 +24,9 @@ const char kHelpKeys[] =
     "  F5, F4         pause, resume\n"
     "  Escape or F12  leave; the best score of the run goes to standard output\n"
     "  Alt+Enter      switch between full screen and a window\n"
+    "  F6, F7, F8     the sound quieter, louder, muted or heard again (kept for the next run)\n"
+    "  Print Screen   save the screen as a PNG (also Ctrl+Shift+P)\n"
+    "  Scroll Lock    start or stop a GIF of the screen, at most a minute (also Ctrl+Shift+G)\n"
     "\n"
     "A game controller, plugged in before or while the game runs:\n"
     "  D-pad or left stick  move the boat (the arrow keys)\n"
@@ -39,7 +42,9 @@ const char kHelpKeys[] =
     "          (../share/flotsam from the program's folder); the program's own folder\n"
     "  writes  debug.txt (display problems met while drawing; emptied at every start), beside\n"
     "          the data when that is the current folder and can be written, otherwise in\n"
-    "          $XDG_STATE_HOME/flotsam/ (by default ~/.local/state/flotsam/)\n";
+    "          $XDG_STATE_HOME/flotsam/ (by default ~/.local/state/flotsam/)\n"
+    "  saves   the screen's PNGs and GIFs in $XDG_PICTURES_DIR/flotsam/ (by default\n"
+    "          ~/Pictures/flotsam/)\n";
 
 // Flotsam's own pictures: sounds.txt and splash.wav are names the demo's folder has too.
 const char* const kFiles[] = {"sky.bmp", "boat.bmp", "items.bmp", nullptr};
@@ -73,6 +78,14 @@ void Key(int key, bool down, bool) {
     if (key == VK_F5) PauseRound();
 }
 
+// Another window took the keyboard: a round must not go on unseen.
+bool Message(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (message != WM_ACTIVATEAPP) return false;
+    if (!wParam) PauseRound(true);
+    *result = 0;
+    return true;
+}
+
 }  // namespace
 
 const ProgramRecord g_program = {
@@ -80,5 +93,5 @@ const ProgramRecord g_program = {
 };
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    return RunGame(instance, showCommand, GameHooks{nullptr, FlotsamTick, Key, nullptr, nullptr});
+    return RunGame(instance, showCommand, GameHooks{nullptr, FlotsamTick, Key, nullptr, Message});
 }

@@ -6,7 +6,8 @@
 //   - WinMain hands RunGame the game's hooks: RunGame makes the window, brings the display up
 //     and calls load once, frame whenever no message waits, key for each key, release at the end;
 //   - a picture loaded from a BMP file, with its colour table as the screen palette;
-//   - a sprite drawn in code, moved by the arrow keys, its colour 0 transparent;
+//   - a sprite drawn in code, moved by the arrow keys or put where the mouse clicks (in the
+//     picture's pixels, whatever the window's size), its colour 0 transparent;
 //   - a line of text in the built-in font; a sound on Space; the end on Escape.
 // It reads sea.bmp and sounds.txt (with the WAV files that it names) from its data folder: the
 // demo's own files, which CMakeLists.txt copies into game/ beside the program.
@@ -15,7 +16,8 @@
 namespace {
 const char kHelpIntro[] = "Template: a picture, a ball to move and a line of text, with a sound.\n\n";
 const char kHelpKeys[] =
-    "\nKeys:\n  arrow keys  move the ball\n  Space       play a sound\n  Escape      end\n"
+    "\nKeys:\n  arrow keys  move the ball\n  left click  put the ball there\n  Space       play a sound\n"
+    "  Escape      end\n"
     "\nFiles:\n  reads   sea.bmp and sounds.txt, with the WAV files it names\n";
 const char* const kFiles[] = {"sea.bmp", "sounds.txt", nullptr};
 Image *s_picture, *s_ball;
@@ -35,6 +37,7 @@ bool Load() {
             s_ball->rows[y][x] = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 256 ? yellow : 0;
     if (s_ball) WritePixelBlockToSurface(s_ball, 32);
     s_font = BuildFontSheet(1, 2, RgbColour{255, 255, 255}, RgbColour{0, 0, 0});
+    ShowCursor(TRUE);  // the display hides the pointer; this game is played with it too
     return true;
 }
 
@@ -53,6 +56,14 @@ void Key(int key, bool down, bool) {
     if (down && key == VK_SPACE) PlaySoundEffect(1);
 }
 
+// Messages before RunGame's own: a left click puts the ball's centre under the pointer.
+bool Message(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (message != WM_LBUTTONDOWN) return false;
+    s_x = GET_X_LPARAM(lParam) - 16, s_y = GET_Y_LPARAM(lParam) - 16;
+    *result = 0;
+    return true;
+}
+
 void Release() {
     FreeSpriteSheet(s_font);
     DestroyImage(s_ball);
@@ -65,5 +76,5 @@ void Release() {
 const ProgramRecord g_program = {"template", "Template", "1.0", nullptr, kHelpIntro, kHelpKeys, kFiles};
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    return RunGame(instance, showCommand, GameHooks{Load, Frame, Key, Release, nullptr});
+    return RunGame(instance, showCommand, GameHooks{Load, Frame, Key, Release, Message});
 }

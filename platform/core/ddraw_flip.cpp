@@ -5,6 +5,7 @@
 
 #include "platform/core/ddraw_internal.h"
 #include "platform/core/expand.h"
+#include "platform/core/frame_tap_internal.h"
 #include "platform/core/seam.h"
 #include "platform/probe/faults.h"
 #include "platform/hosts/host.h"
@@ -45,6 +46,7 @@ HRESULT Surface::Flip(LPDIRECTDRAWSURFACE targetOverride, DWORD flags) {
     if (changed) BuildHostPalette(entries, shown.get());
     shown->changed = changed;
     SeamFramePresented(memory.get(), pitch, width, height, *shown);
+    FramePresented(this);
     HostPresent(memory.get(), pitch, width, height, *shown);
     return DD_OK;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/blit.h"
 #include "platform/core/ddraw_internal.h"
+#include "platform/core/frame_tap_internal.h"
 #include "platform/probe/faults.h"
 #include "platform/probe/probe.h"
 
@@ -38,12 +39,14 @@ bool Surface::Allocate() {
     if (newPitch < width || (size_t)newPitch * (size_t)height > kMaxBytes) return false;
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[(size_t)newPitch * height]());
     if (!block) return false;
+    FrameMemoryGone(this);
     memory = std::move(block);
     pitch = newPitch;
     return true;
 }
 
 Surface::~Surface() {
+    FrameMemoryGone(this);
     if (back) {
         back->front = nullptr;
         back->Release();

@@ -137,7 +137,8 @@ public:
         if (HRESULT fault = PlatformFault(FaultPoint::kGetStatus)) return fault;
         if (!status) return DSERR_INVALIDPARAM;
         AudioLock lock;
-        *status = voice_.playing ? DSBSTATUS_PLAYING | (voice_.looping ? DSBSTATUS_LOOPING : 0) : 0;
+        *status = SeamSoundStatus(
+            voice_.playing ? DSBSTATUS_PLAYING | (voice_.looping ? DSBSTATUS_LOOPING : 0) : 0);
         return DS_OK;
     }
 

@@ -1,5 +1,6 @@
 // mixer.cpp -- sums every playing voice into 16-bit stereo at the output rate: linear
-// interpolation, volume and pan gains, clamping. Allocates nothing while mixing.
+// interpolation, volume and pan gains, the player's master volume and mute, clamping. Allocates
+// nothing while mixing.
 #include "platform/core/mixer.h"
 
 #include <algorithm>
@@ -17,6 +18,9 @@ namespace {
 std::vector<MixVoice*>& s_voices = *new std::vector<MixVoice*>;
 uint32_t s_rate = 0;
 std::atomic<bool> s_focus{true};
+// The player's own: read by the audio thread, set by the engine's.
+std::atomic<int> s_masterVolume{100};
+std::atomic<bool> s_muted{false};
 
 constexpr int kChunkFrames = 256;
 
@@ -183,9 +187,21 @@ void MixerSetGains(MixVoice* voice, int32_t volume, int32_t pan) {
 
 void PlatformMixAudio(int16_t* out, int frames) {
     if (!out || frames <= 0) return;
+    // Silence, most of the time: nothing to add up or convert.
+    bool any = false;
+    if (s_rate != 0)
+        for (const MixVoice* v : s_voices) any = any || v->playing;
+    if (!any) {
+        std::memset(out, 0, sizeof *out * 2 * (size_t)frames);
+        return;
+    }
     float acc[2 * kChunkFrames];
     float unheard[2 * kChunkFrames];  // where voices muted by the lost focus go on playing
     const bool focus = s_focus.load(std::memory_order_relaxed);
+    // Muted, the voices still play (their positions advance) and nothing is heard.
+    const float master = s_muted.load(std::memory_order_relaxed)
+                             ? 0.0f
+                             : (float)s_masterVolume.load(std::memory_order_relaxed) / 100.0f;
     while (frames > 0) {
         int n = std::min(frames, kChunkFrames);
         std::fill(acc, acc + 2 * n, 0.0f);
@@ -193,8 +209,24 @@ void PlatformMixAudio(int16_t* out, int frames) {
         if (s_rate != 0)
             for (MixVoice* v : s_voices)
                 if (v->playing) MixVoiceChunk(*v, focus || v->globalFocus ? acc : unheard, n);
-        for (int i = 0; i < 2 * n; i++) out[i] = Clamp16(acc[i]);
+        for (int i = 0; i < 2 * n; i++) out[i] = Clamp16(acc[i] * master);
         out += 2 * n;
         frames -= n;
     }
+}
+
+void PlatformSetMasterVolume(int percent) {
+    s_masterVolume.store(std::min(100, std::max(0, percent)), std::memory_order_relaxed);
+}
+
+int PlatformMasterVolume() {
+    return s_masterVolume.load(std::memory_order_relaxed);
+}
+
+void PlatformSetMuted(bool muted) {
+    s_muted.store(muted, std::memory_order_relaxed);
+}
+
+bool PlatformMuted() {
+    return s_muted.load(std::memory_order_relaxed);
 }

@@ -4,6 +4,7 @@
 #include "platform/mmio.h"
 #include "platform/files.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -124,7 +125,10 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
 
     // Opened without blocking (a FIFO would wait for a writer) and taken only as a regular file.
     int fd = OpenNonBlocking(fileName, O_RDONLY);
-    if (fd < 0) return fail(MMIOERR_FILENOTFOUND);
+    if (fd < 0) {
+        if (errno == ENOENT) PlatformInputFileOpened(fileName, -1);
+        return fail(MMIOERR_FILENOTFOUND);
+    }
     struct stat st;
     FILE* file = RegularStream(fd, "rb", &st);
     if (!file) return fail(MMIOERR_CANNOTOPEN);

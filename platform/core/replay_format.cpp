@@ -82,7 +82,7 @@ bool PlainFileName(const std::string& name) {
 // The positions the records of one recording have reached, for the steps of the next ones.
 struct Cursor {
     uint32_t reading = 0;
-    uint64_t look = 0, focusCall = 0, shownCall = 0, screenCall = 0, frame = 0;
+    uint64_t look = 0, focusCall = 0, shownCall = 0, screenCall = 0, soundCall = 0, frame = 0;
     bool anyFrame = false;
 };
 
@@ -110,6 +110,39 @@ bool ReadKey(Reader& r, Recording* out, Cursor& at, std::string*) {
 }
 bool ReadClose(Reader& r, Recording* out, Cursor& at, std::string*) {
     return ReadInput(r, true, out, at);
+}
+
+// A signed 16-bit value kept as its unsigned word.
+bool ReadWord(Reader& r, int16_t* out) {
+    uint32_t word = 0;
+    if (!r.Varint32(&word, 0xFFFF)) return false;
+    *out = (int16_t)(uint16_t)word;
+    return true;
+}
+
+bool ReadMouse(Reader& r, Recording* out, Cursor& at, std::string*) {
+    RecordedInput input{0, false, 0, 0};
+    input.mouse = true;
+    uint32_t step = 0;
+    if (!r.Varint32(&step) || !Advance(&at.look, step, kMaxRecordedLooks)) return false;
+    if (!r.Byte(&input.action) || input.action > 7 || !r.Byte(&input.held) || input.held > 0x1F) return false;
+    if (!ReadWord(r, &input.x) || !ReadWord(r, &input.y) || !ReadWord(r, &input.wheel)) return false;
+    input.look = (uint32_t)at.look;
+    out->input.push_back(input);
+    return true;
+}
+
+bool ReadText(Reader& r, Recording* out, Cursor& at, std::string*) {
+    RecordedInput input{0, false, 0, 0};
+    uint32_t step = 0;
+    uint8_t length = 0;
+    if (!r.Varint32(&step) || !Advance(&at.look, step, kMaxRecordedLooks) || !r.Byte(&length) || length == 0)
+        return false;
+    input.text.resize(length);
+    if (!r.Take(&input.text[0], length) || input.text.find('\0') != std::string::npos) return false;
+    input.look = (uint32_t)at.look;
+    out->input.push_back(input);
+    return true;
 }
 
 bool ReadYesOrNo(Reader& r, uint64_t& call, std::vector<RecordedAnswer>& answers) {
@@ -174,6 +207,28 @@ bool ReadFile(Reader& r, Recording* out, Cursor&, std::string* error) {
     return true;
 }
 
+bool ReadMissing(Reader& r, Recording* out, Cursor&, std::string* error) {
+    uint8_t length;
+    if (!r.Byte(&length) || length == 0 || r.left < length) return false;
+    std::string name((const char*)r.at, length);
+    r.Take(nullptr, length);
+    if (!PlainFileName(name)) {
+        *error = "a data file's name that is not a plain name in the program's folder";
+        return false;
+    }
+    out->missing.push_back(std::move(name));
+    return true;
+}
+
+bool ReadSound(Reader& r, Recording* out, Cursor& at, std::string*) {
+    uint32_t step = 0;
+    uint8_t status;
+    if (!r.Varint32(&step) || !Advance(&at.soundCall, step, UINT32_MAX) || !r.Byte(&status) || status > 7)
+        return false;
+    out->sound.push_back({(uint32_t)at.soundCall, status, 0});
+    return true;
+}
+
 bool ReadFrame(Reader& r, Recording* out, Cursor& at, std::string*) {
     uint64_t checksum;
     uint32_t step = 0;
@@ -210,6 +265,14 @@ RecordReader ReaderOfKind(uint8_t kind) {
             return ReadFile;
         case RecordKind::kFrame:
             return ReadFrame;
+        case RecordKind::kMissing:
+            return ReadMissing;
+        case RecordKind::kSound:
+            return ReadSound;
+        case RecordKind::kMouse:
+            return ReadMouse;
+        case RecordKind::kText:
+            return ReadText;
     }
     return nullptr;
 }
@@ -252,8 +315,12 @@ bool ReadHeader(Reader& r, Recording* out, std::string* error) {
     }
     uint32_t crc = 0;
     length = 0;
-    if (!r.Byte(&length) || length > kMaxVersionLength || r.left < length) {
-        *error = r.left < length ? "cut short inside its header" : "a damaged header";
+    if (!r.Byte(&length) || r.left < length) {
+        *error = "cut short inside its header";
+        return false;
+    }
+    if (length > kMaxVersionLength) {
+        *error = "a damaged header";
         return false;
     }
     out->version.assign((const char*)r.at, length);
@@ -397,6 +464,10 @@ bool ReadBlock(Reader& r, unsigned block, Cursor& at, Recording* out, std::strin
 }
 
 }  // namespace
+
+bool StartsAsRecording(const uint8_t* bytes, size_t size) {
+    return size >= sizeof kMagic && std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
+}
 
 bool ParseRecording(const uint8_t* bytes, size_t size, Recording* out, std::string* error) {
     *out = Recording();

@@ -14,16 +14,22 @@ namespace {
 
 // Looks past a recording's end before the player, which closed the window, ends the run itself.
 constexpr uint32_t kLooksToEnd = 1000;
+// Looks after the first difference before the player closes the window: the verdict is made, and
+// the rest of the run would only show what followed from it.
+constexpr uint32_t kLooksAfterDifference = 1000;
 
 struct Player {
     Recording recording;
     size_t reading = 0, input = 0, box = 0, audio = 0, frame = 0;
-    size_t answer[3] = {};  // focus, shown, screen
+    size_t answer[4] = {};  // focus, shown, screen, sound
     uint32_t lastReading = 0;
     bool differed = false;
-    std::string difference;  // the first thing that differed, and what was being replayed then
+    uint32_t differedAt = 0;  // the look in which it first differed
+    std::string difference;   // the first thing that differed, and what was being replayed then
     std::string lastInput = "before any input";
-    bool closed = false;       // the player closed the window itself, at the recording's end
+    bool closed = false;       // the player closed the window itself (past the recording, or its difference)
+    uint32_t closedAt = 0;     // the look it did so in
+    bool pastTheCut = false;   // the run went on past the end of a recording cut short
     bool interrupted = false;  // the host's close came
     uint32_t framesMatched = 0;
 };
@@ -48,7 +54,17 @@ void Differ(const std::string& what) {
     Player& p = s_player;
     if (p.differed) return;
     p.differed = true;
+    p.differedAt = g_replayCounts.looks;
     p.difference = what + ", " + p.lastInput;
+}
+
+// Whether what the run does now is in the recording. A recording cut short (a full disk, a
+// killed program) holds nothing after its last block: neither what came in the look that block
+// was written in, nor a box it was cut in the middle of.
+bool InsideTheRecording() {
+    const Player& p = s_player;
+    if (p.recording.end == RecordingEnd::kEnded) return !p.interrupted;
+    return !p.pastTheCut && g_replayCounts.looks < p.recording.looks && p.box <= p.recording.boxes.size();
 }
 
 std::string FrameText(uint32_t index) {
@@ -91,6 +107,16 @@ int PlayerCheck(const char* version, std::string* error) {
             return kReplayRefused;
         }
     }
+    // A file that was not there is not there now either (unless the run itself read it later).
+    for (const std::string& name : r.missing) {
+        bool read = false;
+        for (const RecordedFile& file : r.files) read = read || file.name == name;
+        struct stat status;
+        if (!read && lstat(name.c_str(), &status) == 0) {
+            *error = "recorded with other data files: " + name + " was not there when recorded";
+            return kReplayRefused;
+        }
+    }
     return 0;
 }
 
@@ -108,6 +134,20 @@ uint32_t PlayerLastReading() {
     return s_player.lastReading;
 }
 
+namespace {
+
+// The mouse's actions as services.h numbers them, for the line that says where a replay differed.
+const char* const kMouseWhat[8] = {"move",
+                                   "left button down",
+                                   "left button up",
+                                   "right button down",
+                                   "right button up",
+                                   "middle button down",
+                                   "middle button up",
+                                   "wheel"};
+
+}  // namespace
+
 LookDue PlayerLook(uint32_t look) {
     Player& p = s_player;
     const std::vector<RecordedInput>& input = p.recording.input;
@@ -119,6 +159,11 @@ LookDue PlayerLook(uint32_t look) {
         std::string when = " at " + FrameText(g_replayCounts.frames);
         if (in.close)
             p.lastInput = "after the window's close" + when;
+        else if (in.mouse)
+            p.lastInput = std::string("after the mouse's ") + kMouseWhat[in.action % 8] + " at (" +
+                          std::to_string(in.x) + ", " + std::to_string(in.y) + ")" + when;
+        else if (!in.text.empty())
+            p.lastInput = "after typed text" + when;
         else
             p.lastInput = std::string("after ") + KeyName(in.key, name, sizeof name) +
                           ((in.bits & kKeyDown) ? (in.bits & kKeyRepeat ? " repeated" : " down") : " up") +
@@ -128,14 +173,18 @@ LookDue PlayerLook(uint32_t look) {
         due.input = &input[first];
         due.count = p.input - first;
     }
-    // A run that goes on past the recording is closed, and then ended, so that no replay hangs.
-    if (look <= p.recording.looks) return due;
-    if (p.recording.end == RecordingEnd::kEnded && !p.interrupted)
+    // A run that goes on past the recording, past the end of one cut short, or a while past its
+    // first difference is closed, and then ended, so that no replay runs on for nothing.
+    bool past = look > p.recording.looks;
+    if (past && p.recording.end == RecordingEnd::kEnded && !p.interrupted)
         Differ("the run went on past the recording's end");
+    bool over = past || p.pastTheCut || (p.differed && look - p.differedAt >= kLooksAfterDifference);
+    if (!over) return due;
     if (!p.closed) {
         p.closed = true;
+        p.closedAt = look;
         due.close = true;
-    } else if (look == p.recording.looks + kLooksToEnd) {
+    } else if (look - p.closedAt == kLooksToEnd) {
         due.quit = true;
     }
     return due;
@@ -143,10 +192,13 @@ LookDue PlayerLook(uint32_t look) {
 
 bool PlayerAnswer(RecordKind kind, uint32_t call, uint32_t* value, uint32_t* second) {
     Player& p = s_player;
-    int which = kind == RecordKind::kFocus ? 0 : kind == RecordKind::kShown ? 1 : 2;
-    const std::vector<RecordedAnswer>& answers = which == 0   ? p.recording.focus
-                                                 : which == 1 ? p.recording.shown
-                                                              : p.recording.screen;
+    int which = kind == RecordKind::kFocus    ? 0
+                : kind == RecordKind::kShown  ? 1
+                : kind == RecordKind::kScreen ? 2
+                                              : 3;
+    const std::vector<RecordedAnswer>* const kinds[] = {&p.recording.focus, &p.recording.shown,
+                                                        &p.recording.screen, &p.recording.sound};
+    const std::vector<RecordedAnswer>& answers = *kinds[which];
     size_t& at = p.answer[which];
     while (at + 1 < answers.size() && answers[at + 1].call <= call) at++;
     if (answers.empty() || answers[at].call > call) return false;
@@ -161,6 +213,8 @@ int PlayerBox(uint64_t text, uint32_t* dispatches) {
     if (p.box >= p.recording.boxes.size()) {
         if (p.recording.end == RecordingEnd::kEnded && !p.interrupted)
             Differ("box " + std::to_string(p.box + 1) + " was never shown in the recording");
+        else
+            p.pastTheCut = true;
         p.box++;
         return IDOK;
     }
@@ -182,7 +236,13 @@ bool PlayerAudio(int* rate) {
 void PlayerFile(const char* name, uint64_t size, uint64_t checksum) {
     for (const RecordedFile& file : s_player.recording.files)
         if (file.name == name && file.size == size && file.checksum == checksum) return;
-    Differ(std::string(name) + " is not a file the recording read");
+    if (InsideTheRecording()) Differ(std::string(name) + " is not a file the recording read");
+}
+
+void PlayerMissing(const char* name) {
+    for (const std::string& missing : s_player.recording.missing)
+        if (missing == name) return;
+    if (InsideTheRecording()) Differ(std::string(name) + " is missing, which the recording found");
 }
 
 void PlayerFrame(uint32_t index, uint64_t checksum) {
@@ -194,8 +254,11 @@ void PlayerFrame(uint32_t index, uint64_t checksum) {
             p.framesMatched = index + 1;
         else
             Differ(FrameText(index) + " differed");
-    } else if (index >= p.recording.frameCount && p.recording.end == RecordingEnd::kEnded && !p.interrupted) {
-        Differ(FrameText(index) + " was never shown in the recording");
+    } else if (index >= p.recording.frameCount) {
+        if (p.recording.end == RecordingEnd::kEnded && !p.interrupted)
+            Differ(FrameText(index) + " was never shown in the recording");
+        else if (p.recording.end != RecordingEnd::kEnded)
+            p.pastTheCut = true;
     }
 }
 

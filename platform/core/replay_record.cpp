@@ -23,14 +23,15 @@ constexpr uint32_t kFlushFrames = 120;  // two seconds of frames: a killed run l
 
 struct Recorder {
     int fd = -1;
-    std::string path;
+    std::string path;              // the recording's name, from the root
+    std::string shown;             // its name as lines show it
     std::vector<uint8_t> pending;  // records not yet written
     std::vector<uint8_t> out;      // a block and an end, as they are written
     off_t boundary = 0;            // where the end starts: everything before it is whole
     bool stopped = false;
     uint32_t lastReading = 0;
     uint32_t lastLook = 0;
-    uint32_t lastCall[3] = {};  // focus, shown, screen
+    uint32_t lastCall[4] = {};  // focus, shown, screen, sound
     uint32_t lastFrame = 0;
     bool anyFrame = false;
     uint32_t readingsPending = 0;  // clock records in pending
@@ -44,7 +45,12 @@ int64_t s_space = -1;  // PlatformSetRecordingSpace: the size the file may reach
 
 // Writes n bytes at where; false, with errno, when not all were written.
 bool WriteAt(off_t where, const uint8_t* data, size_t n) {
-    if (lseek(s_recorder.fd, where, SEEK_SET) != where) return false;
+    off_t at = lseek(s_recorder.fd, where, SEEK_SET);
+    if (at != where) {
+        // A file that does not go where it is sent (a device) gives no cause of its own.
+        if (at >= 0) errno = ESPIPE;
+        return false;
+    }
     size_t allowed = n;
     if (s_space >= 0)
         allowed = where >= s_space ? 0 : (size_t)(s_space - where) < n ? (size_t)(s_space - where) : n;
@@ -69,7 +75,7 @@ void Stop(const char* why) {
     std::fprintf(stderr,
                  "%s: the recording stopped at frame %u: %s; %s holds the run up to there, and the "
                  "game goes on\n",
-                 PlatformProgramName(), r.framesWritten, why, r.path.c_str());
+                 PlatformProgramName(), r.framesWritten, why, r.shown.c_str());
     r.stopped = true;
     r.pending.clear();
 }
@@ -80,26 +86,52 @@ void PlatformSetRecordingSpace(int64_t bytes) {
     s_space = bytes;
 }
 
-bool RecorderOpen(const char* path, const char* version, std::string* error) {
+int RecorderOpen(const char* path, const char* shown, const char* version, std::string* error) {
     Recorder& r = s_recorder;
     r = Recorder();
+    r.shown = shown;
+    // The name is kept whole, so that the file can still be found once the start has moved into
+    // the data folder.
     r.path = path;
-    r.fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (r.fd < 0) {
-        *error = std::string("cannot record into ") + path + ": " + std::strerror(errno);
-        return false;
+    if (path[0] != '/') {
+        char here[4096];
+        if (getcwd(here, sizeof here)) r.path = std::string(here) + "/" + path;
     }
+    if (int refused = CheckRecordingTarget(path, shown, error)) return refused;
+    std::string made;
+    r.fd = MakeRecordingBeside(path, shown, &made, error);
+    if (r.fd < 0) return 1;
     r.pending.reserve(kFlushBytes * 2);
     r.out = RecordingHeader(version, kFrameRowStride);
     r.boundary = (off_t)r.out.size();
     AppendEnd(r.out, RecordingEnd::kUnfinished, 0, 0, 0);
+    int status = 0;
     if (!WriteAt(0, r.out.data(), r.out.size())) {
-        *error = std::string("cannot record into ") + path + ": " + std::strerror(errno);
+        *error = std::string("cannot record into ") + shown + ": " + std::strerror(errno);
+        status = 1;
+    } else {
+        status = PutRecordingInPlace(made, path, shown, error);
+    }
+    if (status != 0) {
+        unlink(made.c_str());
         close(r.fd);
         r.fd = -1;
-        return false;
     }
-    return true;
+    return status;
+}
+
+bool RecorderIsFile(const char* path) {
+    struct stat mine, there;
+    return s_recorder.fd >= 0 && fstat(s_recorder.fd, &mine) == 0 && stat(path, &there) == 0 &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+void RecorderDiscard() {
+    Recorder& r = s_recorder;
+    if (r.fd < 0) return;
+    if (RecorderIsFile(r.path.c_str())) unlink(r.path.c_str());
+    close(r.fd);
+    r.fd = -1;
 }
 
 bool RecorderActive() {
@@ -125,10 +157,37 @@ void RecordInput(uint32_t look, bool close, int key, uint8_t bits) {
     r.pending.push_back(bits);
 }
 
+void RecordMouse(uint32_t look, int action, int x, int y, unsigned held, int wheel) {
+    Recorder& r = s_recorder;
+    if (!RecorderActive()) return;
+    Put(RecordKind::kMouse);
+    PutVarint(r.pending, look - r.lastLook);
+    r.lastLook = look;
+    r.pending.push_back((uint8_t)action);
+    r.pending.push_back((uint8_t)(held & 0x1F));
+    for (int value : {x, y, wheel}) {
+        int held16 = value < -32768 ? -32768 : value > 32767 ? 32767 : value;
+        PutVarint(r.pending, (uint16_t)(int16_t)held16);
+    }
+}
+
+void RecordText(uint32_t look, const char* utf8, size_t length) {
+    Recorder& r = s_recorder;
+    if (!RecorderActive() || length == 0 || length > kMaxRecordedText) return;
+    Put(RecordKind::kText);
+    PutVarint(r.pending, look - r.lastLook);
+    r.lastLook = look;
+    r.pending.push_back((uint8_t)length);
+    r.pending.insert(r.pending.end(), utf8, utf8 + length);
+}
+
 void RecordAnswer(RecordKind kind, uint32_t call, uint32_t value, uint32_t second) {
     Recorder& r = s_recorder;
     if (!RecorderActive()) return;
-    uint32_t& last = r.lastCall[kind == RecordKind::kFocus ? 0 : kind == RecordKind::kShown ? 1 : 2];
+    uint32_t& last = r.lastCall[kind == RecordKind::kFocus    ? 0
+                                : kind == RecordKind::kShown  ? 1
+                                : kind == RecordKind::kScreen ? 2
+                                                              : 3];
     Put(kind);
     PutVarint(r.pending, call - last);
     last = call;
@@ -164,6 +223,14 @@ void RecordFile(const char* name, uint64_t size, uint64_t checksum) {
     s_recorder.pending.insert(s_recorder.pending.end(), name, name + length);
     PutVarint(s_recorder.pending, size);
     PutFixed64(s_recorder.pending, checksum);
+}
+
+void RecordMissing(const char* name) {
+    size_t length = std::strlen(name);
+    if (!RecorderActive() || length == 0 || length > kMaxFileNameLength) return;
+    Put(RecordKind::kMissing);
+    s_recorder.pending.push_back((uint8_t)length);
+    s_recorder.pending.insert(s_recorder.pending.end(), name, name + length);
 }
 
 void RecordFrame(uint32_t index, uint64_t checksum) {
@@ -221,6 +288,14 @@ void WriteBlock(RecordingEnd end) {
 void RecorderFlush(bool force) {
     Recorder& r = s_recorder;
     if (!RecorderActive()) return;
+    if (g_replayCounts.looks > kMaxRecordedLooks) {
+        // No reader takes more: the recording ends at its last block, as on a full disk.
+        r.out.clear();
+        AppendEnd(r.out, RecordingEnd::kDiskFull, r.looksWritten, r.framesWritten, r.readingsWritten);
+        WriteAt(r.boundary, r.out.data(), r.out.size());
+        Stop("it has reached the most looks at the messages a recording may hold (2097152)");
+        return;
+    }
     if (!force && r.pending.size() < kFlushBytes && g_replayCounts.frames - r.framesAtFlush < kFlushFrames)
         return;
     WriteBlock(RecordingEnd::kUnfinished);

@@ -17,6 +17,7 @@ namespace {
 
 ReplayMode s_mode = ReplayMode::kOff;
 bool s_lastFocus = true, s_lastShown = true;  // the answers before the first call
+uint32_t s_lastSound = 0;
 int s_lastWidth = -1, s_lastHeight = -1;
 bool s_hostAudio = false;  // the host's sound device is open
 uint32_t s_boxDepth = 0;
@@ -186,6 +187,43 @@ bool SeamTakesClose() {
     return true;
 }
 
+bool SeamTakesMouse(int action, int x, int y, unsigned held, int wheel) {
+    if (IsPlaying()) return false;
+    if (IsRecording()) RecordMouse(InputLook(), action, x, y, held, wheel);
+    return true;
+}
+
+bool SeamTakesText(const char* utf8) {
+    if (IsPlaying()) return false;
+    if (!IsRecording()) return true;
+    // In records of at most kMaxRecordedText bytes, each cut before a character's first byte, so
+    // that every record decodes as the whole text did.
+    size_t left = std::strlen(utf8);
+    while (left > 0) {
+        size_t length = left;
+        if (length > kMaxRecordedText) {
+            length = kMaxRecordedText;
+            while (length > 0 && ((unsigned char)utf8[length] & 0xC0) == 0x80) length--;
+            if (length == 0) length = kMaxRecordedText;
+        }
+        RecordText(InputLook(), utf8, length);
+        utf8 += length;
+        left -= length;
+    }
+    return true;
+}
+
+uint32_t SeamSoundStatus(uint32_t status) {
+    uint32_t call = g_replayCounts.soundCalls++;
+    if (IsPlaying()) {
+        uint32_t value = 0, unused;
+        return PlayerAnswer(RecordKind::kSound, call, &value, &unused) ? value : 0;
+    }
+    if (IsRecording() && status != s_lastSound) RecordAnswer(RecordKind::kSound, call, status & 7, 0);
+    s_lastSound = status;
+    return status;
+}
+
 void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette) {
     uint32_t index = g_replayCounts.frames++;
     if (s_mode == ReplayMode::kOff) return;
@@ -206,6 +244,11 @@ void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height,
 // Each input file the program opens, noted while recording and compared while playing.
 void PlatformInputFileOpened(const char* name, int fd) {
     if (s_mode == ReplayMode::kOff) return;
+    if (fd < 0) {
+        if (IsRecording()) RecordMissing(name);
+        if (IsPlaying()) PlayerMissing(name);
+        return;
+    }
     uint64_t size = 0, checksum = 0;
     if (!ChecksumOfOpenFile(fd, &size, &checksum)) return;
     if (IsRecording()) RecordFile(name, size, checksum);
@@ -214,10 +257,26 @@ void PlatformInputFileOpened(const char* name, int fd) {
 
 // ---- starting and ending --------------------------------------------------------------------
 
-bool ReplayStartRecording(const char* path, const char* version, std::string* error) {
-    if (!RecorderOpen(path, version, error)) return false;
+int ReplayStartRecordingAs(const char* path, const char* shown, const char* version, std::string* error) {
+    if (int status = RecorderOpen(path, shown, version, error)) return status;
     s_mode = ReplayMode::kRecord;
-    return true;
+    return 0;
+}
+
+bool ReplayStartRecording(const char* path, const char* version, std::string* error) {
+    return ReplayStartRecordingAs(path, path, version, error) == 0;
+}
+
+int ReplayKeepApartFrom(const char* const* names, size_t count, std::string* error) {
+    if (s_mode != ReplayMode::kRecord) return 0;
+    for (size_t i = 0; i < count; i++) {
+        if (!names[i] || !RecorderIsFile(names[i])) continue;
+        *error = names[i];
+        RecorderDiscard();
+        s_mode = ReplayMode::kOff;
+        return kReplayRefused;
+    }
+    return 0;
 }
 
 int ReplayReadBytes(const uint8_t* bytes, size_t size, std::string* error) {
@@ -263,6 +322,11 @@ int ReplayFinish(int status, FILE* out) {
         return status;
     }
     if (mode == ReplayMode::kOff) return status;
+    std::string line;
+    int verdict = PlayerVerdict(&line);
+    std::fprintf(out, "replay: %s\n", line.c_str());
+    // A timedemo's figure comes last, on a line of its own: every frame presented, from the
+    // first look at the messages to the last frame, in this machine's seconds.
     if (mode == ReplayMode::kTimedemo) {
         double seconds = std::chrono::duration<double>(s_lastFrameAt - s_startedAt).count();
         uint32_t frames = g_replayCounts.frames;
@@ -270,9 +334,6 @@ int ReplayFinish(int status, FILE* out) {
         std::fprintf(out, "%u Frames for %.2f Seconds = %.1f FPS.\n", frames, seconds,
                      seconds > 0 ? frames / seconds : 0.0);
     }
-    std::string line;
-    int verdict = PlayerVerdict(&line);
-    std::fprintf(out, "replay: %s\n", line.c_str());
     std::fflush(out);
     return verdict;
 }

@@ -15,7 +15,7 @@ struct ReplayCounts {
     uint32_t looks = 0;     // looks at the messages begun
     uint32_t readings = 0;  // timeGetTime readings
     uint32_t frames = 0;    // frames presented
-    uint32_t focusCalls = 0, shownCalls = 0, screenCalls = 0;
+    uint32_t focusCalls = 0, shownCalls = 0, screenCalls = 0, soundCalls = 0;
     bool inLook = false;  // between a look's start and its last look at the queue
 };
 extern ReplayCounts g_replayCounts;
@@ -25,15 +25,33 @@ extern ReplayCounts g_replayCounts;
 // of a whole frame's (make bench: recording_bench).
 constexpr uint32_t kFrameRowStride = 8;
 
-// The recorder (replay_record.cpp).
-bool RecorderOpen(const char* path, const char* version, std::string* error);
+// The file a recording goes into (replay_target.cpp). Refusals give kReplayRefused, a file that
+// cannot be written 1, each with its line in *error.
+// 0 when path may take a recording: nothing is there, or a recording.
+int CheckRecordingTarget(const char* path, const char* shown, std::string* error);
+// A new file of the run's own beside path, locked: its descriptor, its name in *made; or -1.
+int MakeRecordingBeside(const char* path, const char* shown, std::string* made, std::string* error);
+// Puts the file made in path's place, unless path now holds what is not a recording or a run is
+// recording into it: 0 when it is there.
+int PutRecordingInPlace(const std::string& made, const char* path, const char* shown, std::string* error);
+
+// The recorder (replay_record.cpp). shown is path as a line may show it.
+int RecorderOpen(const char* path, const char* shown, const char* version, std::string* error);
+// Whether the recording is the file at path (followed); false when path is not there.
+bool RecorderIsFile(const char* path);
+// Ends the recording and removes the file it made: the run is not to be recorded after all.
+void RecorderDiscard();
 bool RecorderActive();
 void RecordClock(uint32_t reading);
 void RecordInput(uint32_t look, bool close, int key, uint8_t bits);
+void RecordMouse(uint32_t look, int action, int x, int y, unsigned held, int wheel);
+// length: 1 to kMaxRecordedText bytes.
+void RecordText(uint32_t look, const char* utf8, size_t length);
 void RecordAnswer(RecordKind kind, uint32_t call, uint32_t value, uint32_t second);
 void RecordBox(uint32_t order, int answer, uint32_t dispatches, uint64_t text);
 void RecordAudio(bool present, int rate);
 void RecordFile(const char* name, uint64_t size, uint64_t checksum);
+void RecordMissing(const char* name);
 void RecordFrame(uint32_t index, uint64_t checksum);
 // Writes what is waiting when enough has gathered (force: now); the run goes on if it fails.
 void RecorderFlush(bool force);
@@ -58,6 +76,7 @@ bool PlayerAnswer(RecordKind kind, uint32_t call, uint32_t* value, uint32_t* sec
 int PlayerBox(uint64_t text, uint32_t* dispatches);
 bool PlayerAudio(int* rate);
 void PlayerFile(const char* name, uint64_t size, uint64_t checksum);
+void PlayerMissing(const char* name);
 void PlayerFrame(uint32_t index, uint64_t checksum);
 // The row stride of the recording being played.
 uint32_t PlayerRowStride();

@@ -23,6 +23,10 @@ void SeamScreenSize(int* width, int* height);
 int SeamMessageBox(const char* text, const char* title, unsigned type, uint32_t* dispatches);
 bool SeamOpenAudio(int* rate);
 void SeamCloseAudio();
+// A sound buffer's status (IDirectSoundBuffer::GetStatus) as the mixer has it now: the answer the
+// program gets, which a replay gives from the recording, so that it takes the same sound
+// decisions whatever the audio's latency and whether or not a device plays.
+uint32_t SeamSoundStatus(uint32_t status);
 void SeamLockAudio();
 void SeamUnlockAudio();
 void SeamPollEvents();
@@ -48,6 +52,8 @@ void SeamLookEnds();
 // Input from the host: whether to post it (set aside while playing; noted while recording).
 bool SeamTakesKey(int virtualKey, bool down, bool altHeld, bool repeat);
 bool SeamTakesClose();
+bool SeamTakesMouse(int action, int x, int y, unsigned held, int wheel);
+bool SeamTakesText(const char* utf8);
 
 // A frame goes to the host: its checksum is noted, or held against the recorded one.
 void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);

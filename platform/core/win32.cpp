@@ -1,6 +1,7 @@
 // win32.cpp -- window classes, the one window and the message queue: posted messages in order,
 // a quit made up only when nothing else waits, a tap's key-up held for one idle pass, the
-// close/destroy chain and a box's modal loop; the focus handed on to the mixer.
+// close/destroy chain and a box's modal loop; the focus handed on to the mixer and, as activation
+// messages, to the window.
 #include <bitset>
 #include <cstring>
 #include <deque>
@@ -70,8 +71,24 @@ void Taken(const MSG& msg) {
 // The mixer silences buffers without the global-focus flag while the window lacks the focus. It
 // learns the focus whenever the program looks at its messages (a box's loop does not: the box is
 // the program's own window, and its sound goes on).
-void NoteFocus() {
-    MixerSetFocus(!LiveWindow() || SeamHasFocus());
+// Returns whether the window procedure heard of a change.
+bool NoteFocus() {
+    HWND window = LiveWindow();
+    bool focus = !window || SeamHasFocus();
+    MixerSetFocus(focus);
+    return window && FocusMessages(focus);
+}
+
+bool KeyDownWaiting() {
+    for (const MSG& msg : s_queue)
+        if (msg.message == WM_KEYDOWN) return true;
+    return false;
+}
+
+// After the host's input is in: typed text that no waiting key-down will carry goes in too.
+void PollInput() {
+    SeamPollEvents();
+    if (LiveWindow()) ReleaseStrayText(KeyDownWaiting());
 }
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -141,6 +158,10 @@ void PostDue(const LookDue& due) {
         const RecordedInput& in = due.input[i];
         if (in.close)
             PostCloseMessage();
+        else if (in.mouse)
+            PostMouseMessage(in.action, in.x, in.y, in.held, in.wheel);
+        else if (!in.text.empty())
+            PostTextCharacters(in.text.c_str());
         else
             PostKeyMessage(in.key, in.bits & kKeyDown, in.bits & kKeyAlt, in.bits & kKeyRepeat);
     }
@@ -205,6 +226,7 @@ BOOL DestroyWindow(HWND window) {
     window->alive = false;
     HostCloseWindow();
     g_live.windows--;
+    ForgetWindowInput();
     NoteFocus();
     // Messages still waiting for the window die with it; a pending quit is not a message.
     for (auto it = s_queue.begin(); it != s_queue.end();)
@@ -215,14 +237,17 @@ BOOL DestroyWindow(HWND window) {
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
     PostDue(SeamLookBegins());
-    SeamPollEvents();
+    PollInput();
     auto it = FindMessage(window, filterMin, filterMax, true);
     if (it == s_queue.end() && !s_quitPending) {
         SeamBeforeIdle();
+        if (LiveWindow()) ReleaseStrayText(KeyDownWaiting());
         it = FindMessage(window, filterMin, filterMax, true);
     }
     SeamLookEnds();
-    NoteFocus();
+    // A change of focus is sent to the window procedure now, which may post or even destroy the
+    // window: the waiting message is looked for again after it.
+    if (NoteFocus()) it = FindMessage(window, filterMin, filterMax, true);
     if (it != s_queue.end()) {
         *msg = *it;
         if (removeFlags & PM_REMOVE) {
@@ -247,7 +272,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
     // A loop that blocks here makes no idle passes, so nothing is held back for one.
     for (;;) {
         PostDue(SeamLookBegins());
-        SeamPollEvents();
+        PollInput();
         NoteFocus();
         auto it = FindMessage(window, filterMin, filterMax);
         SeamLookEnds();
@@ -270,6 +295,8 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg) return FALSE;
     switch (msg->message) {
         case WM_KEYDOWN:
+            TranslateKeyDown((UINT)msg->wParam);
+            return TRUE;
         case WM_KEYUP:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
@@ -330,9 +357,33 @@ void PlatformPostClose() {
     if (LiveWindow() && SeamTakesClose()) PostCloseMessage();
 }
 
+LRESULT SendWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = LiveWindow();
+    return window ? window->procedure(window, message, wParam, lParam) : 0;
+}
+
+bool PostWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool first) {
+    HWND window = LiveWindow();
+    if (!window || !Post(window, message, wParam, lParam)) return false;
+    // Coalesced as the platform does: a move waiting at the end of the queue takes the newer place.
+    if (!first && message == WM_MOUSEMOVE && s_queue.size() >= 2) {
+        MSG& before = s_queue[s_queue.size() - 2];
+        if (before.message == WM_MOUSEMOVE && before.hwnd == window && before.wParam == wParam) {
+            before.lParam = lParam;
+            before.time = s_queue.back().time;
+            s_queue.pop_back();
+        }
+    }
+    if (first) {
+        s_queue.push_front(s_queue.back());
+        s_queue.pop_back();
+    }
+    return true;
+}
+
 void PlatformDispatchWaiting() {
     PostDue(SeamLookBegins());
-    SeamPollEvents();
+    PollInput();
     SeamLookEnds();
     // Bounded, so a window procedure that posts to itself on every message cannot hold the box.
     for (size_t n = 0; n < kQueueLimit && !s_queue.empty(); n++) {

@@ -46,8 +46,12 @@ bool HostHasFocus();
 bool HostWindowShown();
 // ShowCursor: the display counter crossed 0 one way or the other.
 void HostSetCursorVisible(bool visible);
+// ImmAssociateContextEx / ImmAssociateContext: whether the program takes typed text. Off until it
+// asks, so a program that reads only keys never starts the machine's input method.
+void HostTakeText(bool take);
 
-// PeekMessageA and GetMessageA: post waiting input with PlatformPostKey and PlatformPostClose.
+// PeekMessageA and GetMessageA: post waiting input with PlatformPostKey, PlatformPostMouse,
+// PlatformPostText and PlatformPostClose.
 void HostPollEvents();
 // GetMessageA with nothing waiting: block until the host has input (then poll again).
 void HostWaitEvents();

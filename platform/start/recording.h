@@ -21,9 +21,19 @@ enum class ReplayMode {
 // Status of a recording refused: damaged, cut short, from another version or other data files.
 constexpr int kReplayRefused = 2;
 
-// Starts recording into path (made or emptied); false with a one-line reason in *error when the
-// file cannot be written. version is the program's, written into the file.
+// Starts recording into path: 0 to go on, else the status with a one-line reason in *error that
+// names the file as shown (path, escaped for a terminal by the caller). A file at path that is
+// not a recording is refused and left as it is, as is one that another run is recording into
+// (kReplayRefused); a file that cannot be written gives 1. The recording is made beside path and
+// takes its place once it is a whole recording, so an old recording is replaced only by a whole
+// new one. version is the program's, written into the file.
+int ReplayStartRecordingAs(const char* path, const char* shown, const char* version, std::string* error);
+// The same, showing path as it is: true when recording.
 bool ReplayStartRecording(const char* path, const char* version, std::string* error);
+// Once the start is in the data folder: when the recording is one of the files named (the data
+// files the run reads, its log), so that the run would read or empty it, the recording is ended
+// and its file removed, and kReplayRefused returned with that name in *error. 0 otherwise.
+int ReplayKeepApartFrom(const char* const* names, size_t count, std::string* error);
 
 // Reads a recording whole (path, or size bytes at bytes), before anything starts: 0 to go on, or
 // kReplayRefused with a one-line reason in *error. Playing then begins with ReplayStartPlaying,

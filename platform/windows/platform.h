@@ -13,6 +13,13 @@
 #include <mmsystem.h>
 #include <ddraw.h>
 #include <dsound.h>
+#include <imm.h>
+
+// The mouse messages' position, as <windowsx.h> reads it (the rest of that header is not wanted).
+#ifndef GET_X_LPARAM
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+#endif
 
 // The sizes the engine writes into dwSize: each record's own size as these headers lay it out.
 // On 64-bit Windows they are larger than on 32-bit, and the platform refuses any other value.

@@ -15,6 +15,8 @@ name=$(basename "$0" .sh)${variant:+-$variant}
 out="$build/window-test/$name"
 rm -rf "$out" && mkdir -p "$out"
 work=$(mktemp -d)
+# The player's settings of these runs stay in the scratch folder, out of the user's own.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=""
 demo_pid=""
 wm_pid=""

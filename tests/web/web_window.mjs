@@ -10,12 +10,14 @@
 //   phone       on an emulated phone the on-screen buttons start, steer, pause and end
 //   gamepad     a stand-in gamepad does the same
 //   file        opened as a file, the page says it needs a web server
+//   screenshot  Print Screen downloads a PNG that is the test host's title frame, pixel for pixel;
+//               Scroll Lock, F1 and Scroll Lock again download a GIF of the scene at its pace
 // tools/scenecheck (SCENECHECK, run in GAME_DIR, a copy of the game's files) judges the canvas's
 // pictures: the title pixel for pixel, and each running frame against the model of the scene,
 // which also says where the ship is. Figures are printed, not asserted: the download sizes
 // gzipped, the time to the first title frame, and the frame rate of the running scene.
 // Screenshots go to OUT_DIR; the one of the running scene is also written to SCREENSHOT if set.
-import {readFileSync, writeFileSync, copyFileSync, existsSync, readdirSync} from 'node:fs';
+import {readFileSync, writeFileSync, copyFileSync, existsSync, readdirSync, mkdirSync, rmSync, statSync} from 'node:fs';
 import {spawnSync} from 'node:child_process';
 import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -357,7 +359,109 @@ async function file(url) {
   }
 }
 
-const scenarios = {desktop, taps, fullscreen, phone, gamepad, file};
+async function sound(url) {
+  // ---- F8 mutes the page's sound (the mixer's output is silent while the scene plays on), the
+  // page keeps the mute in its storage for the next visit, and F8 brings the sound back.
+  const problems = [];
+  const page = await openPage(problems);
+  const mixedOver = async (ms) => {
+    const before = await stats();
+    await sleep(ms);
+    const after = await stats();
+    return {mixed: after.audioMixedNonZero - before.audioMixedNonZero, played: after.audioPlayed - before.audioPlayed};
+  };
+  await page.goto(url);
+  await waitFor('no title', (s) => s.frames >= 1, 20000);
+  await holdKey(page, 'F1');
+  await sceneStarts('F1 did not start the scene');
+  await waitFor('no sound came out', (s) => s.audioMixedNonZero > 0, 30000);
+  await holdKey(page, 'F8');
+  await sleep(300);  // what was queued before the key plays out
+  const muted = await mixedOver(3000);
+  console.log(`muted: ${muted.played} frames played, ${muted.mixed} samples not silent`);
+  if (muted.played <= 0) fail('the sound stopped playing instead of going silent');
+  if (muted.mixed !== 0) fail(`muted, the mixer still gave ${muted.mixed} samples that are not silent`);
+  if ((await stats()).frames < 60) fail('the scene stopped while muted');
+
+  // The next visit starts muted.
+  await page.goto(url);
+  await waitFor('no title on the second visit', (s) => s.frames >= 1, 20000);
+  await holdKey(page, 'F1');
+  await sceneStarts('F1 did not start the scene on the second visit');
+  await waitFor('no sound output on the second visit', (s) => s.audioPlayed > 0, 10000);
+  const still = await mixedOver(3000);
+  if (still.mixed !== 0) fail(`the second visit was not muted: ${still.mixed} samples not silent`);
+  await holdKey(page, 'F8');
+  await waitFor('F8 did not bring the sound back', (s) => s.audioMixedNonZero > 0, 30000);
+  console.log('the mute was kept for the next visit, and F8 brought the sound back');
+  if (problems.length) fail('errors on the page: ' + problems.join('; '));
+}
+
+
+async function screenshot(url) {
+  const problems = [];
+  const page = await openPage(problems);
+  const downloads = join(outDir, 'downloads');
+  mkdirSync(downloads, {recursive: true});
+  for (const name of readdirSync(downloads)) rmSync(join(downloads, name));
+  const downloading = await page.createCDPSession();
+  await downloading.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.goto(url);
+  await waitFor('no title to take a picture of', (s) => s.frames >= 1, 20000);
+  // ---- Print Screen downloads the frame on screen as a PNG: the title, as the test host shows it
+  await page.keyboard.press('PrintScreen');
+  const pngs = async () => readdirSync(downloads).filter((name) => name.endsWith('.png'));
+  let names = [];
+  for (let i = 0; i < 100 && names.length === 0; i++) {
+    await sleep(100);
+    names = await pngs();
+  }
+  if (names.length !== 1) fail(`Print Screen gave ${names.length} PNG downloads: ${readdirSync(downloads).join(', ')}`);
+  const name = names[0];
+  if (!/^sea-scroll-\d{8}-\d{6}\.png$/.test(name)) fail(`the download is named ${name}`);
+  const png = join(downloads, name);
+  // ImageMagick reads the PNG (the page's own writer's) into a PPM for scenecheck.
+  const ppm = join(outDir, 'screenshot.ppm');
+  const converted = spawnSync('convert', [png, ppm], {encoding: 'utf8'});
+  if (converted.status !== 0) fail(`the PNG does not decode: ${converted.stderr}`);
+  const same = judge('same', ppm, expectedPath);
+  console.log(`Print Screen: ${name}, ${statSync(png).size} bytes; against the test host's title: ${same.line}`);
+  if (!same.pass) fail(`the screenshot is not the test host's title frame: ${same.line}`);
+  // ---- the key stays the page's: the program saw none, the title is still up
+  if ((await stats()).frames !== 1) fail('the picture key reached the program');
+
+  // ---- Scroll Lock begins a GIF, F1 starts the scene, Scroll Lock again downloads the GIF: whole,
+  // at the scene's pace (ImageMagick reads every frame and its delay), its frames no slower
+  await page.keyboard.press('ScrollLock');
+  await holdKey(page, 'F1');
+  const before = (await stats()).frames;
+  const from = Date.now();
+  await sleep(2000);
+  const rate = ((await stats()).frames - before) / ((Date.now() - from) / 1000);
+  await page.keyboard.press('ScrollLock');
+  let gifs = [];
+  for (let i = 0; i < 100 && gifs.length === 0; i++) {
+    await sleep(100);
+    gifs = readdirSync(downloads).filter((name) => name.endsWith('.gif'));
+  }
+  if (gifs.length !== 1) fail(`Scroll Lock gave ${gifs.length} GIF downloads: ${readdirSync(downloads).join(', ')}`);
+  const gif = join(downloads, gifs[0]);
+  const read = spawnSync('identify', ['-format', '%T\n', gif], {encoding: 'utf8'});
+  if (read.status !== 0 || read.stderr) fail(`the GIF does not decode: ${read.stderr}`);
+  const delays = read.stdout.trim().split('\n').map(Number);
+  const seconds = delays.reduce((a, b) => a + b, 0) / 100;
+  // The frames of the running scene: those after the title's, which was held until F1.
+  const running = delays.slice(1, -1), runningSeconds = running.reduce((a, b) => a + b, 0) / 100;
+  const gifRate = running.length / runningSeconds;
+  console.log(`Scroll Lock: ${gifs[0]}, ${statSync(gif).size} bytes, ${delays.length} frames over ${seconds.toFixed(2)} s, ` +
+              `${gifRate.toFixed(1)} a second; the page showed ${rate.toFixed(1)} a second while capturing`);
+  if (delays.length < 30) fail(`the GIF holds ${delays.length} frames`);
+  if (gifRate < 50 || gifRate > 65) fail(`the GIF's frames came ${gifRate.toFixed(1)} a second`);
+  if (problems.length) fail('errors on the page: ' + problems.join('; '));
+  await page.close();
+}
+
+const scenarios = {desktop, taps, fullscreen, phone, gamepad, file, screenshot, sound};
 
 async function main() {
   if (!scenarios[scenario]) fail(`no scenario "${scenario}": ${Object.keys(scenarios).join(', ')}`);

@@ -2,6 +2,8 @@
 //   replaycheck FILE           plays FILE back and says how it went, as the program's --play does:
 //                              status 0 when every frame matched, 1 when one did not, 2 when the
 //                              file is refused
+//   replaycheck FILE --gif OUT also writes every frame played into the GIF OUT, as the program's
+//                              --gif does (where the build has libpng and giflib)
 //   replaycheck --record FILE  records a scripted run into FILE (F1, the arrows, F5 and F4, Escape
 //                              and the report's box), for a real window to play back
 // The real-window test holds a run recorded in the window against the test host with it.
@@ -12,6 +14,9 @@
 #include "app/winmain.h"
 #include "platform/start/recording.h"
 #include "platform/hosts/testing/testhost.h"
+#ifdef SEAGAME_PICTURES
+#include "platform/support/capture.h"
+#endif
 
 #ifndef SEAGAME_VERSION
 #define SEAGAME_VERSION "unknown"
@@ -51,8 +56,9 @@ int main(int argc, char** argv) {
         Script();
         return ReplayFinish(Run(), stdout);
     }
-    if (argc != 2) {
-        std::fputs("usage: replaycheck FILE | replaycheck --record FILE\n", stderr);
+    const char* gif = argc == 4 && std::strcmp(argv[2], "--gif") == 0 ? argv[3] : nullptr;
+    if (argc != 2 && !gif) {
+        std::fputs("usage: replaycheck FILE [--gif OUT] | replaycheck --record FILE\n", stderr);
         return 2;
     }
     if (ReplayReadFile(argv[1], &error) != 0 ||
@@ -61,5 +67,24 @@ int main(int argc, char** argv) {
         return kReplayRefused;
     }
     TestForgetBoxes(false);
+#ifdef SEAGAME_PICTURES
+    if (gif && !CaptureGifInto(gif, &error)) {
+        std::fprintf(stderr, "replaycheck: cannot write %s: %s\n", gif, error.c_str());
+        return 1;
+    }
+    int result = Run();
+    CaptureStop();
+    int status = ReplayFinish(result, stdout);
+    if (gif && !CaptureFinish(status == 0, &error)) {
+        std::fprintf(stderr, "replaycheck: cannot write %s: %s\n", gif, error.c_str());
+        return 1;
+    }
+    return status;
+#else
+    if (gif) {
+        std::fputs("replaycheck: built without libpng and giflib, it writes no GIF\n", stderr);
+        return 1;
+    }
     return ReplayFinish(Run(), stdout);
+#endif
 }

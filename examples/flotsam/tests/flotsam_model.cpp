@@ -95,9 +95,10 @@ void ModelGameOver(ModelFrame& frame, const ModelColours& colours, int score, in
     ModelText(frame, "F1 plays again, Esc leaves.", -1, 256, 1, 2, colours.white, colours.dark);
 }
 
-void ModelPaused(ModelFrame& frame, const ModelColours& colours) {
+void ModelPaused(ModelFrame& frame, const ModelColours& colours, bool lostFocus) {
     ModelText(frame, "PAUSED", -1, 160, 4, 4, colours.gold, colours.dark);
-    ModelText(frame, "F4 resumes", -1, 216, 1, 2, colours.white, colours.dark);
+    if (lostFocus) ModelText(frame, "The window lost the focus.", -1, 216, 1, 2, colours.white, colours.dark);
+    ModelText(frame, "F4 resumes", -1, lostFocus ? 240 : 216, 1, 2, colours.white, colours.dark);
 }
 
 std::string FirstDifference(const ModelFrame& actual, const ModelFrame& expected) {

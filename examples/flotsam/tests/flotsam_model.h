@@ -39,6 +39,6 @@ ModelFrame ModelRound(const ModelPictures& pictures, const ModelColours& colours
 // The title over the still sky, and the end drawn over a round's last frame.
 ModelFrame ModelTitle(const ModelPictures& pictures, const ModelColours& colours, int best);
 void ModelGameOver(ModelFrame& frame, const ModelColours& colours, int score, int best);
-void ModelPaused(ModelFrame& frame, const ModelColours& colours);
+void ModelPaused(ModelFrame& frame, const ModelColours& colours, bool lostFocus = false);
 // Where two frames first differ, as "(x, y) is A, expected B"; empty when they are the same.
 std::string FirstDifference(const ModelFrame& actual, const ModelFrame& expected);

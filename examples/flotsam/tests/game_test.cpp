@@ -225,6 +225,32 @@ TEST(FlotsamPlayTest, F5HoldsTheRoundUnderPausedAndF4GoesOnWhereItStood) {
     EXPECT_EQ(FirstDifference(frames[20].pixels, ModelRound(pictures, kColours, round)), "");
 }
 
+// Another window taking the keyboard pauses the round and says why; regaining it does not resume
+// on its own (the player may not be looking yet), F4 does.
+TEST(FlotsamPlayTest, LosingTheFocusPausesTheRoundAndSaysSo) {
+    TestDir dir;
+    WriteGameFiles();
+    TestSetClockStep(kClockStep);
+    StartAt(kStartPass);
+    TestFocusBeforePass(20, false);  // steps in passes 3 to 19, then paused
+    TestFocusBeforePass(30, true);
+    TestTapBeforePass(40, VK_F4);  // pass 40 resumes, 41 steps again
+    TestKeyBeforePass(45, VK_ESCAPE, true);
+
+    ASSERT_EQ(RunWinMain(), 0);
+
+    const auto& frames = TestFrames();
+    ASSERT_EQ(frames.size(), 1 + 1 + 17 + 1 + 4 + 2);
+    const ModelPictures pictures = FixturePictures();
+    Round round;
+    StartRound(round, ClockAt(kStartPass));
+    for (unsigned q = 3; q < 20; q++) StepRound(round, false, false);
+    ModelFrame paused = ModelRound(pictures, kColours, round);
+    ModelPaused(paused, kColours, true);
+    EXPECT_EQ(FirstDifference(frames[19].pixels, paused), "");
+    EXPECT_EQ(frames[20].pass, 41u) << "nothing presented while paused, the focus back or not";
+}
+
 TEST(FlotsamEndTest, TheThirdHitShowsTheScoreAndTheBest) {
     TestDir dir;
     WriteGameFiles();

@@ -1,6 +1,7 @@
 // sdl_input_events.cpp -- SDL's events turned into the program's messages: keys as virtual-key codes
-// (Alt+Enter kept for the host), game controllers' buttons and sticks (sdl_gamepad.cpp), close
-// requests, window changes; and the idle pass's rest until input or the next frame time.
+// (Alt+Enter and the sound's keys kept for the host), the mouse and typed text
+// (sdl_input_mouse.cpp), game controllers' buttons and sticks (sdl_gamepad.cpp), close requests,
+// window changes; and the idle pass's rest until input or the next frame time.
 #include <SDL.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@ bool IsReturn(SDL_Scancode scancode) {
 
 // Returns whether a message went into the program's queue.
 bool HandleKey(const SDL_KeyboardEvent& key) {
+    if (HandlePictureKey(key)) return false;
     bool altHeld = (key.keysym.mod & KMOD_ALT) != 0;
     bool down = key.type == SDL_KEYDOWN;
     // Alt+Enter is the host's own: it switches full screen and the program never sees the Return.
@@ -32,6 +34,7 @@ bool HandleKey(const SDL_KeyboardEvent& key) {
             return false;
         }
     }
+    if (HandleSoundKey(key)) return false;
     UINT virtualKey = VirtualKeyFromScancode(key.keysym.scancode);
     if (virtualKey == 0) return false;
     PlatformPostKey((int)virtualKey, down, altHeld, down && key.repeat != 0);
@@ -60,8 +63,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (!g_sdl.fullscreen) {
+                // A size the host did not ask for is the player's (or the window manager's) own.
+                bool theirs = event.data1 != g_sdl.windowedWidth || event.data2 != g_sdl.windowedHeight;
                 g_sdl.windowedWidth = event.data1;
                 g_sdl.windowedHeight = event.data2;
+                if (theirs) g_sdl.resizedByPlayer = true;
             }
             FitPicture();
             ShowAgain();
@@ -84,6 +90,12 @@ bool HandleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             RequestClose();
             return true;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_TEXTINPUT:
+            return HandleMouseEvent(event);
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:

@@ -12,6 +12,7 @@
 
 #include "platform/hosts/host.h"
 #include "platform/hosts/sdl/sdl_present_fit.h"
+#include "platform/hosts/sdl/sdl_present_letterbox.h"
 #include "platform/hosts/sdl/sdl_present_scale.h"
 #include "platform/support/pacing.h"
 #include "platform/hosts/sdl/sdl_present_choice.h"
@@ -20,14 +21,12 @@
 struct SurfaceState {
     SDL_Surface* surface = nullptr;  // SDL's; made anew when the window's size changes
     ScalePlan plan;
-    bool barsShown = false;  // the surface's letterbox holds barColour
+    Letterbox held = Letterbox::Unknown;  // what the surface and the display hold of the bars
     uint32_t barColour = 0;
     bool ownTable = false;  // the surface is in neither ARGB nor XRGB order: table holds its words
     uint32_t table[256] = {};
-    std::vector<uint8_t> frame;  // the last frame shown, width by height, and its ARGB palette
-    int frameWidth = 0;
+    int frameWidth = 0;  // the size of the last frame shown
     int frameHeight = 0;
-    uint32_t argb[256] = {};
     bool failed = false;  // the surface could not be had: said once
 };
 
@@ -56,6 +55,10 @@ struct SdlHost {
     uint64_t presentsAtLastIdle = 0;  // presents when the idle hook last ran
     bool runNextPassAtOnce = false;   // input arrived while waiting: the next pass must not wait
     bool blackByServer = false;       // until the surface path's first frame, the X server paints black
+    int openedWidth = 0;              // the size the program opened the window at: the picture's
+    int openedHeight = 0;             // until the first frame
+    bool takesText = false;           // the program asked for typed text
+    bool resizedByPlayer = false;     // the window's size is to be kept when it closes
 };
 
 // The one SDL host of the process.
@@ -91,6 +94,15 @@ void CloseSurface();
 void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, const HostPalette& palette);
 void SurfaceShowAgain();
 
+// sdl_present_xshm.cpp: the surface path's own put on X11, through MIT-SHM with two images and
+// completion events. XshmReady opens it on the window's first asking (false where it cannot be
+// had); XshmPresent expands the frame into an image of the picture's size and puts it at fit at
+// the frame's time (the letterbox must be on the display already), or returns false having done
+// nothing (the caller then shows the frame through SDL's update).
+bool XshmReady(SDL_Window* window);
+bool XshmPresent(const uint8_t* pixels, int pitch, const uint32_t* table, const FitRect& fit);
+void XshmClose();
+
 // sdl_window_x11.cpp: whether a window manager looks after the window (true off X11): without one, SDL
 // waits a tenth of a second for an answer to full screen that never comes. PaintWindowBlack has the
 // X server paint the window black itself (black) or leave exposures to the host (not black);
@@ -98,8 +110,12 @@ void SurfaceShowAgain();
 bool WindowManaged(SDL_Window* window);
 bool PaintWindowBlack(SDL_Window* window, bool black);
 
-// sdl_window.cpp: Alt+Enter's switch between full screen and a window.
+// sdl_window.cpp: Alt+Enter's switch between full screen and a window; the window's state kept in
+// the settings once the player has changed it.
 void ToggleFullscreen();
+void KeepWindowSettings();
+// sdl_capture.cpp: a key for pictures, taken by the host (true) before the program sees it.
+bool HandlePictureKey(const SDL_KeyboardEvent& key);
 
 // sdl_input_gamepad.cpp: game controllers as keys. Start opens SDL's controller subsystem (which then
 // reports the controllers already plugged in as added), stop closes them. HandleGamepadEvent
@@ -126,6 +142,29 @@ std::string BoxTextForTitle(const char* text, const char* title);
 // where the system has no such handles): what the answer signals the box's process through, so
 // that the signal cannot reach another process that got the number after the box's had ended.
 int OpenChildHandle(pid_t pid);
+
+// sdl_input_mouse.cpp: the mouse's and typed text's events; whether a message went into the
+// queue. ForgetMouse lets go of the buttons held when the window closes.
+bool HandleMouseEvent(const SDL_Event& event);
+void ForgetMouse();
+
+// sdl_input_sound.cpp: the host's own keys for the sound (F6 quieter, F7 louder, F8 mute), kept
+// from the program; whether the key was one of them.
+bool HandleSoundKey(const SDL_KeyboardEvent& key);
+
+// sdl_settings.cpp: what the player chose, kept between runs (the volume, the mute, the window's
+// size and full screen): read when the window opens, written when they change.
+struct SdlSettings {
+    int volume = 100;
+    bool muted = false;
+    bool haveWindow = false;  // the rest were read from the file
+    bool fullscreen = true;
+    int windowWidth = 0;
+    int windowHeight = 0;
+};
+SdlSettings& Settings();
+void LoadSettings();
+void SaveSettings();
 
 // sdl_input_events.cpp: whether a close request has come, counting one still waiting in SDL's queue.
 bool CloseRequested();

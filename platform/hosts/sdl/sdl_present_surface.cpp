@@ -1,13 +1,13 @@
 // sdl_present_surface.cpp -- the surface present path, for machines whose GL runs on the CPU: the frame
 // expanded through its palette and scaled nearest-neighbour straight into the window's own
 // surface (shared memory on X11) in one pass, in the surface's own pixel format. The letterbox
-// bars are written only when the window's size or the palette's entry 0 changes, and only the
-// frame's rectangle is sent to the display otherwise.
+// bars are written only when the display does not show them already (sdl_present_letterbox.h),
+// and each frame is sent as the picture's whole rows.
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 
+#include "platform/hosts/services.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/support/program.h"
 
@@ -43,28 +43,69 @@ SDL_Surface* Surface() {
     S().failed = false;
     if (surface != S().surface) {
         S().surface = surface;
-        S().barsShown = false;
+        S().held = Letterbox::Unknown;
     }
     return surface;
 }
 
-// Writes the kept frame into the surface; returns whether the bars were written as well.
-bool Draw(SDL_Surface* surface, bool paletteChanged) {
+// The rows of target from y, height of them.
+PixelTarget RowsOf(const PixelTarget& target, int y, int height) {
+    return PixelTarget{target.pixels + (size_t)y * target.pitch, target.pitch, target.width, height};
+}
+
+// What a frame or a redraw does: where the frame goes, through which table, and the letterbox's step.
+struct Step {
+    FitRect fit;
+    const uint32_t* table = nullptr;
+    LetterboxStep letterbox;
+};
+
+// Plans a frame of the size S() notes, with its ARGB palette, into the surface (redraw: the whole
+// window again).
+Step Plan(SDL_Surface* surface, const uint32_t* argb, bool paletteChanged, bool redraw) {
     SurfaceState& s = S();
-    FitRect fit = FitFrame(surface->w, surface->h, s.frameWidth, s.frameHeight, ScaleMode());
-    if (fit != s.plan.fit) s.barsShown = false;
-    PlanScale(&s.plan, s.frameWidth, s.frameHeight, fit);
-    const uint32_t* table = Table(surface, s.argb, paletteChanged || !s.barsShown);
-    PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
-    bool bars = !s.barsShown || table[0] != s.barColour;
+    Step step;
+    step.fit = FitFrame(surface->w, surface->h, s.frameWidth, s.frameHeight, ScaleMode());
+    if (step.fit != s.plan.fit) s.held = Letterbox::Unknown;
+    PlanScale(&s.plan, s.frameWidth, s.frameHeight, step.fit);
+    step.table = Table(surface, argb, paletteChanged || s.held == Letterbox::Unknown);
+    if (step.table[0] != s.barColour) s.held = Letterbox::Unknown;
+    // A window the X server painted black needs no black bars of ours until it is redrawn.
+    if (s.held == Letterbox::Unknown && g_sdl.blackByServer && (argb[0] & 0xFFFFFFu) == 0)
+        s.held = Letterbox::Black;
+    if (step.fit.width <= 0 || step.fit.height <= 0) s.held = Letterbox::Unknown;
+    step.letterbox = PlanLetterbox(s.held, redraw);
+    if (step.fit.width <= 0 || step.fit.height <= 0) step.letterbox.send = LetterboxSend::Window;
+    s.barColour = step.table[0];
+    return step;
+}
+
+// Writes the frame (pitch bytes a row) into the surface as step says, and the letterbox's part;
+// false when the surface could not be locked.
+bool Draw(SDL_Surface* surface, const uint8_t* pixels, int pitch, const Step& step) {
+    SurfaceState& s = S();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    target.pixels = static_cast<uint8_t*>(surface->pixels);
-    if (bars) FillBars(target, fit, table[0]);
-    s.barsShown = true;
-    s.barColour = table[0];
-    if (fit.width > 0 && fit.height > 0) ScaleFrame(s.frame.data(), s.frameWidth, table, s.plan, target);
+    const FitRect& fit = step.fit;
+    PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+    if (step.letterbox.fillWhole)
+        FillBars(target, fit, step.table[0]);
+    else if (step.letterbox.fillSides)
+        FillBars(RowsOf(target, fit.y, fit.height), FitRect{fit.x, 0, fit.width, fit.height}, step.table[0]);
+    s.held = step.letterbox.after;
+    if (fit.width > 0 && fit.height > 0) ScaleFrame(pixels, pitch, step.table, s.plan, target);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return bars;
+    return true;
+}
+
+// Sends what the step said of the surface to the display.
+void Send(SDL_Surface* surface, LetterboxSend send) {
+    const FitRect& fit = S().plan.fit;
+    SDL_Rect rect = {0, fit.y, surface->w, fit.height};
+    if (send == LetterboxSend::Picture) rect = {fit.x, fit.y, fit.width, fit.height};
+    if (send == LetterboxSend::Window)
+        SDL_UpdateWindowSurface(g_sdl.window);
+    else
+        SDL_UpdateWindowSurfaceRects(g_sdl.window, &rect, 1);
 }
 
 }  // namespace
@@ -78,17 +119,25 @@ bool OpenSurface() {
 }
 
 void CloseSurface() {
+    XshmClose();
     S() = SurfaceState();
 }
 
 void SurfaceShowAgain() {
+    // The picture is drawn again from the frame the display holds, the primary surface, rather
+    // than from a copy of every frame kept here.
+    ShownFrame shown;
+    bool frame = PlatformShownFrame(&shown);
     // Before the first frame the X server paints the window black itself.
-    if (S().frame.empty() && g_sdl.blackByServer) return;
+    if (!frame && g_sdl.blackByServer) return;
     SDL_Surface* surface = Surface();
     if (!surface) return;
-    if (!S().frame.empty()) {
-        Draw(surface, false);
-    } else if (!S().barsShown) {
+    if (frame) {
+        S().frameWidth = shown.width;
+        S().frameHeight = shown.height;
+        if (!Draw(surface, shown.pixels, shown.pitch, Plan(surface, shown.palette->argb, false, true)))
+            return;
+    } else if (S().held != Letterbox::Whole) {
         // Before the first frame: black, rather than whatever the window held.
         PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -102,23 +151,23 @@ void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, con
     SDL_Surface* surface = Surface();
     if (!surface) return;
     SurfaceState& s = S();
-    // The frame is kept, in 8 bits, to draw again after a resize while nothing new is shown.
-    s.frame.resize((size_t)width * height);
-    for (int y = 0; y < height; y++)
-        std::memcpy(&s.frame[(size_t)y * width], pixels + (size_t)y * pitch, (size_t)width);
     s.frameWidth = width;
     s.frameHeight = height;
-    std::memcpy(s.argb, palette.argb, sizeof s.argb);
-    bool bars = Draw(surface, palette.changed);
-    SDL_Rect picture = {s.plan.fit.x, s.plan.fit.y, s.plan.fit.width, s.plan.fit.height};
+    Step step = Plan(surface, palette.argb, palette.changed, false);
+    // Where the display shows the bars already, frames go through the host's own put where it can
+    // be had, the picture alone: the window's surface is then written only for a redraw.
+    bool own = step.letterbox.send != LetterboxSend::Window && !s.ownTable && XshmReady(g_sdl.window) &&
+               XshmPresent(pixels, pitch, step.table, step.fit);
     if (g_sdl.blackByServer) {
         PaintWindowBlack(g_sdl.window, false);
         g_sdl.blackByServer = false;
     }
+    if (own) {
+        s.held = s.held == Letterbox::Whole ? Letterbox::Whole : Letterbox::OnServer;
+        return;
+    }
+    bool drawn = Draw(surface, pixels, pitch, step);
     PaceAndShow([&] {
-        if (bars || picture.w <= 0 || picture.h <= 0)
-            SDL_UpdateWindowSurface(g_sdl.window);
-        else
-            SDL_UpdateWindowSurfaceRects(g_sdl.window, &picture, 1);
+        if (drawn) Send(surface, step.letterbox.send);
     });
 }

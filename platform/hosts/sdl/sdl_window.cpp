@@ -72,6 +72,17 @@ void LeaveFullscreen() {
     g_sdl.fullscreen = false;
 }
 
+// The window as the player left it last time, unless SEAGAME_WINDOWED chose for this run.
+void UseRememberedWindow(int width, int height) {
+    const SdlSettings& settings = Settings();
+    if (!settings.haveWindow) return;
+    if (settings.windowWidth > 0 && settings.windowHeight > 0) {
+        g_sdl.windowedWidth = settings.windowWidth < width ? width : settings.windowWidth;
+        g_sdl.windowedHeight = settings.windowHeight < height ? height : settings.windowHeight;
+    }
+    g_sdl.fullscreen = settings.fullscreen || g_sdl.windowedWidth <= 0 || g_sdl.windowedHeight <= 0;
+}
+
 // The windowed scale SEAGAME_WINDOWED asks for, 0 for full screen, with one line when it is not
 // understood.
 int ChosenScale() {
@@ -90,9 +101,10 @@ SDL_Rect FirstPlace(int scale, int width, int height, Uint32* flags) {
     // Started full screen, the window's size is chosen when Alt+Enter first leaves it.
     g_sdl.windowedWidth = scale * width;
     g_sdl.windowedHeight = scale * height;
+    g_sdl.fullscreen = scale == 0;
+    if (!std::getenv("SEAGAME_WINDOWED")) UseRememberedWindow(width, height);
     SDL_Rect place = {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, g_sdl.windowedWidth,
                       g_sdl.windowedHeight};
-    g_sdl.fullscreen = scale == 0;
     if (g_sdl.fullscreen) {
         // Covering the desktop by hand: the full-screen flag is set once the window is there, and
         // only where a window manager will answer it.
@@ -119,6 +131,18 @@ void StartShowing() {
 
 }  // namespace
 
+// The player switched full screen or resized the window: remembered for the next run.
+void KeepWindowSettings() {
+    SdlSettings& settings = Settings();
+    settings.haveWindow = true;
+    settings.fullscreen = g_sdl.fullscreen;
+    if (g_sdl.windowedWidth > 0 && g_sdl.windowedHeight > 0) {
+        settings.windowWidth = g_sdl.windowedWidth;
+        settings.windowHeight = g_sdl.windowedHeight;
+    }
+    SaveSettings();
+}
+
 void ToggleFullscreen() {
     if (!g_sdl.window) return;
     if (g_sdl.fullscreen)
@@ -127,6 +151,7 @@ void ToggleFullscreen() {
         EnterFullscreen();
     FitPicture();
     ShowAgain();
+    KeepWindowSettings();
 }
 
 bool HostOpenWindow(int width, int height) {
@@ -141,6 +166,8 @@ bool HostOpenWindow(int width, int height) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     s_frameWidth = width;
     s_frameHeight = height;
+    g_sdl.openedWidth = width;
+    g_sdl.openedHeight = height;
     int scale = ChosenScale();
     ReadScaleMode();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -171,6 +198,10 @@ void HostSetWindowTitle(const char* title) {
 
 void HostCloseWindow() {
     StopGamepads();
+    ForgetMouse();
+    // Kept once, not at every step of a drag.
+    if (g_sdl.window && g_sdl.resizedByPlayer) KeepWindowSettings();
+    g_sdl.resizedByPlayer = false;
     ClosePresent();
     if (g_sdl.window) SDL_DestroyWindow(g_sdl.window);
     g_sdl.window = nullptr;

@@ -32,9 +32,12 @@ bool HostWindowShown() {
 }
 // Show or hide the mouse pointer over the window.
 void HostSetCursorVisible(bool) {}
+// Start or end the machine's typed text (an input method), which comes back as PlatformPostText.
+void HostTakeText(bool) {}
 
 // Post the input that is waiting, without blocking: each key as PlatformPostKey (a virtual-key code,
-// whether Alt is held, whether it repeats), the window's close button as PlatformPostClose.
+// whether Alt is held, whether it repeats), the mouse as PlatformPostMouse (in the frame's pixels),
+// typed text as PlatformPostText, the window's close button as PlatformPostClose.
 void HostPollEvents() {}
 // Block until input may have come (the core polls again after). With no input ever to come, a close.
 void HostWaitEvents() {

@@ -13,11 +13,14 @@
 namespace {
 
 struct Event {
-    enum Kind { kKey, kClose } kind;
+    enum Kind { kKey, kClose, kMouse, kText } kind;
     UINT virtualKey;
     bool down;
     bool alt;
     bool repeat;
+    int action = 0, x = 0, y = 0, wheel = 0;  // a mouse event's
+    unsigned held = 0;
+    std::string text;  // typed text
 };
 
 struct Fault {
@@ -35,6 +38,7 @@ constexpr unsigned kWaitLimit = 1000;
 struct State {
     std::multimap<unsigned, Event> beforePass;
     std::map<unsigned, uint32_t> clockBeforePass;
+    std::map<unsigned, bool> focusBeforePass;
     std::multimap<unsigned, Event> duringBox;
     unsigned passes = 0;       // idle passes counted so far
     unsigned currentPass = 0;  // the pass being run (the last one counted)
@@ -54,6 +58,7 @@ struct State {
     bool audio = true;
     int audioRate = 44100;
     bool cursorVisible = true;
+    bool takesText = false;
     bool windowOpen = false;
     std::string windowTitle;
     bool frameCapture = true;
@@ -67,10 +72,20 @@ State& S() {
 }
 
 void PostEvent(const Event& event) {
-    if (event.kind == Event::kClose)
-        PlatformPostClose();
-    else
-        PlatformPostKey((int)event.virtualKey, event.down, event.alt, event.repeat);
+    switch (event.kind) {
+        case Event::kClose:
+            PlatformPostClose();
+            break;
+        case Event::kKey:
+            PlatformPostKey((int)event.virtualKey, event.down, event.alt, event.repeat);
+            break;
+        case Event::kMouse:
+            PlatformPostMouse(event.action, event.x, event.y, event.held, event.wheel);
+            break;
+        case Event::kText:
+            PlatformPostText(event.text.c_str());
+            break;
+    }
 }
 
 Event Key(UINT virtualKey, bool down, bool alt, bool repeat) {
@@ -115,6 +130,8 @@ void CountPass() {
     s.clock += s.clockStep;
     auto set = s.clockBeforePass.find(s.passes);
     if (set != s.clockBeforePass.end()) s.clock = set->second;
+    auto focus = s.focusBeforePass.find(s.passes);
+    if (focus != s.focusBeforePass.end()) s.focus = focus->second;
     s.currentPass = s.passes++;
 }
 
@@ -149,6 +166,9 @@ bool HostWindowShown() {
 }
 void HostSetCursorVisible(bool visible) {
     S().cursorVisible = visible;
+}
+void HostTakeText(bool take) {
+    S().takesText = take;
 }
 void HostPollEvents() {}
 
@@ -261,6 +281,28 @@ void TestTapBeforePass(unsigned pass, UINT virtualKey, unsigned held) {
 
 void TestRepeatBeforePass(unsigned pass, UINT virtualKey) {
     S().beforePass.emplace(pass, Key(virtualKey, true, false, true));
+}
+
+void TestMouseBeforePass(unsigned pass, int action, int x, int y, unsigned held, int wheel) {
+    Event event = Key(0, false, false, false);
+    event.kind = Event::kMouse;
+    event.action = action, event.x = x, event.y = y, event.held = held, event.wheel = wheel;
+    S().beforePass.emplace(pass, event);
+}
+
+void TestTextBeforePass(unsigned pass, const char* utf8) {
+    Event event = Key(0, false, false, false);
+    event.kind = Event::kText;
+    event.text = utf8;
+    S().beforePass.emplace(pass, event);
+}
+
+void TestFocusBeforePass(unsigned pass, bool focus) {
+    S().focusBeforePass[pass] = focus;
+}
+
+bool TestTakesText() {
+    return S().takesText;
 }
 
 void TestCloseBeforePass(unsigned pass) {

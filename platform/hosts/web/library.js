@@ -11,6 +11,10 @@ mergeInto(LibraryManager.library, {
     context: null,
     frameView: null,   // {buffer, rgba, image}: the last frame's ImageData, a view into the heap
     keys: [],          // packed key events waiting for the program to poll them
+    mouse: [],         // [action, x, y, held, wheel] mouse events waiting likewise
+    text: [],          // typed text waiting likewise, while the program takes it
+    takesText: false,
+    buttons: 0,        // the buttons pressed on the picture and not yet released (MK_* bits)
     swallowReturnUp: false,  // the Return of an Alt+Enter is the page's, up as well as down
     lastPresentAt: 0,  // when the last frame was drawn
     waiter: null,      // wakes a web_wait_events early when a key arrives
@@ -38,9 +42,37 @@ mergeInto(LibraryManager.library, {
       return vk;
     },
 
+    // Print Screen, or Ctrl+Shift+P where the desktop keeps that key: the screen as a PNG; Scroll
+    // Lock, or Ctrl+Shift+G: a GIF of the screen begins or ends. Some systems send Print Screen's
+    // release alone, which then takes the picture.
+    pictureKey: function(event) {
+      var chord = event.ctrlKey && event.shiftKey && !event.altKey;
+      var print = event.code === 'PrintScreen', shot = print || (chord && event.code === 'KeyP');
+      var gif = event.code === 'ScrollLock' || (chord && event.code === 'KeyG');
+      if (!shot && !gif) return false;
+      event.preventDefault();
+      var down = event.type === 'keydown', first = down && !event.repeat;
+      if (gif) {
+        if (first && typeof _WebGifToggle === 'function' && _WebGifToggle())
+          console.log(SeaWeb.gameName() + ': capturing the screen; press Scroll Lock again to save it');
+        return true;
+      }
+      if (first) SeaWeb.printDown = print;
+      if ((first || (!down && print && !SeaWeb.printDown)) && typeof _WebScreenshot === 'function')
+        _WebScreenshot();
+      if (!down && print) SeaWeb.printDown = false;
+      return true;
+    },
+
+    // The game's name as a word, from the page's title: "sea-scroll".
+    gameName: function() {
+      return (document.title || 'sea-scroll').toLowerCase().replace(/[^a-z0-9]+/g, '-');
+    },
+
     onKey: function(event) {
       var down = event.type === 'keydown';
       if (down) SeaWeb.startAudio();
+      if (SeaWeb.pictureKey(event)) return;
       if (SeaWeb.boxOpen && SeaWeb.dialogKeys[event.code]) return;
       // Alt+Enter is the page's own, down and up: it switches full screen, as on the desktop.
       var isReturn = event.code === 'Enter' || event.code === 'NumpadEnter';
@@ -50,13 +82,117 @@ mergeInto(LibraryManager.library, {
         if (down && !event.repeat && Module.seaToggleFullscreen) Module.seaToggleFullscreen();
         return;
       }
+      if (down && SeaWeb.soundKey(event)) return;
+      if (event.code === 'F6' || event.code === 'F7' || event.code === 'F8') {
+        event.preventDefault();
+        return;
+      }
+      // A printable character typed goes to the program as text too, after its key.
+      var typed = down && SeaWeb.takesText && event.key && event.key.length <= 2 && !event.ctrlKey &&
+                  !event.metaKey && !event.altKey && event.key.codePointAt(0) >= 32;
       var vk = SeaWeb.virtualKey(event.code);
-      if (!vk) return;
+      if (!vk) {
+        if (typed && !SeaWeb.boxOpen) SeaWeb.postText(event.key);
+        return;
+      }
       // F5 would reload the page and F12 open the developer tools: the game has them instead. With
       // Ctrl or the system key held the browser's own shortcuts (Ctrl+R, Ctrl+F, ...) still work.
       if (!event.ctrlKey && !event.metaKey) event.preventDefault();
       if (SeaWeb.boxOpen) return;
       SeaWeb.postKey(vk, down, event.altKey, event.repeat);
+      if (typed) SeaWeb.postText(event.key);
+    },
+
+    postText: function(text) {
+      if (SeaWeb.text.length < 256) SeaWeb.text.push(text);
+      if (SeaWeb.waiter) SeaWeb.waiter();
+    },
+
+    // ---- the sound's keys, the page's own as on the desktop: F6 quieter, F7 louder, F8 mute. The
+    // program changes its mixer and says so; the page keeps the choice in its storage.
+    settingsKey: function() {
+      return (document.title || 'game') + ' settings';
+    },
+
+    soundKey: function(event) {
+      var which = {F6: 1, F7: 2, F8: 3}[event.code];
+      if (!which || typeof _WebSoundKey !== 'function') return false;
+      event.preventDefault();
+      if (which === 3 && event.repeat) return true;
+      SeaWeb.keepSound(_WebSoundKey(which));
+      return true;
+    },
+
+    keepSound: function(state) {
+      try {
+        localStorage.setItem(SeaWeb.settingsKey(), JSON.stringify({volume: state & 0xFF, muted: !!(state & 0x100)}));
+      } catch (e) {
+        console.log('the page cannot keep its settings: ' + e);
+      }
+    },
+
+    restoreSound: function() {
+      if (typeof _WebSetSound !== 'function') return;
+      try {
+        var kept = JSON.parse(localStorage.getItem(SeaWeb.settingsKey()) || 'null');
+        if (kept && typeof kept.volume === 'number') _WebSetSound(kept.volume | 0, kept.muted ? 1 : 0);
+      } catch (e) {
+        // A page without storage, or one that holds something else under the name, keeps the defaults.
+      }
+    },
+
+    // ---- the mouse, in the picture's pixels: the canvas is shown scaled to fit its box (object-fit:
+    // contain), so the point is read back through that fit.
+    framePoint: function(event) {
+      var canvas = SeaWeb.canvas;
+      var box = canvas.getBoundingClientRect();
+      var scale = Math.min(box.width / canvas.width, box.height / canvas.height);
+      if (!(scale > 0)) return null;
+      var left = box.left + (box.width - canvas.width * scale) / 2;
+      var top = box.top + (box.height - canvas.height * scale) / 2;
+      var x = Math.floor((event.clientX - left) / scale), y = Math.floor((event.clientY - top) / scale);
+      var inside = x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
+      x = Math.max(0, Math.min(canvas.width - 1, x));
+      y = Math.max(0, Math.min(canvas.height - 1, y));
+      return {x: x, y: y, inside: inside};
+    },
+
+    heldKeys: function(event) {
+      return (event.shiftKey ? 0x04 : 0) | (event.ctrlKey ? 0x08 : 0);
+    },
+
+    postMouse: function(action, point, event, wheel) {
+      SeaWeb.mouse.push([action, point.x, point.y, SeaWeb.buttons | SeaWeb.heldKeys(event), wheel]);
+      if (SeaWeb.mouse.length > 4096) SeaWeb.mouse.shift();
+      if (action !== 0 && SeaWeb.waiter) SeaWeb.waiter();
+    },
+
+    // Over the bars the picture hears nothing, unless a button pressed on it is still held.
+    onMouse: function(event) {
+      if (!SeaWeb.canvas || SeaWeb.boxOpen) return;
+      var point = SeaWeb.framePoint(event);
+      if (!point) return;
+      var bits = {0: 0x01, 1: 0x10, 2: 0x02}[event.button];
+      // Actions as services.h numbers them: move, then down and up for left, right and middle.
+      var base = {1: 1, 2: 3, 16: 5}[bits];
+      if (event.type === 'pointermove') {
+        if (point.inside || SeaWeb.buttons) SeaWeb.postMouse(0, point, event, 0);
+      } else if (event.type === 'pointerdown' && bits && point.inside) {
+        SeaWeb.buttons |= bits;
+        if (SeaWeb.canvas.setPointerCapture) SeaWeb.canvas.setPointerCapture(event.pointerId);
+        SeaWeb.postMouse(base, point, event, 0);
+      } else if (event.type === 'pointerup' && bits && (SeaWeb.buttons & bits)) {
+        SeaWeb.buttons &= ~bits;
+        SeaWeb.postMouse(base + 1, point, event, 0);
+      }
+    },
+
+    onWheel: function(event) {
+      if (!SeaWeb.canvas || SeaWeb.boxOpen) return;
+      var point = SeaWeb.framePoint(event);
+      if (!point || !point.inside || !event.deltaY) return;
+      event.preventDefault();
+      SeaWeb.postMouse(7, point, event, event.deltaY < 0 ? 120 : -120);
     },
 
     // A key event for the program to poll, from the keyboard, the page's buttons or a gamepad.
@@ -302,7 +438,13 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', SeaWeb.onKey);
       window.addEventListener('keyup', SeaWeb.onKey);
       window.addEventListener('pointerdown', SeaWeb.startAudio);
+      canvas.addEventListener('pointermove', SeaWeb.onMouse);
+      canvas.addEventListener('pointerdown', SeaWeb.onMouse);
+      canvas.addEventListener('pointerup', SeaWeb.onMouse);
+      canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      canvas.addEventListener('wheel', SeaWeb.onWheel, {passive: false});
       SeaWeb.watchPads();
+      SeaWeb.restoreSound();
     }
     Module.seaStats = SeaWeb.stats;
     // The page's on-screen buttons press keys as the keyboard does.
@@ -340,9 +482,49 @@ mergeInto(LibraryManager.library, {
     if (canvas) canvas.style.cursor = visible ? '' : 'none';
   },
 
+  web_download__deps: ['$SeaWeb'],
+  web_download: function(bytes, length, kind, frames, hundredths, note) {
+    var data = HEAPU8.slice(bytes, bytes + length);
+    var now = new Date(), two = function(n) { return (n < 10 ? '0' : '') + n; };
+    var game = SeaWeb.gameName(), gif = kind === 1;
+    var name = game + '-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
+               two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + (gif ? '.gif' : '.png');
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], {type: gif ? 'image/gif' : 'image/png'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    console.log(game + ': ' + UTF8ToString(note) + (gif ? 'saved ' + frames + ' frames (' + (hundredths / 100).toFixed(2) +
+                ' seconds) as ' : 'saved the screen as ') + name);
+  },
+
   web_take_key__deps: ['$SeaWeb'],
   web_take_key: function() {
     return SeaWeb.keys.length ? SeaWeb.keys.shift() : -1;
+  },
+
+  web_take_mouse__deps: ['$SeaWeb'],
+  web_take_mouse: function(out) {
+    var event = SeaWeb.mouse.shift();
+    if (!event) return 0;
+    for (var i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = event[i];
+    return 1;
+  },
+
+  web_take_text__deps: ['$SeaWeb'],
+  web_take_text: function(out, size) {
+    var text = SeaWeb.text.shift();
+    if (text === undefined) return 0;
+    stringToUTF8(text, out, size);
+    return 1;
+  },
+
+  web_take_text_input__deps: ['$SeaWeb'],
+  web_take_text_input: function(take) {
+    SeaWeb.takesText = !!take;
+    if (!take) SeaWeb.text.length = 0;
   },
 
   // The calls that wait run again when the program resumes (that is how Asyncify rewinds), so

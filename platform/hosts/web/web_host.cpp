@@ -55,6 +55,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code) {
     return (int)VirtualKeyFromCode(code);
 }
 
+namespace {
+
+int SoundState() {
+    return PlatformMasterVolume() | (PlatformMuted() ? 0x100 : 0);
+}
+
+}  // namespace
+
+// A change of volume is heard, so it ends the mute. Each change says one line, as on the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebSoundKey(int which) {
+    if (which == 3) {
+        PlatformSetMuted(!PlatformMuted());
+    } else {
+        PlatformSetMuted(false);
+        PlatformSetMasterVolume(PlatformMasterVolume() + (which == 1 ? -10 : 10));
+    }
+    if (PlatformMuted())
+        std::fprintf(stderr, "sea-scroll: sound muted (F8 to hear it again)\n");
+    else
+        std::fprintf(stderr, "sea-scroll: sound at %d%%\n", PlatformMasterVolume());
+    return SoundState();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void WebSetSound(int volume, int muted) {
+    PlatformSetMasterVolume(volume);
+    PlatformSetMuted(muted != 0);
+}
+
 bool HostOpenWindow(int width, int height) {
     if (s_web.windowOpen) return true;
     if (!web_open_canvas(width, height)) {
@@ -101,6 +129,15 @@ void HostPollEvents() {
         bool repeat = (key & 0x400) != 0;
         PlatformPostKey(virtualKey, down, alt, down && repeat);
     }
+    int mouse[5];
+    while (web_take_mouse(mouse))
+        PlatformPostMouse(mouse[0], mouse[1], mouse[2], (unsigned)mouse[3], mouse[4]);
+    char text[64];
+    while (web_take_text(text, (int)sizeof text)) PlatformPostText(text);
+}
+
+void HostTakeText(bool take) {
+    web_take_text_input(take ? 1 : 0);
 }
 
 void HostWaitEvents() {

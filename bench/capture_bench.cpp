@@ -1,0 +1,167 @@
+// capture_bench.cpp -- what capturing a GIF costs a frame: one whole running frame of the demo on
+// the test host as it is, then while a GIF of it is made, at the game's pace of 60 frames a second
+// (the wait between frames is not counted); the frame's own share of the capture alone (the copy of
+// its indexes and palette into the writer's queue); and what the writer's thread spends on a frame,
+// off the frame's path. Prints what capturing adds to a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game.h"
+#include "app/keys.h"
+#include "app/winmain.h"
+#include "platform/hosts/testing/testhost.h"
+#include "platform/support/capture.h"
+#include "platform/support/frame_tap.h"
+#include "platform/support/pictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path s_workDir;
+
+// The demo loaded from the default assets, in the Running state, presenting without capture.
+bool StartDemo() {
+    static bool started = false, ok = false;
+    if (started) return ok;
+    started = true;
+    fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
+    s_workDir = fs::temp_directory_path() / ("seagame-capture-bench-" + std::to_string(getpid()));
+    fs::create_directories(s_workDir);
+    for (const auto& entry : fs::directory_iterator(game))
+        fs::copy_file(entry.path(), s_workDir / entry.path().filename());
+    if (chdir(s_workDir.c_str()) != 0) return false;
+    TestSetFrameCapture(false);
+    TestSetClockStep(16);
+    if (!RegisterMainWindowClass(nullptr) || !CreateMainWindow(nullptr, SW_SHOWNORMAL)) return false;
+    GameTick();
+    PressKey(VK_F1);
+    GameTick();
+    ok = g_gameState == kRunning && g_shipImage && g_seaImage && g_bandImage;
+    return ok;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits, uncounted, until a 60th of a second has passed since the last frame began.
+void Pace(benchmark::State& state, Clock::time_point* last) {
+    state.PauseTiming();
+    std::this_thread::sleep_until(*last + std::chrono::microseconds(16667));
+    *last = Clock::now();
+    state.ResumeTiming();
+}
+
+void RunningFrame(benchmark::State& state) {
+    if (!StartDemo()) return state.SkipWithError("the demo did not load its default assets");
+    Clock::time_point last = Clock::now();
+    for (auto _ : state) {
+        Pace(state, &last);
+        TestAdvanceClock(16);
+        RunningTick();
+    }
+}
+
+void CapturedRunningFrame(benchmark::State& state) {
+    if (!StartDemo()) return state.SkipWithError("the demo did not load its default assets");
+    std::string error;
+    if (!CaptureGifInto((s_workDir / "bench.gif").c_str(), &error)) return state.SkipWithError(error.c_str());
+    Clock::time_point last = Clock::now();
+    for (auto _ : state) {
+        Pace(state, &last);
+        TestAdvanceClock(16);
+        RunningTick();
+    }
+    CaptureStop();
+    CaptureFinish(false, &error);
+}
+
+// The frame's share of a capture by itself: the copy into the queue, measured alone since a whole
+// frame varies by more than this between runs.
+void CaptureWorkOfAFrame(benchmark::State& state) {
+    if (!StartDemo()) return state.SkipWithError("the demo did not load its default assets");
+    std::string error;
+    PictureFrame frame;
+    if (!FrameOnScreen(&frame)) return state.SkipWithError("no frame on screen");
+    if (!CaptureGifInto((s_workDir / "bench.gif").c_str(), &error)) return state.SkipWithError(error.c_str());
+    Clock::time_point last = Clock::now();
+    uint32_t t = 0;
+    for (auto _ : state) {
+        Pace(state, &last);
+        CaptureTakeFrame(frame, t += 16);
+    }
+    CaptureStop();
+    CaptureFinish(false, &error);
+}
+
+// The writer's thread: one running frame encoded into the GIF, the sea moved since the last.
+void WriterOfAFrame(benchmark::State& state) {
+    if (!StartDemo()) return state.SkipWithError("the demo did not load its default assets");
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<HostColour> colours;
+    for (int i = 0; i < 8; ++i) {
+        TestAdvanceClock(16);
+        RunningTick();
+        PictureFrame shown;
+        if (!FrameOnScreen(&shown)) return state.SkipWithError("no frame on screen");
+        std::vector<uint8_t> packed;
+        for (int y = 0; y < shown.height; ++y)
+            packed.insert(packed.end(), shown.pixels + (ptrdiff_t)y * shown.pitch,
+                          shown.pixels + (ptrdiff_t)y * shown.pitch + shown.width);
+        frames.push_back(packed);
+        colours.assign(shown.colours, shown.colours + 256);
+    }
+    GifWriter gif;
+    std::string error;
+    if (!gif.Open((s_workDir / "writer.gif").c_str(), &error)) return state.SkipWithError(error.c_str());
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::vector<uint8_t>& pixels = frames[i++ % frames.size()];
+        if (!gif.Add({pixels.data(), 640, 640, 480, colours.data()}, 2, &error))
+            return state.SkipWithError(error.c_str());
+    }
+    state.counters["bytes a frame"] = (double)gif.Bytes() / (double)gif.Frames();
+    gif.Abandon();
+}
+
+// Keeps each benchmark's mean time a frame, in microseconds.
+class FrameReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(RunningFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
+BENCHMARK(CapturedRunningFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
+BENCHMARK(CaptureWorkOfAFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
+BENCHMARK(WriterOfAFrame)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FrameReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::error_code ignored;
+    fs::remove_all(s_workDir, ignored);
+    auto& t = reporter.times;
+    if (t.count("CaptureWorkOfAFrame/iterations:240") && t.count("RunningFrame/iterations:240"))
+        std::printf(
+            "capturing a GIF adds %.1f us to a running frame of %.1f us (%.1f us with it, measured whole); "
+            "the writer's thread takes %.2f ms a frame of the 16.67 ms that 60 frames a second leave\n",
+            t["CaptureWorkOfAFrame/iterations:240"], t["RunningFrame/iterations:240"],
+            t["CapturedRunningFrame/iterations:240"], t["WriterOfAFrame"] / 1000.0);
+    return 0;
+}
