@@ -9,9 +9,9 @@
 # the installed copy could not be compiled.
 set(SEASCROLL_PUBLIC_HEADERS
     platform/platform.h platform/wintypes.h platform/win32.h platform/ddraw.h platform/dsound.h platform/mmio.h platform/files.h platform/imm.h
-    common/record.h common/program.h app/keys.h app/timing.h app/run.h common/files.h common/report.h
-    display/device.h display/clip.h display/image.h display/bitmap.h
-    draw/sprite.h draw/font.h draw/text.h draw/wrap.h
+    common/record.h common/program.h app/keys.h app/timing.h app/run.h common/files.h common/report.h common/saved.h
+    display/device.h display/clip.h display/image.h display/bitmap.h display/picture.h
+    draw/sprite.h draw/font.h draw/text.h draw/wrap.h draw/shapes.h
     sound/sounds.h sound/soundbank.h)
 set(SEASCROLL_TREE_INCLUDE ${CMAKE_BINARY_DIR}/include-tree)
 set(SEASCROLL_DEVEL_INCLUDE ${CMAKE_BINARY_DIR}/devel/include)

@@ -8,6 +8,7 @@
 
 #include "common/files.h"
 #include "display/bitmap_reload.h"
+#include "display/decoded_picture.h"
 #include "display/device.h"
 
 PALETTEENTRY g_paletteTable[256];
@@ -236,4 +237,63 @@ int FindNearestColour(BYTE red, BYTE green, BYTE blue) {
         }
     }
     return result;
+}
+
+bool ReadBitmapPicture(const char* fileName, DecodedPicture* out) {
+    *out = DecodedPicture();
+    ClearLoadFailure();
+    if (!fileName) return false;
+    FILE* file = OpenInputFile(fileName, "rb");
+    if (!file) return false;
+    BmpHeader header;
+    unsigned char table[kMaxEntries * 4] = {};
+    bool read = ReadHeaderAndTable(fileName, file, &header, table);
+    // A negative height is a top-down file: the rows are stored top row first.
+    const bool topDown = header.height < 0;
+    const int w = header.width, h = topDown ? -header.height : header.height;
+    const int stride = w % 4 == 0 ? w : w + 4 - w % 4;
+    if (read && (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+                 (int64_t)w * h > kMaxPicturePixels)) {
+        NoteLoadFailure(fileName, "an impossible size, %d by %d", header.width, header.height);
+        read = false;
+    }
+    if (read && (header.offBits < header.headersEnd || header.offBits > header.fileSize ||
+                 std::fseek(file, (long)header.offBits, SEEK_SET) != 0)) {
+        NoteLoadFailure(fileName, "pixel offset %u outside the file", (unsigned)header.offBits);
+        read = false;
+    }
+    // A file too short for its rows is refused before anything is made for them.
+    if (read && (int64_t)header.offBits + (int64_t)stride * h > header.fileSize) {
+        NoteLoadFailure(fileName, "cut short at %lld bytes (%d rows of %d bytes need %lld)",
+                        (long long)header.fileSize, h, stride,
+                        (long long)header.offBits + (long long)stride * h);
+        read = false;
+    }
+    std::vector<unsigned char> indexes;
+    if (read) {
+        indexes.resize((size_t)stride * h);
+        size_t got = std::fread(indexes.data(), 1, indexes.size(), file);
+        if (got < indexes.size()) {
+            NoteLoadFailure(fileName, "cut short at %lld bytes (%d of its %d rows)",
+                            (long long)header.fileSize, (int)(got / (size_t)stride), h);
+            read = false;
+        }
+    }
+    std::fclose(file);
+    if (!read) return false;
+    out->width = w;
+    out->height = h;
+    out->rgba.resize((size_t)w * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = indexes.data() + (size_t)(topDown ? y : h - 1 - y) * stride;
+        unsigned char* pixel = out->rgba.data() + (size_t)y * w * 4;
+        for (int x = 0; x < w; ++x, pixel += 4) {
+            const unsigned char* entry = table + row[x] * 4;  // past the file's entries: black
+            pixel[0] = entry[2];
+            pixel[1] = entry[1];
+            pixel[2] = entry[0];
+            pixel[3] = row[x] == 0 ? 0 : 255;
+        }
+    }
+    return true;
 }

@@ -22,3 +22,10 @@ void SetBlackPalette();
 void GetPaletteColour(int index, BYTE* red, BYTE* green, BYTE* blue);
 // The index of the entry nearest the colour (squared distance; the lowest index on a tie).
 int FindNearestColour(BYTE red, BYTE green, BYTE blue);
+
+struct DecodedPicture;
+// Reads an 8-bit BMP of any size and palette (bottom-up or top-down rows) into out, each pixel the
+// colour of its entry in the file's own table, opaque, but index 0, the colour key, which is fully
+// transparent. False, with the cause noted and out emptied, for a file that is not one whole such
+// picture.
+bool ReadBitmapPicture(const char* fileName, DecodedPicture* out);

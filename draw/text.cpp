@@ -17,10 +17,11 @@ int64_t WordWidth(const unsigned char* text, int frameWidth) {
     return letters * frameWidth;
 }
 
-void DrawItem(Image* target, const TextItem& item) {
-    const int fw = s_textSheet.frameWidth;
-    const int fh = s_textSheet.frameHeight;
-    // 64-bit pen: an absurdly long string runs far off the target instead of overflowing.
+// Lays item out as the drawing does, one glyph at a time: place(code, x, y) for each character
+// drawn, with the pen's position in 64 bits, so an absurdly long string runs far off the target
+// instead of overflowing. The measure shares this walk, so it cannot disagree with the drawing.
+template <typename Place>
+void LayOut(int targetWidth, int fw, int fh, const TextItem& item, Place place) {
     int64_t penX = item.x;
     int64_t penY = item.y;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(item.text); *p != 0; ++p) {
@@ -31,16 +32,27 @@ void DrawItem(Image* target, const TextItem& item) {
             bool atMargin = penX == item.x;
             penX += fw;
             // Only a space after some text wraps, so a word that starts a line stays there.
-            if (!atMargin && penX + WordWidth(p + 1, fw) > target->width) {
+            if (!atMargin && penX + WordWidth(p + 1, fw) > targetWidth) {
                 penX = item.x;
                 penY += fh + 1;
             }
         } else {
-            if (penX >= INT_MIN && penX <= INT_MAX && penY >= INT_MIN && penY <= INT_MAX)
-                DrawSprite(target, &s_textSheet, *p, (int)penX, (int)penY, nullptr, kDrawTransparent, 0);
+            place(*p, penX, penY);
             penX += fw;
         }
     }
+}
+
+void DrawItem(Image* target, const TextItem& item) {
+    LayOut(target->width, s_textSheet.frameWidth, s_textSheet.frameHeight, item,
+           [target](unsigned char code, int64_t x, int64_t y) {
+               if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX)
+                   DrawSprite(target, &s_textSheet, code, (int)x, (int)y, nullptr, kDrawTransparent, 0);
+           });
+}
+
+int ClampToInt(int64_t value) {
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
 }
 
 }  // namespace
@@ -55,4 +67,19 @@ void DrawTextItems(Image* target, SpriteSheet* font, const TextItem* items, uint
     s_textSheet.image = font->image;
     s_textSheet.frameCount = 256;
     for (const TextItem* item = items; item->text != nullptr; ++item) DrawItem(target, *item);
+}
+
+TextSize MeasureTextItem(const Image* target, const SpriteSheet* font, const TextItem& item) {
+    TextSize size{0, 0};
+    if (!target || !font || !item.text) return size;
+    const int fw = font->frameWidth, fh = font->frameHeight;
+    int64_t right = item.x, bottom = item.y;
+    bool any = false;
+    LayOut(target->width, fw, fh, item, [&](unsigned char, int64_t x, int64_t y) {
+        any = true;
+        if (x + fw > right) right = x + fw;
+        if (y + fh > bottom) bottom = y + fh;
+    });
+    if (any) size = TextSize{ClampToInt(right - item.x), ClampToInt(bottom - item.y)};
+    return size;
 }

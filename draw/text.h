@@ -14,3 +14,13 @@ struct TextItem {
 // pass the target's right edge. Clears the whole target first when clearFirst is not 0. Nothing is
 // drawn without a target, font or items; items ends at the first null text.
 void DrawTextItems(Image* target, SpriteSheet* font, const TextItem* items, uint8_t clearFirst);
+
+// The box that DrawTextItems would cover with item's glyphs on target: from (item.x, item.y) to
+// the right edge of the rightmost glyph and the bottom of the lowest, laid out (new lines, word
+// wrap at target's width) exactly as the drawing lays it out. Spaces and new lines alone cover
+// nothing: 0 by 0, as for a missing target, font or text.
+struct TextSize {
+    int width;
+    int height;
+};
+TextSize MeasureTextItem(const Image* target, const SpriteSheet* font, const TextItem& item);

@@ -1,5 +1,6 @@
 // bitmap_fuzz.cpp -- any bytes as a BMP file, loaded as a picture into the ship's 128x290 image
-// and into an image of the size its header claims, and as the screen palette, on the test host.
+// and into an image of the size its header claims, as a picture at its own size mapped to the
+// screen palette, and as the screen palette, on the test host.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 #include "display/bitmap.h"
 #include "display/device.h"
 #include "display/image.h"
+#include "display/picture.h"
 #include "platform/probe/probe.h"
 #include "tests/support/display_setup.h"
 #include "tests/support/files.h"
@@ -51,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DestroyImage(fitted);
     }
 
+    DestroyImage(LoadPicture(s_file.c_str()));
     LoadBitmapPalette(s_file.c_str());
     FindNearestColour(size ? data[0] : 0, 128, 255);
     return 0;

@@ -3,8 +3,9 @@
 # PAGE_DIR (build-web/site/flotsam/) in headless Chromium (tests/web/flotsam_web.mjs): its first
 # frame against the test host's title (flotsam_frames title), then the round after F1 and Right,
 # and after Left, against the model with the boat where the keys took it (flotsam_frames scene),
-# sound, and the end after Escape. Skipped (77) where Chromium or the driver's npm packages are
-# missing, as tests/web_window.sh is. Screenshots are left in BUILD_DIR/window-test/flotsam_web/.
+# sound, the end after Escape, and the best score kept in the page's storage for its next visit.
+# Skipped (77) where Chromium or the driver's npm packages are missing, as tests/web_window.sh is.
+# Screenshots are left in BUILD_DIR/window-test/flotsam_web/.
 usage="usage: flotsam_web.sh BUILD_DIR PAGE_DIR"
 . "$(dirname "$0")/support/window.sh" "${1:-}"
 here=$(cd "$(dirname "$0")" && pwd)

@@ -5,8 +5,9 @@
 # must be pixel for pixel the title the test host presents for the same files (flotsam_frames
 # title); after F1 and Right the screenshot must be a frame of the model's round, up to what falls,
 # with the boat right of the middle, and after Left left of where it was; the start's tune must come
-# out (SDL's disk audio); Escape ends the game with 0 and its line on standard output. Screenshots
-# are left in BUILD_DIR/window-test/flotsam_window/.
+# out (SDL's disk audio); Escape ends the game with 0 and its line on standard output, the round's
+# score counted as the best, which the save folder keeps: a second run says the same best.
+# Screenshots are left in BUILD_DIR/window-test/flotsam_window/.
 . "$(dirname "$0")/support/window.sh" "$@"
 need Xvfb xdotool import convert sox
 need_built flotsam/flotsam flotsam/sky.bmp flotsam_frames scenecheck
@@ -31,7 +32,7 @@ field() { awk -v k="$2" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) 
 start_xvfb 640x480x24
 xdotool mousemove 320 240
 run_in "$work/run" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/run/audio.raw" SEAGAME_WINDOWED=1 \
-  XDG_STATE_HOME="$work/state" "$game"
+  XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" "$game"
 
 # ---- the title, once it is up
 same=""
@@ -71,5 +72,27 @@ echo "sound: peak $peak"
 xdotool key Escape
 wait_exit 10
 [ "$status" = 0 ] || fail "Escape did not end the game with 0 (status ${status:-still running})"
-grep -q '^flotsam: best score 0$' "$work/run/stdout.txt" || fail "no best-score line on standard output"
+best=$(sed -n 's/^flotsam: best score \([0-9][0-9]*\)$/\1/p' "$work/run/stdout.txt")
+[ -n "$best" ] || fail "no best-score line on standard output"
 echo "end: status 0, $(cat "$work/run/stdout.txt")"
+
+# ---- the best score, kept for the next run
+saved="$work/data/flotsam/best.txt"
+if [ "$best" -gt 0 ]; then
+  [ "$(cat "$saved" 2>/dev/null)" = "$best" ] || fail "best.txt holds '$(cat "$saved" 2>/dev/null)', not the best $best"
+else
+  # The round caught nothing before Escape: a best from an earlier run stands in, so that the
+  # second run still shows that the saved best is read.
+  [ ! -e "$saved" ] || fail "a best of 0 was saved"
+  mkdir -p "${saved%/*}" && echo 17 >"$saved" && best=17
+fi
+run_in "$work/run2" SEAGAME_WINDOWED=1 XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" "$game"
+wait_window '^Flotsam$' >/dev/null
+sleep 0.5
+shot second-title
+xdotool key Escape
+wait_exit 10
+[ "$status" = 0 ] || fail "Escape did not end the second run with 0 (status ${status:-still running})"
+grep -q "^flotsam: best score $best\$" "$work/run2/stdout.txt" ||
+  fail "the second run's best is not the first's $best: $(cat "$work/run2/stdout.txt")"
+echo "second run: $(cat "$work/run2/stdout.txt"), kept in the save folder"

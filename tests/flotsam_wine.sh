@@ -7,6 +7,7 @@
 # passes come as fast as the machine goes: the round must still make sixty steps a second, which
 # the boat's travel in a held key's time shows. Escape ends the game with 0 and its line on
 # standard output, and sound came out (ALSA writes to a file through a private HOME's .asoundrc).
+# The best score is kept in the game's save folder, %APPDATA%\flotsam: a second run starts from it.
 # Screenshots are left in BUILD_DIR/window-test/flotsam_wine/; the Wine prefix is BUILD_DIR/wineprefix,
 # made once and kept, as tests/wine_window.sh makes it.
 usage="usage: flotsam_wine.sh BUILD_DIR GAME_DIR"
@@ -23,6 +24,8 @@ mkdir -p "$work/files"
 cp "$game"/*.bmp "$game"/*.wav "$game"/sounds.txt "$work/files/"
 (cd "$work/files" && "$build/flotsam_frames" title "$out/title-expected.ppm" >/dev/null) || fail "no title from the test host"
 sound_to_file
+saves="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/flotsam"
+rm -rf "$saves"
 (cd "$game" && HOME="$work/home" exec wine "$game/flotsam.exe" >"$work/stdout.txt" 2>"$work/stderr.txt") &
 demo_pid=$!
 
@@ -66,9 +69,31 @@ xdotool key Escape
 wait_exit 10
 [ -n "$status" ] || fail "the game did not end after Escape"
 [ "$status" -eq 0 ] || fail "exit status $status"
-tr -d '\r' <"$work/stdout.txt" | grep -q '^flotsam: best score 0$' || fail "no best-score line on standard output"
 [ -s "$work/audio.raw" ] || fail "no audio output was written"
 sounding=$(tr -d '\000' <"$work/audio.raw" | wc -c)
 echo "audio: $(stat -c %s "$work/audio.raw") bytes, $sounding of them not silent"
 [ "$sounding" -gt 10000 ] || fail "the audio output is silent"
+best=$(tr -d '\r' <"$work/stdout.txt" | sed -n 's/^flotsam: best score \([0-9][0-9]*\)$/\1/p')
+[ -n "$best" ] || fail "no best-score line on standard output"
+if [ "$best" -gt 0 ]; then
+  [ "$(tr -d '\r' <"$saves/best.txt" 2>/dev/null)" = "$best" ] || fail "best.txt does not hold the best $best"
+else
+  # The round caught nothing: a best from an earlier run stands in for the second run to read.
+  mkdir -p "$saves" && echo 23 >"$saves/best.txt" && best=23
+fi
+(cd "$game" && HOME="$work/home" exec wine "$game/flotsam.exe" >"$work/stdout2.txt" 2>"$work/stderr2.txt") &
+demo_pid=$!
+for _ in $(seq 100); do
+  [ -n "$(xdotool search --name '^Flotsam$' 2>/dev/null)" ] && break
+  kill -0 "$demo_pid" 2>/dev/null || fail "the second run ended before showing its window"
+  sleep 0.2
+done
+sleep 1
+xdotool key Escape
+wait_exit 20
+[ "${status:-}" = 0 ] || fail "Escape did not end the second run with 0 (status ${status:-still running})"
+tr -d '\r' <"$work/stdout2.txt" | grep -q "^flotsam: best score $best\$" ||
+  fail "the second run's best is not $best: $(cat "$work/stdout2.txt")"
+rm -rf "$saves"
+echo "best score: $best, kept in the save folder for the second run"
 echo "PASS"

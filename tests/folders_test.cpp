@@ -18,6 +18,7 @@
 #include <string>
 
 #include "entry/sdl/folders.h"
+#include "entry/sdl/save_folder.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
@@ -426,3 +427,32 @@ TEST(DataFolder, OneThatCannotBeUsedIsRefusedWithTheReason) {
 }
 
 }  // namespace
+
+// Saved files go under $XDG_DATA_HOME when it is a full path, else under the home's .local/share,
+// in a folder of the program's name.
+TEST(SaveFolder, FollowsTheDataHomeOrTheHomeFolder) {
+    const struct passwd* entry = getpwuid(getuid());
+    std::string passwordHome = entry && entry->pw_dir ? entry->pw_dir : "";
+    struct Case {
+        const char* data;
+        const char* home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/data/home", "/home/a", "/data/home/flotsam"},
+        {"relative/data", "/home/a", "/home/a/.local/share/flotsam"},
+        {nullptr, "/home/a", "/home/a/.local/share/flotsam"},
+        {nullptr, "relative/home", passwordHome.empty() ? "" : passwordHome + "/.local/share/flotsam"},
+    };
+    for (const Case& c : cases) {
+        if (c.data)
+            setenv("XDG_DATA_HOME", c.data, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(ChooseSaveFolder("flotsam"), c.folder) << (c.data ? c.data : "unset") << ", " << c.home;
+    }
+}

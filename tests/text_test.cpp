@@ -239,4 +239,56 @@ TEST_F(TextTest, BuiltFontDrawsTheGlyphShapesTransparently) {
     FreeSpriteSheet(red);
 }
 
+// The measure is held against the drawing itself: the box of the pixels the marker glyphs cover
+// (each glyph's key column included) is the size the measure gave before drawing.
+TEST_F(TextTest, MeasureMatchesWhatTheDrawingCovers) {
+    struct Case {
+        const char* what;
+        int width;
+        TextItem item;
+    };
+    const Case cases[] = {
+        {"one line", 200, {"Score 120", 3, 4}},
+        {"a wrap adds a frame and a pixel", 100, {"aaaa bbbbbbbb", 0, 0}},
+        {"a word ending exactly at the edge stays", 100, {"aaaa bbbbbbb", 4, 0}},
+        {"new lines: the widest line counts", 200, {"ab\nlonger line\nc", 10, 2}},
+        {"several wraps from a margin", 120, {"one two three four five six", 12, 1}},
+        {"leading spaces move the first glyph, not the box's start", 200, {"  ab", 10, 0}},
+        {"trailing spaces and new lines cover nothing", 200, {"ab   \n\n", 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(MakeTarget(c.width, 96), nullptr);
+        TextSize size = MeasureTextItem(target_, &font_, c.item);
+        const TextItem items[] = {c.item, {nullptr, 0, 0}};
+        DrawTextItems(target_, &font_, items, 0);
+        std::vector<uint8_t> pixels = ReadSurface(target_);
+        int right = c.item.x, bottom = c.item.y;
+        for (int y = 0; y < target_->height; ++y)
+            for (int x = 0; x < target_->width; ++x)
+                if (pixels[(size_t)y * target_->width + x] != kPaper) {
+                    right = std::max(right, x + 2);  // the glyph's key column lies beyond its last ink
+                    bottom = std::max(bottom, y + 1);
+                }
+        EXPECT_EQ(size.width, right - c.item.x) << c.what;
+        EXPECT_EQ(size.height, bottom - c.item.y) << c.what;
+        DestroyImage(target_);
+        target_ = nullptr;
+    }
+}
+
+TEST_F(TextTest, MeasureOfNothingIsEmpty) {
+    ASSERT_NE(MakeTarget(100, 64), nullptr);
+    const TextItem blank = {"   \n  ", 5, 5};
+    const TextItem some = {"ab", 5, 5};
+    const TextItem none = {nullptr, 0, 0};
+    for (TextSize size : {MeasureTextItem(target_, &font_, blank), MeasureTextItem(target_, &font_, none),
+                          MeasureTextItem(nullptr, &font_, some), MeasureTextItem(target_, nullptr, some)}) {
+        EXPECT_EQ(size.width, 0);
+        EXPECT_EQ(size.height, 0);
+    }
+    TextSize two = MeasureTextItem(target_, &font_, some);
+    EXPECT_EQ(two.width, 2 * kFw);
+    EXPECT_EQ(two.height, kFh);
+}
+
 }  // namespace

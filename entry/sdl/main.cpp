@@ -16,8 +16,10 @@
 #include "common/asset_watch.h"
 #include "common/printable.h"
 #include "common/record.h"
+#include "common/saved.h"
 #include "entry/sdl/command_line.h"
 #include "entry/sdl/folders.h"
+#include "entry/sdl/save_folder.h"
 #include "entry/sdl/recording_start.h"
 #include "entry/sdl/settings_file.h"
 #include "platform/hosts/sdl/sdl_host.h"
@@ -77,6 +79,7 @@ int EnterDataFolder(const CommandLine& line, const FolderChoice& folders) {
                      PrintableName(error.c_str()).c_str());
         return Failed(line);
     }
+    SetSaveFolder(ChooseSaveFolder(g_program.name).c_str());
     if (line.record)
         if (int status = KeepRecordingApart(folders, line.record)) return status;
     const char* replay = line.play ? line.play : line.timedemo;

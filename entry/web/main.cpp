@@ -9,6 +9,7 @@
 #include "app/winmain.h"
 #include "common/printable.h"
 #include "common/record.h"
+#include "common/saved.h"
 #include "platform/hosts/web/web_host.h"
 #include "platform/start/program.h"
 #include "platform/start/recording.h"
@@ -16,11 +17,15 @@
 namespace {
 // Where the page writes a recording it was given, before the program starts.
 const char kReplayFile[] = "/replay.rec";
+const char kSavedFolder[] = "/saved";
 }  // namespace
 
 int main() {
     PlatformSetProgram(g_program.name, g_program.title);
     web_set_title(g_program.title);
+    // Saved files live in the page's storage, put back into this folder before the game starts.
+    WebRestoreSavedFiles(kSavedFolder);
+    SetSaveFolder(kSavedFolder);
     struct stat status;
     if (stat(kReplayFile, &status) == 0) {
         std::string error;

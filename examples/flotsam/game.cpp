@@ -3,6 +3,8 @@
 #include "game.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include <sea-scroll/sea-scroll.h>
 
@@ -23,6 +25,30 @@ int s_credit = 0;
 uint32_t s_lastClock = 0;
 bool s_released = false;
 bool s_closePosted = false;
+
+// The best score is kept between runs in this saved file, as its digits.
+constexpr char kBestFile[] = "best.txt";
+
+// The best score a run before this one saved; 0 when there is none, or what is there is no score.
+int SavedBest() {
+    std::string text;
+    if (!ReadSavedFile(kBestFile, &text)) return 0;
+    int best = 0;
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits < 9)
+        best = best * 10 + (text[digits++] - '0');
+    bool rest = digits == text.size() || text.substr(digits) == "\n";
+    return digits > 0 && rest ? best : 0;
+}
+
+// A score above the best becomes the best, and is saved at once.
+void CountScore(int score) {
+    if (score <= s_best) return;
+    s_best = score;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d\n", s_best);
+    WriteSavedFile(kBestFile, text);
+}
 
 void StartPlaying() {
     StartRound(s_round, timeGetTime());
@@ -49,7 +75,7 @@ void PlayEvents(unsigned events) {
 }
 
 void EndRound() {
-    if (s_round.score > s_best) s_best = s_round.score;
+    CountScore(s_round.score);
     s_state = kFlotsamOver;
     s_overAt = timeGetTime();
     PlaySoundEffect(kSoundOver);
@@ -85,6 +111,7 @@ void Load() {
         return;
     }
     LoadScenePictures(s_pictures);
+    s_best = SavedBest();
     ShowTitle();
 }
 
@@ -119,6 +146,10 @@ void PauseRound(bool lostFocus) {
     DrawRound(g_backImage, s_pictures, s_round);
     DrawPaused(g_backImage, s_pictures, lostFocus);
     PresentIfReady();
+}
+
+void CountRoundInBest() {
+    if (s_state == kFlotsamPlaying || s_state == kFlotsamPaused) CountScore(s_round.score);
 }
 
 void CloseGame() {

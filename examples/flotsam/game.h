@@ -31,7 +31,8 @@ constexpr uint32_t kOverHoldMs = 1000;
 // At most this many steps a second, whatever rate the idle passes come at.
 constexpr uint32_t kStepsPerSecond = 60;
 
-// The current state, the round being played (or the last one) and the best score of this run.
+// The current state, the round being played (or the last one) and the best score, the one saved
+// by the runs before this one (best.txt in the save folder) until this one beats it.
 FlotsamState CurrentState();
 const Round& CurrentRound();
 int BestScore();
@@ -43,5 +44,8 @@ void FlotsamTick();
 // F5 while playing, or the window losing the focus (lostFocus: said on screen): the round stands
 // still under "PAUSED" until F4.
 void PauseRound(bool lostFocus = false);
+// Leaving in the middle of a round (or its pause): its score counts towards the best, which is
+// saved when it is beaten.
+void CountRoundInBest();
 // Escape: the state becomes closing; the next pass frees the game and closes the window.
 void CloseGame();

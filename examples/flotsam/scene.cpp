@@ -20,7 +20,7 @@ const ClipRect s_screenClip = {0, kScreenWidth, 0, kScreenHeight};
 // One line of text centred across the screen at y, with its shadow two pixels down and right.
 void DrawCentred(Image* target, SpriteSheet* font, SpriteSheet* shadow, const char* text, int y) {
     if (!font) return;
-    int x = (kScreenWidth - (int)std::strlen(text) * font->frameWidth) / 2;
+    int x = (kScreenWidth - MeasureTextItem(target, font, TextItem{text, 0, y}).width) / 2;
     if (shadow) {
         TextItem under[2] = {{text, x + 2, y + 2}, {nullptr, 0, 0}};
         DrawTextItems(target, shadow, under, 0);

@@ -22,7 +22,7 @@ const char kHelpKeys[] =
     "  F1             start, on the title and after a round has ended\n"
     "  Left, Right    move the boat: crates 10, barrels 25, chests 100; three cannonballs sink it\n"
     "  F5, F4         pause, resume\n"
-    "  Escape or F12  leave; the best score of the run goes to standard output\n"
+    "  Escape or F12  leave; the best score (kept between runs) goes to standard output\n"
     "  Alt+Enter      switch between full screen and a window\n"
     "  F6, F7, F8     the sound quieter, louder, muted or heard again (kept for the next run)\n"
     "  Print Screen   save the screen as a PNG (also Ctrl+Shift+P)\n"
@@ -54,6 +54,7 @@ bool s_endStarted = false;
 // Blanks the screen, says the best score on standard output and lets the next pass close.
 void EndGame() {
     s_endStarted = true;
+    CountRoundInBest();
     std::printf("flotsam: best score %d\n", BestScore());
     std::fflush(stdout);
     if (g_debugLog) {

@@ -229,6 +229,22 @@ bool ReadSound(Reader& r, Recording* out, Cursor& at, std::string*) {
     return true;
 }
 
+bool ReadSaved(Reader& r, Recording* out, Cursor&, std::string*) {
+    RecordedSaved saved{};
+    uint8_t length, found;
+    uint64_t size;
+    if (!r.Byte(&length) || length == 0 || length > kMaxSavedNameLength || r.left < length) return false;
+    saved.name.assign((const char*)r.at, length);
+    r.Take(nullptr, length);
+    if (!r.Byte(&found) || found > 1 || !r.Varint(&size, kMaxSavedFileBytes) || r.left < size) return false;
+    if (!found && size != 0) return false;
+    saved.found = found;
+    saved.contents.assign((const char*)r.at, (size_t)size);
+    r.Take(nullptr, (size_t)size);
+    out->saved.push_back(std::move(saved));
+    return true;
+}
+
 bool ReadFrame(Reader& r, Recording* out, Cursor& at, std::string*) {
     uint64_t checksum;
     uint32_t step = 0;
@@ -273,6 +289,8 @@ RecordReader ReaderOfKind(uint8_t kind) {
             return ReadMouse;
         case RecordKind::kText:
             return ReadText;
+        case RecordKind::kSaved:
+            return ReadSaved;
     }
     return nullptr;
 }

@@ -21,6 +21,8 @@ constexpr size_t kMaxVersionLength = 63;
 constexpr size_t kMaxFileNameLength = 255;
 constexpr uint64_t kMaxDataFileSize = 256u << 20;
 constexpr uint32_t kMaxRowStride = 64;
+constexpr size_t kMaxSavedNameLength = 128;
+constexpr uint64_t kMaxSavedFileBytes = 64u << 10;  // the largest saved file a program reads
 
 // Why the recording ends where it does.
 enum class RecordingEnd : uint8_t {
@@ -45,6 +47,7 @@ enum class RecordKind : uint8_t {
     kSound = 12,    // a sound buffer's status (playing, looping) changed
     kMouse = 13,    // the mouse as the host delivered it
     kText = 14,     // typed text as the host delivered it
+    kSaved = 15,    // a saved file the program read, whole, or that it found missing
 };
 
 // Key bits.
@@ -87,6 +90,11 @@ struct RecordedFile {
     uint64_t size;
     uint64_t checksum;
 };
+struct RecordedSaved {
+    std::string name;
+    bool found;
+    std::string contents;
+};
 struct RecordedFrame {
     uint32_t index;  // frames presented before it
     uint64_t checksum;
@@ -104,6 +112,7 @@ struct Recording {
     std::vector<RecordedFile> files;
     std::vector<std::string> missing;   // data files asked for and not there
     std::vector<RecordedAnswer> sound;  // the sound buffers' status, by GetStatus call
+    std::vector<RecordedSaved> saved;   // in the order they were read
     std::vector<RecordedFrame> frames;
     RecordingEnd end = RecordingEnd::kEnded;
     uint32_t looks = 0;       // looks at the messages made in the recorded part of the run

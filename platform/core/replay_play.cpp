@@ -20,7 +20,7 @@ constexpr uint32_t kLooksAfterDifference = 1000;
 
 struct Player {
     Recording recording;
-    size_t reading = 0, input = 0, box = 0, audio = 0, frame = 0;
+    size_t reading = 0, input = 0, box = 0, audio = 0, frame = 0, saved = 0;
     size_t answer[4] = {};  // focus, shown, screen, sound
     uint32_t lastReading = 0;
     bool differed = false;
@@ -243,6 +243,24 @@ void PlayerMissing(const char* name) {
     for (const std::string& missing : s_player.recording.missing)
         if (missing == name) return;
     if (InsideTheRecording()) Differ(std::string(name) + " is missing, which the recording found");
+}
+
+bool PlayerSaved(const char* name, bool* found, std::string* contents) {
+    Player& p = s_player;
+    const std::vector<RecordedSaved>& saved = p.recording.saved;
+    // The next read of that name; none (a recording made before its program read saved files, or
+    // one whose run never read this one) reads as missing, as the recorded run would have found it.
+    size_t next = p.saved;
+    while (next < saved.size() && saved[next].name != name) next++;
+    if (next == saved.size()) {
+        *found = false;
+        contents->clear();
+        return true;
+    }
+    *found = saved[next].found;
+    *contents = saved[next].contents;
+    p.saved = next + 1;
+    return true;
 }
 
 void PlayerFrame(uint32_t index, uint64_t checksum) {

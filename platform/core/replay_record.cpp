@@ -233,6 +233,19 @@ void RecordMissing(const char* name) {
     s_recorder.pending.insert(s_recorder.pending.end(), name, name + length);
 }
 
+void RecordSaved(const char* name, bool found, const std::string& contents) {
+    size_t length = std::strlen(name);
+    if (!RecorderActive() || length == 0 || length > kMaxSavedNameLength ||
+        contents.size() > kMaxSavedFileBytes)
+        return;
+    Put(RecordKind::kSaved);
+    s_recorder.pending.push_back((uint8_t)length);
+    s_recorder.pending.insert(s_recorder.pending.end(), name, name + length);
+    s_recorder.pending.push_back(found ? 1 : 0);
+    PutVarint(s_recorder.pending, found ? contents.size() : 0);
+    if (found) s_recorder.pending.insert(s_recorder.pending.end(), contents.begin(), contents.end());
+}
+
 void RecordFrame(uint32_t index, uint64_t checksum) {
     Recorder& r = s_recorder;
     if (!RecorderActive()) return;

@@ -255,6 +255,29 @@ void PlatformInputFileOpened(const char* name, int fd) {
     if (IsPlaying()) PlayerFile(name, size, checksum);
 }
 
+// Saved files: each read is recorded whole, and a replay reads what the recording read and writes
+// nothing, leaving the player's own saved files alone.
+void PlatformSavedFileRead(const char* name, bool found, const char* data, size_t size) {
+    if (IsRecording()) RecordSaved(name, found, std::string(data ? data : "", found ? size : 0));
+}
+
+bool PlatformReplaySavedFile(const char* name, bool* found, const char** data, size_t* size) {
+    static std::string contents;
+    if (!IsPlaying()) return false;
+    PlayerSaved(name, found, &contents);
+    *data = contents.data();
+    *size = contents.size();
+    return true;
+}
+
+bool PlatformSavedFilesHeld() {
+    return IsPlaying();
+}
+
+void PlatformSavedFileWritten(const char* folder, const char* name) {
+    HostSavedFileWritten(folder, name);
+}
+
 // ---- starting and ending --------------------------------------------------------------------
 
 int ReplayStartRecordingAs(const char* path, const char* shown, const char* version, std::string* error) {

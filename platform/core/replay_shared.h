@@ -52,6 +52,7 @@ void RecordBox(uint32_t order, int answer, uint32_t dispatches, uint64_t text);
 void RecordAudio(bool present, int rate);
 void RecordFile(const char* name, uint64_t size, uint64_t checksum);
 void RecordMissing(const char* name);
+void RecordSaved(const char* name, bool found, const std::string& contents);
 void RecordFrame(uint32_t index, uint64_t checksum);
 // Writes what is waiting when enough has gathered (force: now); the run goes on if it fails.
 void RecorderFlush(bool force);
@@ -77,6 +78,9 @@ int PlayerBox(uint64_t text, uint32_t* dispatches);
 bool PlayerAudio(int* rate);
 void PlayerFile(const char* name, uint64_t size, uint64_t checksum);
 void PlayerMissing(const char* name);
+// The next saved file of that name the recording read, in place of the disk's: what it held, or
+// that it was missing; missing too when the recording holds no further read of it.
+bool PlayerSaved(const char* name, bool* found, std::string* contents);
 void PlayerFrame(uint32_t index, uint64_t checksum);
 // The row stride of the recording being played.
 uint32_t PlayerRowStride();

@@ -80,3 +80,7 @@ void HostCloseAudio();
 // Keep the audio output from pulling while the engine's thread changes what is playing.
 void HostLockAudio();
 void HostUnlockAudio();
+
+// A saved file of the program was written whole into folder (PlatformSavedFileWritten): a host
+// whose files vanish with it (a page's) copies it into storage that lasts; the others do nothing.
+void HostSavedFileWritten(const char* folder, const char* name);

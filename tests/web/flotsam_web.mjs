@@ -4,7 +4,8 @@
 // the test host's title (EXPECTED.ppm, from flotsam_frames title), then presses F1, holds Right and
 // then Left, writing the canvas after each as OUT_DIR/right.ppm and left.ppm for flotsam_frames
 // scene, checks that sound was played, and that Escape ends the program with 0 and the page then
-// says so.
+// says so; then that the best score is kept in the page's storage and is the best of the page's
+// next visit.
 import {readFileSync, writeFileSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {fail, holdKey, serve, launch, read, inPage, stats, waitFor, canvasPixels, ppm, run} from './page.mjs';
@@ -28,6 +29,8 @@ async function main() {
   const page = await browser.newPage();
   await read(page);
   page.on('pageerror', (error) => problems.push(String(error)));
+  const said = [];
+  page.on('console', (message) => said.push(message.text()));
   page.on('response', (response) => {
     if (response.status() >= 400 && !response.url().endsWith('/favicon.ico'))
       problems.push(`${response.status()} ${response.url()}`);
@@ -56,9 +59,34 @@ async function main() {
   await page.keyboard.press('Escape');
   const ended = await waitFor('Escape did not end the program', (s) => s.exitCode !== null, 5000);
   if (ended.exitCode !== 0) fail(`the program ended with ${ended.exitCode}`);
-  const said = await inPage(`!document.getElementById('ended').hidden`);
-  if (!said) fail('the page does not say that the game has ended');
+  const endShown = await inPage(`!document.getElementById('ended').hidden`);
+  if (!endShown) fail('the page does not say that the game has ended');
   console.log('end: status 0, the page says the game has ended');
+
+  // The best score: the round's, counted at Escape, kept in the page's storage when above 0; the
+  // next visit of the page starts from it (a stand-in when the round caught nothing).
+  const bestOf = (lines) => {
+    const found = lines.map((line) => /^flotsam: best score (\d+)$/.exec(line)).filter(Boolean);
+    return found.length ? Number(found[found.length - 1][1]) : null;
+  };
+  let best = bestOf(said);
+  if (best === null) fail('no best-score line: ' + said.join(' | '));
+  const key = 'saved:/:best.txt';
+  const stored = await inPage(`localStorage.getItem('${key}')`);
+  if (best > 0 && stored !== Buffer.from(`${best}\n`).toString('base64'))
+    fail(`the page's storage holds ${stored} for a best of ${best}`);
+  if (best === 0) {
+    if (stored !== null) fail(`a best of 0 was stored: ${stored}`);
+    best = 17;
+    await inPage(`localStorage.setItem('${key}', btoa('17\\n'))`);
+  }
+  said.length = 0;
+  await page.reload();
+  await waitFor('no frame on the canvas after a reload', (s) => s.frames >= 1, 20000);
+  await page.keyboard.press('Escape');
+  await waitFor('Escape did not end the second visit', (s) => s.exitCode !== null, 5000);
+  if (bestOf(said) !== best) fail(`the next visit's best is ${bestOf(said)}, not ${best}`);
+  console.log(`best: ${best}, kept in the page's storage for the next visit`);
   if (problems.length) fail('errors in the page: ' + problems.join('; '));
 }
 

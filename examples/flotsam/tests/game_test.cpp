@@ -4,9 +4,14 @@
 // damaged files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "common/saved.h"
 #include "examples/flotsam/game.h"
 #include "examples/flotsam/round.h"
 #include "examples/flotsam/tests/flotsam_model.h"
@@ -393,4 +398,52 @@ TEST(FlotsamFilesTest, WithoutAnyFileTheTitleStillComesAndEscapeEnds) {
     EXPECT_NE(FindBox("Couldn't open sound list!"), nullptr);
     EXPECT_GE(TestFrames().size(), 3u + 7u) << "the title, the round's frames, the blank frames";
     EXPECT_EQ(PlatformLiveObjects().total(), 0);
+}
+
+// The best score is kept in the save folder: Escape in the middle of a round counts the round's
+// score and saves it; the next run starts with it; a damaged file counts as no best.
+TEST(FlotsamBestTest, EscapeInARoundSavesItsScoreAsTheBest) {
+    TestDir dir;
+    WriteGameFiles();
+    SetSaveFolder((dir.path() + "/saves").c_str());
+    TestSetClockStep(kClockStep);
+    TestSetFrameCapture(false);
+    StartAt(kStartPass);
+    Play play = PlayRound(ClockAt(kStartPass), kStartPass, 600, false);
+    ASSERT_GT(play.last.score, 0) << "the player catches something meanwhile";
+    ASSERT_EQ(play.endPass, 0u);
+    TestKeyBeforePass(kStartPass + 601, VK_ESCAPE, true);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunWinMain(), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "flotsam: best score " + std::to_string(play.last.score) + "\n");
+    EXPECT_EQ(ReadFile("saves/best.txt"), std::to_string(play.last.score) + "\n");
+}
+
+TEST(FlotsamBestTest, TheSavedBestIsTheNextRunsBest) {
+    const struct {
+        const char* saved;
+        int best;
+    } cases[] = {{"1234\n", 1234}, {"77", 77}, {"abc\n", 0},           {"-5\n", 0},
+                 {"12 34\n", 0},   {"", 0},    {"99999999999999\n", 0}};
+    for (const auto& c : cases) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A run of its own: the game's state starts fresh.
+            TestDir dir;
+            WriteGameFiles();
+            WriteFile("best.txt", std::string(c.saved));
+            SetSaveFolder(dir.path().c_str());
+            TestSetClockStep(kClockStep);
+            TestKeyBeforePass(5, VK_ESCAPE, true);
+            testing::internal::CaptureStdout();
+            int status = RunWinMain();
+            std::string out = testing::internal::GetCapturedStdout();
+            _exit(status == 0 && out == "flotsam: best score " + std::to_string(c.best) + "\n" ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saved " << c.saved;
+    }
 }

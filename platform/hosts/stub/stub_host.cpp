@@ -72,3 +72,7 @@ void HostCloseAudio() {}
 // Keep the output from pulling PlatformMixAudio until HostUnlockAudio, while what plays changes.
 void HostLockAudio() {}
 void HostUnlockAudio() {}
+
+// A saved file was written whole into folder: copy it into whatever storage outlasts the program
+// where the folder itself does not (a page's); a host whose folder is on a disk does nothing.
+void HostSavedFileWritten(const char*, const char*) {}

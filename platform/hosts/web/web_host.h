@@ -43,3 +43,7 @@ void web_program_ended(int code);
 // hundredths of a second, and says so in a line that begins with note.
 void web_download(const uint8_t* bytes, int length, int kind, int frames, int hundredths, const char* note);
 }
+
+// For the page's start: makes folder in the page's file system and fills it with the saved files
+// that the page's storage holds for this page; HostSavedFileWritten keeps the storage in step.
+void WebRestoreSavedFiles(const char* folder);
