@@ -336,8 +336,8 @@ int main(int argc, char** argv) {
     while (output.buffers[0].busy || output.buffers[1].busy) TakeEvents(output, true);
     double used = CpuMicroseconds() - start;
     double wall = WallSeconds() - began;
-    std::printf("%.1f us a frame over %d frames, %.1f frames a second\n", output.shown ? used / output.shown : 0.0,
-                output.shown, wall > 0 ? output.shown / wall : 0.0);
+    std::printf("%.1f us a frame over %d frames, %.1f frames a second\n",
+                output.shown ? used / output.shown : 0.0, output.shown, wall > 0 ? output.shown / wall : 0.0);
     CloseOutput(output);
     return 0;
 }
