@@ -21,6 +21,7 @@ floor_seconds=${TIMEDEMO_FLOOR_SECONDS:-3.3}
 session=${TIMEDEMO_SESSION:-$here/../tests/recordings/session.rec}
 work=$(mktemp -d)
 xvfb_pid=""
+# shellcheck disable=SC2034 # read by cleanup (tests/support/xtest.sh)
 demo_pid=""
 fail() {
   echo "timedemo.sh: $*" >&2

@@ -106,11 +106,11 @@ for size in ${WAKEUP_SIZES:-640x480:window 1920x1080}; do
   declare -A demo=() floor=() ratio=()
   for round in $(seq "$reps"); do
     if [ $((round % 2)) = 1 ]; then
-      f=($(run_floor "$width" "$height" "$mode"))
-      d=($(run_demo "$windowed"))
+      read -ra f <<<"$(run_floor "$width" "$height" "$mode")"
+      read -ra d <<<"$(run_demo "$windowed")"
     else
-      d=($(run_demo "$windowed"))
-      f=($(run_floor "$width" "$height" "$mode"))
+      read -ra d <<<"$(run_demo "$windowed")"
+      read -ra f <<<"$(run_floor "$width" "$height" "$mode")"
     fi
     for i in "${!names[@]}"; do
       demo[$i]+="${d[$((i + 1))]:-none} "
