@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # memory_window.sh BUILD_DIR LIMIT -- the demo under a memory limit (ulimit -v LIMIT megabytes), as
 # the machine chooses its present path and forced onto the GPU: a GL driver that would crash there is
-# never reached, so each run shows the window or a box, or says a line, and does not crash, within 4 s.
+# never reached, so each run shows the window or a box, or says a line, and does not crash: watched
+# until it has shown one for 2 s, or for 10 s.
 # variants: 256 512 1024 1536
 . "$(dirname "$0")/support/demo.sh"
 limit=$((${variant:?usage: memory_window.sh BUILD_DIR MEGABYTES} * 1024))
@@ -13,13 +14,19 @@ for render in "" gpu; do
   (cd "$dir" && ulimit -v "$limit" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SEAGAME_RENDER="$render" \
     "$build/demo" >stdout.txt 2>stderr.txt) &
   demo_pid=$!
-  # The window comes before the renderer: a crash in the GL driver comes after it, so the whole
-  # time is watched.
+  # The window comes before the renderer and its first frames: a crash in the GL driver comes
+  # after it, so the demo is watched for 2 s more once it shows one. The GL question and the
+  # window may take seconds on a loaded machine: a demo that is slow to start is not cut short.
   shown=""
-  for _ in $(seq 40); do
+  shown_at=0
+  for tick in $(seq 100); do
     kill -0 "$demo_pid" 2>/dev/null || break
-    [ -z "$shown" ] && { xdotool search --onlyvisible --name "^Sea Scroll$" >/dev/null 2>&1 || [ -n "$(boxes)" ]; } &&
-      shown=yes
+    if [ -z "$shown" ]; then
+      { xdotool search --onlyvisible --name "^Sea Scroll$" >/dev/null 2>&1 || [ -n "$(boxes)" ]; } &&
+        shown=yes shown_at=$tick
+    elif [ $((tick - shown_at)) -ge 20 ]; then
+      break
+    fi
     sleep 0.1
   done
   if kill -0 "$demo_pid" 2>/dev/null; then

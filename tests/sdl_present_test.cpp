@@ -275,6 +275,29 @@ TEST(SdlPresentChoice, AnAddressSpaceLimitIsTooSmallForGlOnlyBelowWhatTheDriverN
             << c.limitMegabytes << " MB with " << c.threads << " threads";
 }
 
+// Forced onto GL under a limit, the driver gets the most threads the limit holds by the same
+// measure, and none (rasterising on the caller's thread) when not even one does.
+TEST(SdlPresentChoice, ALimitedAddressSpaceBoundsTheGlDriversThreadsToWhatItHolds) {
+    const struct {
+        uint64_t limitMegabytes;
+        unsigned threads, want;
+    } cases[] = {
+        {256, 15, 0},  {512, 15, 0},   {703, 15, 0},    {704, 15, 1}, {1024, 15, 2},
+        {1536, 15, 5}, {3392, 15, 15}, {65536, 15, 15}, {1536, 0, 0}, {1536, 3, 3},
+    };
+    for (const auto& c : cases) {
+        unsigned got = GlThreadsWithin(c.limitMegabytes, c.threads);
+        EXPECT_EQ(got, c.want) << c.limitMegabytes << " MB with " << c.threads << " threads";
+        // What is granted fits, and one more would not, unless the threads asked for are all granted.
+        if (c.limitMegabytes >= GlAddressSpaceNeedMegabytes(0)) {
+            EXPECT_GE(c.limitMegabytes, GlAddressSpaceNeedMegabytes(got)) << c.limitMegabytes << " MB";
+        }
+        if (got < c.threads) {
+            EXPECT_LT(c.limitMegabytes, GlAddressSpaceNeedMegabytes(got + 1)) << c.limitMegabytes << " MB";
+        }
+    }
+}
+
 // A small /dev and /sys for each kind of machine.
 class SdlGpuDevice : public ::testing::Test {
 protected:

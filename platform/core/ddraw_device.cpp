@@ -5,7 +5,7 @@
 #include <new>
 
 #include "platform/core/ddraw_internal.h"
-#include "platform/core/win32_internal.h"
+#include "platform/core/win32_window.h"
 #include "platform/probe/faults.h"
 
 namespace {

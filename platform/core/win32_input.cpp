@@ -1,10 +1,12 @@
 // win32_input.cpp -- the mouse and typed text as the window's messages, the activation messages when
-// the focus comes and goes, and whether the window takes typed text at all.
+// the focus comes and goes, and whether the window takes typed text at all. It posts and sends
+// through the window and its queue (win32_window.cpp); the message loop calls it.
 #include <cstring>
 #include <string>
 
 #include "platform/core/seam.h"
-#include "platform/core/win32_internal.h"
+#include "platform/core/win32_input.h"
+#include "platform/core/win32_window.h"
 #include "platform/hosts/host.h"
 #include "platform/hosts/services.h"
 #include "platform/imm.h"

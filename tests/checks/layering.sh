@@ -32,8 +32,11 @@
 #     files it reads to the platform through the API (platform/files.h).
 #   - In the core, the recorder and the player (platform/core/replay_*) stand below the message
 #     loop: the loop asks them what is due and posts and dispatches it itself, so they include
-#     neither the window module's header (platform/core/win32_internal.h) nor the calls that post
-#     and dispatch (platform/hosts/services.h).
+#     neither the window's headers (platform/core/win32_window.h, win32_input.h) nor the calls that
+#     post and dispatch (platform/hosts/services.h).
+#   - In the core, the window and its queue (platform/core/win32_window.*) stand below the window's
+#     input (win32_input.*), which posts through them; the message loop stands on both. So the
+#     window module does not include win32_input.h.
 # The probes under tests/checks/probes/ break these rules on purpose and are not looked at.
 set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -164,11 +167,15 @@ for file in $files; do
             core)
                 if [[ $file == platform/core/replay_* ]]; then
                     case $header in
-                        platform/core/win32_internal.h | platform/hosts/services.h)
+                        platform/core/win32_window.h | platform/core/win32_input.h | platform/hosts/services.h)
                             report "$file" "$line" "the recorder and the player include $header: the message loop asks them what is due and posts and dispatches it itself"
                             continue
                             ;;
                     esac
+                fi
+                if [[ $file == platform/core/win32_window.* ]] && [ "$header" = platform/core/win32_input.h ]; then
+                    report "$file" "$line" "the window module includes $header: the window's input posts through the window and its queue, never the other way"
+                    continue
                 fi
                 case $to in
                     api | core | seam | support | probe | start) ;;

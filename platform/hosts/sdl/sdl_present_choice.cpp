@@ -81,6 +81,13 @@ uint64_t GlAddressSpaceNeedMegabytes(unsigned threads) {
     return 512 + 192 * (uint64_t)threads;
 }
 
+unsigned GlThreadsWithin(uint64_t limitMegabytes, unsigned threads) {
+    uint64_t need = GlAddressSpaceNeedMegabytes(0);
+    if (limitMegabytes <= need) return 0;
+    uint64_t fit = (limitMegabytes - need) / (GlAddressSpaceNeedMegabytes(1) - need);
+    return fit < threads ? (unsigned)fit : threads;
+}
+
 bool WantVsync(uint32_t rate, int displayHz, bool asked) {
     if (rate == 0) return false;
     // A display that does not say is taken for the 60 Hz the program was made for.

@@ -51,6 +51,11 @@ PathChoice ChoosePresentPath(const char* forced, const GlAnswer& answer);
 // threads), with room for the program's own.
 uint64_t GlAddressSpaceNeedMegabytes(unsigned threads);
 
+// The most threads, up to threads, for which a limit of limitMegabytes is not below
+// GlAddressSpaceNeedMegabytes; 0 (the driver rasterises on the thread that calls it) when even that
+// does not fit.
+unsigned GlThreadsWithin(uint64_t limitMegabytes, unsigned threads);
+
 // Whether the GPU path waits for the display's vertical blank: only when that keeps the rate the
 // frames are paced at. rate is the pacer's (0: unpaced), displayHz the display's refresh (0 when
 // unknown), asked whether SEAGAME_REFRESH set the rate.

@@ -161,6 +161,20 @@ bool ReadAnswer(std::string* text) {
     }
 }
 
+// Forced onto GL in an address space too small for a thread a processor, the driver starts no more
+// threads than the limit holds. Each of its threads takes a stack and, at its first allocation, a
+// malloc arena of its own (64 MB reserved on glibc), so the space used grows with the threads that
+// happen to have allocated when the driver compiles its shaders, and a compiler out of address space
+// crashes rather than fails: the bound makes what the question needs what the program will need.
+// Set before any thread is started and before the question forks, so the question and this process
+// run the driver alike; a thread count the user set is theirs to keep.
+void BoundGlThreads() {
+    const char* asked = std::getenv("LP_NUM_THREADS");
+    if ((asked && *asked) || TooSmallLimit().empty()) return;
+    unsigned threads = GlThreadsWithin(AddressSpaceLimitMegabytes(), GlThreads());
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+}
+
 }  // namespace
 
 void StartGlProbe() {
@@ -169,6 +183,7 @@ void StartGlProbe() {
     const char* forced = std::getenv("SEAGAME_RENDER");
     if (forced && std::strcmp(forced, "software") == 0) return;
     if (Unasked().kind != GlAnswer::NotAsked) return;
+    if (GpuForced()) BoundGlThreads();
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;
     pid_t child = fork();

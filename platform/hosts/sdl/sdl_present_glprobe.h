@@ -8,7 +8,9 @@
 // Starts the question in a child process, before this process starts SDL's video (the child
 // starts its own). Does nothing when it has been started already, video is up, SEAGAME_RENDER is
 // software, or the answer is known without asking: the machine has no GPU render device (unless
-// SEAGAME_RENDER is gpu), or its address space is limited below what GL drivers need.
+// SEAGAME_RENDER is gpu), or its address space is limited below what GL drivers need. Forced onto
+// GL under such a limit, it first bounds the driver's threads (LP_NUM_THREADS, unless set) to what
+// the limit holds, for the question and for this process alike.
 void StartGlProbe();
 
 // The answer, waited for (a few seconds at most); when no question was started, what is known

@@ -1,11 +1,12 @@
-// win32.cpp -- window classes, the one window and the message queue: posted messages in order,
-// a quit made up only when nothing else waits, a tap's key-up held for one idle pass, the
-// close/destroy chain and a box's modal loop; the focus handed on to the mixer and, as activation
-// messages, to the window.
+// win32_messages.cpp -- window classes and the message loop over the window's queue: messages
+// taken in order, a quit made up only when nothing else waits, a tap's key-up held for one idle
+// pass, the host's and a replay's input posted at each look, the close/destroy chain and a box's
+// modal loop; the focus handed on to the mixer and, as activation messages, to the window. It
+// stands on the window and its queue (win32_window.cpp) and the window's input (win32_input.cpp),
+// and neither calls back into it.
 #include <bitset>
 #include <cstring>
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,8 @@
 #include "platform/core/mixer.h"
 #include "platform/core/seam.h"
 #include "platform/win32.h"
-#include "platform/core/win32_internal.h"
-
-struct HWND__ {
-    WNDPROC procedure = nullptr;
-    bool alive = true;
-    bool destroying = false;
-};
+#include "platform/core/win32_input.h"
+#include "platform/core/win32_window.h"
 
 namespace {
 
@@ -31,13 +27,8 @@ struct WindowClass {
     WNDPROC procedure;
 };
 
-// A runaway poster must not eat all memory; the platform's own queues stop at about this size.
-constexpr size_t kQueueLimit = 10000;
-
 std::vector<WindowClass> s_classes;
-// Windows are never freed, so a stale handle still compares and is recognised as destroyed.
-std::vector<std::unique_ptr<HWND__>> s_windows;
-std::deque<MSG> s_queue;
+std::deque<MSG>& s_queue = MessageQueue();
 bool s_quitPending = false;
 int s_quitCode = 0;
 HWND s_boxOwner = nullptr;
@@ -45,12 +36,6 @@ HWND s_boxOwner = nullptr;
 // keys are down once a pass, so a press and release taken together would leave no trace: the
 // release waits, with everything behind it, until a pass has seen the key down.
 std::bitset<256> s_pressedSincePass;
-
-HWND LiveWindow() {
-    for (auto& window : s_windows)
-        if (window->alive) return window.get();
-    return nullptr;
-}
 
 bool IsKeyUp(UINT message) {
     return message == WM_KEYUP || message == WM_SYSKEYUP;
@@ -114,18 +99,6 @@ void MakeQuit(LPMSG msg) {
     msg->time = SeamMessageTime();
 }
 
-bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (s_queue.size() >= kQueueLimit) return false;
-    MSG msg{};
-    msg.hwnd = window;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = SeamMessageTime();
-    s_queue.push_back(msg);
-    return true;
-}
-
 // Alt with any key, F10 alone and Alt itself make system key messages. The rule is the platform's,
 // so every host reports the same messages for the same keys.
 bool IsSystemKey(UINT virtualKey, bool altHeld) {
@@ -145,11 +118,11 @@ void PostKeyMessage(int key, bool down, bool altHeld, bool repeat) {
     if (system && virtualKey != VK_F10) bits |= 1u << 29;
     if (!down || repeat) bits |= 1u << 30;  // the key was down before
     if (!down) bits |= 1u << 31;
-    Post(window, message, virtualKey, (LPARAM)bits);
+    QueueMessage(window, message, virtualKey, (LPARAM)bits);
 }
 
 void PostCloseMessage() {
-    if (HWND window = LiveWindow()) Post(window, WM_CLOSE, 0, 0);
+    if (HWND window = LiveWindow()) QueueMessage(window, WM_CLOSE, 0, 0);
 }
 
 // What a replay has due at a look goes into the queue as the host's input would have.
@@ -170,13 +143,6 @@ void PostDue(const LookDue& due) {
 }
 
 }  // namespace
-
-bool PlatformIsWindow(HWND window) {
-    if (!window) return false;
-    for (auto& w : s_windows)
-        if (w.get() == window) return w->alive;
-    return false;
-}
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     if (PlatformFault(FaultPoint::kRegisterClass)) return 0;
@@ -200,9 +166,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (!HostOpenWindow(width, height)) return nullptr;
     // A window without a name keeps the host's own title.
     if (windowName && *windowName) HostSetWindowTitle(windowName);
-    s_windows.push_back(std::make_unique<HWND__>());
-    HWND window = s_windows.back().get();
-    window->procedure = found->procedure;
+    HWND window = AddWindow(found->procedure);
     g_live.windows++;
     return window;
 }
@@ -315,7 +279,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (PlatformFault(FaultPoint::kPostMessage)) return FALSE;
     // A null window makes a message for the thread itself; a dead one takes no messages.
     if (window && !PlatformIsWindow(window)) return FALSE;
-    return Post(window, message, wParam, lParam) ? TRUE : FALSE;
+    return QueueMessage(window, message, wParam, lParam) ? TRUE : FALSE;
 }
 
 void PostQuitMessage(int exitCode) {
@@ -355,30 +319,6 @@ void PlatformPostKey(int key, bool down, bool altHeld, bool repeat) {
 
 void PlatformPostClose() {
     if (LiveWindow() && SeamTakesClose()) PostCloseMessage();
-}
-
-LRESULT SendWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND window = LiveWindow();
-    return window ? window->procedure(window, message, wParam, lParam) : 0;
-}
-
-bool PostWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool first) {
-    HWND window = LiveWindow();
-    if (!window || !Post(window, message, wParam, lParam)) return false;
-    // Coalesced as the platform does: a move waiting at the end of the queue takes the newer place.
-    if (!first && message == WM_MOUSEMOVE && s_queue.size() >= 2) {
-        MSG& before = s_queue[s_queue.size() - 2];
-        if (before.message == WM_MOUSEMOVE && before.hwnd == window && before.wParam == wParam) {
-            before.lParam = lParam;
-            before.time = s_queue.back().time;
-            s_queue.pop_back();
-        }
-    }
-    if (first) {
-        s_queue.push_front(s_queue.back());
-        s_queue.pop_back();
-    }
-    return true;
 }
 
 void PlatformDispatchWaiting() {
