@@ -120,10 +120,13 @@ FILE* OpenInputFile(const char* name, const char* mode) {
         return nullptr;
     }
     FILE* file = RegularStream(fd, mode, &status);
-    if (!file)
+    if (!file) {
         NoteWhyNotOpened(name, errno, status, true, true);
-    else
-        PlatformInputFileOpened(name, fileno(file));
+    } else if (!PlatformInputFileOpened(name, fileno(file))) {
+        std::fclose(file);
+        NoteWhyNotOpened(name, ENOENT, status, false, true);
+        return nullptr;
+    }
     return file;
 }
 

@@ -19,7 +19,7 @@ const char* SaveFolder();
 // Writes size bytes as the saved file name (a plain name: no folder, not "." or ".."), replacing
 // the old file in one step, so that a crash or a full disk leaves the old file or the new one,
 // never a mix. False when it cannot be written, with one line on standard error saying so
-// ("sea-scroll: best.txt: not saved in FOLDER (No space left on device); the game goes on"); the
+// ("NAME: best.txt: not saved in FOLDER (No space left on device); the game goes on"); the
 // old file stays as it was.
 bool WriteSavedFile(const char* name, const void* data, size_t size);
 bool WriteSavedFile(const char* name, const std::string& contents);

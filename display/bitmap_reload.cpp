@@ -8,14 +8,17 @@
 #include "common/files.h"
 #include "common/report.h"
 #include "display/bitmap.h"
+#include "display/picture.h"
 
 namespace {
 
-bool ReloadPicture(const char* fileName, void* key) {
+// Reads the file into a fresh image of the same size by the loader that read it first, and puts
+// the pixels in place only when the file was read whole.
+bool ReloadWith(bool (*load)(const char*, Image*), const char* fileName, void* key) {
     Image* image = static_cast<Image*>(key);
     Image* fresh = CreateImage(image->width, image->height);
     if (!fresh) return false;
-    bool whole = LoadBitmapImage(fileName, fresh) && LoadFailure()[0] == '\0';
+    bool whole = load(fileName, fresh) && LoadFailure()[0] == '\0';
     if (whole) {
         std::memcpy(image->pixels, fresh->pixels, (size_t)image->width * (size_t)image->height);
         image->flippedRows = fresh->flippedRows;
@@ -28,8 +31,20 @@ bool ReloadPicture(const char* fileName, void* key) {
     return whole;
 }
 
+bool ReloadPicture(const char* fileName, void* key) {
+    return ReloadWith(LoadBitmapImage, fileName, key);
+}
+
+bool ReloadMappedPicture(const char* fileName, void* key) {
+    return ReloadWith(LoadPictureInto, fileName, key);
+}
+
 }  // namespace
 
 void WatchPicture(const char* fileName, Image* image) {
     if (AssetWatchOn()) WatchAsset(fileName, image, ReloadPicture);
+}
+
+void WatchMappedPicture(const char* fileName, Image* image) {
+    if (AssetWatchOn()) WatchAsset(fileName, image, ReloadMappedPicture);
 }

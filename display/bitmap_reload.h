@@ -8,3 +8,6 @@
 // the same size first, and only a picture read whole replaces the image's: a file broken or still
 // being written keeps the last good one, with a line saying why.
 void WatchPicture(const char* fileName, Image* image);
+// The same for a picture mapped to the screen palette (display/picture.h: a PNG, or a BMP in a
+// palette of its own), read again the same way, mapped to the palette of the moment.
+void WatchMappedPicture(const char* fileName, Image* image);

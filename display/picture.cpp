@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "display/bitmap.h"
+#include "display/bitmap_reload.h"
 #include "display/png/png_reader.h"
 
 namespace {
@@ -105,6 +106,7 @@ Image* LoadPicture(const char* fileName) {
         DestroyImage(image);
         return nullptr;
     }
+    WatchMappedPicture(fileName, image);
     return image;
 }
 
@@ -117,5 +119,7 @@ bool LoadPictureInto(const char* fileName, Image* image) {
                         picture.height, image->width, image->height);
         return false;
     }
-    return PutPicture(fileName, picture, image);
+    if (!PutPicture(fileName, picture, image)) return false;
+    WatchMappedPicture(fileName, image);
+    return true;
 }

@@ -7,8 +7,10 @@
 #include <cstddef>
 
 // name was opened for reading as fd, a regular file; the call is made while it is open. fd is -1
-// when there was no file of that name.
-void PlatformInputFileOpened(const char* name, int fd);
+// when there was no file of that name. False when the file must not be read: it is the recording
+// the run is writing (recorded into a name the game reads), which the platform has then given up;
+// the caller closes it and goes on as if there were no such file.
+bool PlatformInputFileOpened(const char* name, int fd);
 
 // The program's saved files (a best score, settings): each read is told to the platform, which a
 // recorded run keeps whole; while a recording plays back, the platform answers each read in place

@@ -1,7 +1,8 @@
 // asset_watch_test.cpp -- pictures and sounds read again when their files change, while the
-// game's files are watched: a picture saved over shows within two frames, a file broken or cut short
-// keeps the last good picture or sound with a line, a sound saved over plays its new samples, and
-// nothing is watched while the watch is off.
+// game's files are watched: a picture saved over shows within two frames, whether it was read as the
+// screen palette's indexes or mapped to it (a PNG, a BMP in its own palette), a file broken or cut
+// short keeps the last good picture or sound with a line, a sound saved over plays its new samples,
+// and nothing is watched while the watch is off.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,15 +11,18 @@
 #include <vector>
 
 #include "common/asset_watch.h"
+#include "common/files.h"
 #include "common/program.h"
 #include "display/bitmap.h"
 #include "display/device.h"
+#include "display/picture.h"
 #include "draw/sprite.h"
 #include "platform/hosts/testing/testhost.h"
 #include "sound/soundbank.h"
 #include "tests/support/display_setup.h"
 #include "tests/support/files.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/png_files.h"
 
 namespace {
 
@@ -121,6 +125,66 @@ TEST_F(PictureWatch, ADestroyedPictureIsNotReadAgain) {
     Frame();
     Frame();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A PNG of one colour at the watched picture's size.
+Bytes OneColourPng(uint8_t red, uint8_t green, uint8_t blue) {
+    PngSpec spec;
+    spec.width = kWidth, spec.height = kHeight;
+    spec.sample = [=](int, int, int channel) {
+        return (unsigned)(channel == 0 ? red : channel == 1 ? green : blue);
+    };
+    return WritePng(spec);
+}
+
+// A BMP of one colour in a palette of its own, whose index is not the screen's.
+Bytes OneColourBmp(uint8_t red, uint8_t green, uint8_t blue) {
+    return MakeBmp(
+        kWidth, kHeight, {{0, 0, 0}, {9, 9, 9}, {red, green, blue}}, [](int, int) { return 2; }, 3);
+}
+
+// Pictures that the loader maps to the screen palette are read again the same way, mapped: an
+// editor's PNG or BMP saved over shows within two frames, and a broken save keeps the last good one.
+TEST_F(PictureWatch, AMappedPictureSavedOverShowsWithinTwoFramesAndABrokenOneKeepsTheLast) {
+    struct {
+        const char* name;
+        const char* file;
+        Bytes (*make)(uint8_t, uint8_t, uint8_t);
+        bool into;  // loaded into an image made first, rather than made at the file's size
+    } loaders[] = {
+        {"a PNG, the image made at its size", "pic.png", OneColourPng, false},
+        {"a PNG, into an image of its size", "pic.png", OneColourPng, true},
+        {"a BMP in its own palette", "own.bmp", OneColourBmp, false},
+    };
+    // A screen palette with red at 7 and blue at 9, the rest black.
+    for (PALETTEENTRY& entry : g_paletteTable) entry = {0, 0, 0, 0};
+    g_paletteTable[7] = {255, 0, 0, 0};
+    g_paletteTable[9] = {0, 0, 255, 0};
+    const uint8_t red = 7, blue = 9;
+    for (const auto& l : loaders) {
+        SCOPED_TRACE(l.name);
+        DestroyImage(picture);
+        WriteFile(l.file, l.make(255, 0, 0));
+        if (l.into) {
+            picture = CreateImage(kWidth, kHeight);
+            ASSERT_TRUE(LoadPictureInto(l.file, picture)) << LoadFailure();
+        } else {
+            picture = LoadPicture(l.file);
+            ASSERT_NE(picture, nullptr) << LoadFailure();
+        }
+        EXPECT_EQ(Frame(), red);
+        SaveOver(l.file, l.make(0, 0, 255));
+        EXPECT_LE(FramesUntil(blue), 2);
+        Bytes whole = l.make(255, 0, 0);
+        testing::internal::CaptureStderr();
+        WriteFile(l.file, Bytes(whole.begin(), whole.begin() + (long)whole.size() / 2));
+        Frame(), Frame(), Frame();
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Frame(), blue) << "the last good picture stays";
+        EXPECT_NE(said.find("the last good picture stays"), std::string::npos) << said;
+        WriteFile(l.file, whole);
+        EXPECT_LE(FramesUntil(red), 2);
+    }
 }
 
 class PictureUnwatched : public PictureWatch {

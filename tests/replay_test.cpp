@@ -771,6 +771,28 @@ TEST_F(ReplayRunTest, ARecordingCutWhileAStartUpBoxIsUpPlaysBackAsFarAsItGoes) {
 
 // A data file that was missing when the run was recorded and is there now is refused before the
 // run, as a changed or removed one is.
+// A recording named as a data file that is missing when the run starts (a WAV that sounds.txt
+// names) is never read as that file: the run reads it as missing, the recording is removed with
+// one line, and the run ends with 2, so that no later run reads a recording as its sound.
+TEST_F(ReplayRunTest, ARecordingAtTheNameOfAMissingDataFileIsNotReadAsIt) {
+    std::string sounds = ReadFile("sounds.txt");
+    std::string wave = sounds.substr(0, sounds.find_first_of("\r\n"));
+    ASSERT_FALSE(wave.empty());
+    std::remove(wave.c_str());
+    RecordedRun run = Record(wave, [] {
+        TestSetClockStep(16);
+        TestTapBeforePass(2, VK_F1);
+        TestKeyBeforePass(10, VK_ESCAPE, true);
+    });
+    EXPECT_EQ(run.status, kReplayRefused);
+    EXPECT_NE(run.errors.find("cannot record into " + wave +
+                              ": it is a file the game reads; the recording is removed"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("not a RIFF"), std::string::npos) << run.errors;
+    EXPECT_FALSE(FileExists(wave));
+}
+
 TEST_F(ReplayRunTest, AFileMissingWhenRecordedAndThereNowIsRefused) {
     std::string ship = ReadFile("ship.bmp");
     std::remove("ship.bmp");

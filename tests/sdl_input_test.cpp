@@ -16,6 +16,7 @@
 #include "platform/hosts/sdl/sdl_input_mouse.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/services.h"
+#include "platform/start/program.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -201,13 +202,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SoundSettings, AFolderThatCannotBeMadeSaysOneLineAndTheSoundStillChanges) {
     WriteFile(dir.path() + "/config", std::string("a file where the folder would be"));
     SdlHostUseSettings(path.c_str());
+    PlatformSetProgram("mygame", "My Game");
     testing::internal::CaptureStderr();
     HandleSoundKey(Key(SDL_SCANCODE_F8, true));
     HandleSoundKey(Key(SDL_SCANCODE_F8, true));
     std::string said = testing::internal::GetCapturedStderr();
+    PlatformSetProgram("sea-scroll", "Sea Scroll");
+    EXPECT_NE(said.find("mygame: cannot keep the settings in "), std::string::npos)
+        << "the game's own name: " << said;
     EXPECT_FALSE(PlatformMuted());
     EXPECT_NE(said.find("cannot keep the settings"), std::string::npos) << said;
     EXPECT_EQ(said.find("cannot keep the settings"), said.rfind("cannot keep the settings")) << said;
+}
+
+// Every line the sound's keys say starts with the name the program's start gave:
+// another game's player never reads the engine's name.
+TEST_F(SoundSettings, TheLinesNameTheProgramThatRuns) {
+    PlatformSetProgram("mygame", "My Game");
+    SdlHostUseSettings(path.c_str());
+    testing::internal::CaptureStderr();
+    HandleSoundKey(Key(SDL_SCANCODE_F8, true));
+    HandleSoundKey(Key(SDL_SCANCODE_F6, true));
+    HandleSoundKey(Key(SDL_SCANCODE_F7, true));
+    std::string said = testing::internal::GetCapturedStderr();
+    PlatformSetProgram("sea-scroll", "Sea Scroll");
+    std::istringstream lines(said);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); count++)
+        EXPECT_EQ(line.rfind("mygame: ", 0), 0u) << line;
+    EXPECT_EQ(count, 3) << said;
 }
 
 }  // namespace

@@ -132,7 +132,10 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
     struct stat st;
     FILE* file = RegularStream(fd, "rb", &st);
     if (!file) return fail(MMIOERR_CANNOTOPEN);
-    PlatformInputFileOpened(fileName, fileno(file));
+    if (!PlatformInputFileOpened(fileName, fileno(file))) {
+        fclose(file);
+        return fail(MMIOERR_FILENOTFOUND);
+    }
     if (st.st_size > LONG_MAX) {
         fclose(file);
         return fail(MMIOERR_CANNOTOPEN);

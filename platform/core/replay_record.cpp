@@ -126,6 +126,16 @@ bool RecorderIsFile(const char* path) {
            mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
+bool RecorderIsOpenFile(int fd) {
+    struct stat mine, there;
+    return s_recorder.fd >= 0 && fstat(s_recorder.fd, &mine) == 0 && fstat(fd, &there) == 0 &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+const char* RecorderShownName() {
+    return s_recorder.shown.c_str();
+}
+
 void RecorderDiscard() {
     Recorder& r = s_recorder;
     if (r.fd < 0) return;

@@ -2,6 +2,7 @@
 // answer while recording, or gives the recorded one while playing; and the start and end of a
 // recording or a replay.
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/core/seam.h"
 #include "platform/core/replay_shared.h"
 #include "platform/files.h"
+#include "platform/support/program.h"
 #include "posix/regular_file.h"
 
 ReplayCounts g_replayCounts;
@@ -16,6 +18,8 @@ ReplayCounts g_replayCounts;
 namespace {
 
 ReplayMode s_mode = ReplayMode::kOff;
+// The recording was given up because the run read it as one of its files: the run ends with 2.
+bool s_recordingRefused = false;
 bool s_lastFocus = true, s_lastShown = true;  // the answers before the first call
 uint32_t s_lastSound = 0;
 int s_lastWidth = -1, s_lastHeight = -1;
@@ -241,18 +245,31 @@ void SeamFramePresented(const uint8_t* pixels, int pitch, int width, int height,
     if (IsRecording()) RecorderFlush(false);
 }
 
-// Each input file the program opens, noted while recording and compared while playing.
-void PlatformInputFileOpened(const char* name, int fd) {
-    if (s_mode == ReplayMode::kOff) return;
+// Each input file the program opens, noted while recording and compared while playing. A run
+// recorded into a name it then reads (a data file that was missing when the recording began, such
+// as a WAV that sounds.txt names) would read its own recording now, and every later run would read
+// it too: the recording is given up and removed, and the file is read as missing.
+bool PlatformInputFileOpened(const char* name, int fd) {
+    if (s_mode == ReplayMode::kOff) return true;
     if (fd < 0) {
         if (IsRecording()) RecordMissing(name);
         if (IsPlaying()) PlayerMissing(name);
-        return;
+        return true;
+    }
+    if (IsRecording() && RecorderIsOpenFile(fd)) {
+        std::fprintf(stderr,
+                     "%s: cannot record into %s: it is a file the game reads; the recording is removed\n",
+                     PlatformProgramName(), RecorderShownName());
+        RecorderDiscard();
+        s_mode = ReplayMode::kOff;
+        s_recordingRefused = true;
+        return false;
     }
     uint64_t size = 0, checksum = 0;
-    if (!ChecksumOfOpenFile(fd, &size, &checksum)) return;
+    if (!ChecksumOfOpenFile(fd, &size, &checksum)) return true;
     if (IsRecording()) RecordFile(name, size, checksum);
     if (IsPlaying()) PlayerFile(name, size, checksum);
+    return true;
 }
 
 // Saved files: each read is recorded whole, and a replay reads what the recording read and writes
@@ -340,6 +357,10 @@ ReplayMode ReplayCurrentMode() {
 int ReplayFinish(int status, FILE* out) {
     ReplayMode mode = s_mode;
     s_mode = ReplayMode::kOff;
+    if (s_recordingRefused) {
+        s_recordingRefused = false;
+        return kReplayRefused;
+    }
     if (mode == ReplayMode::kRecord) {
         RecorderClose();
         return status;

@@ -41,6 +41,9 @@ int RecorderOpen(const char* path, const char* shown, const char* version, std::
 bool RecorderIsFile(const char* path);
 // Ends the recording and removes the file it made: the run is not to be recorded after all.
 void RecorderDiscard();
+// Whether fd, open for reading, is the recording being written; and its name as lines show it.
+bool RecorderIsOpenFile(int fd);
+const char* RecorderShownName();
 bool RecorderActive();
 void RecordClock(uint32_t reading);
 void RecordInput(uint32_t look, bool close, int key, uint8_t bits);

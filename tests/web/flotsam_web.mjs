@@ -56,6 +56,19 @@ async function main() {
   console.log(`playing: ${playing.frames} frames, sound ${playing.audioState}, ${playing.audioPlayedNonZero} samples heard`);
   if (!(playing.audioMixedNonZero > 0 || playing.audioPlayedNonZero > 0)) fail('no sound was played');
 
+  // The page's sound keys say their lines under the game's own name; muted and heard again, so that
+  // the next visit starts as this one did.
+  await page.keyboard.press('F8');
+  await page.keyboard.press('F8');
+  const heard = 'flotsam: sound at 100%';
+  for (let waited = 0; waited < 3000 && !said.includes(heard); waited += 50)
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  if (!said.includes('flotsam: sound muted (F8 to hear it again)') || !said.includes(heard))
+    fail(`F8 twice did not say the sound's lines under the game's name: ${JSON.stringify(said.filter((l) => /sound/.test(l)))}`);
+  const engine = said.filter((line) => line.startsWith('sea-scroll:'));
+  if (engine.length) fail(`lines under the engine's name: ${JSON.stringify(engine)}`);
+  console.log('sound keys: their lines under the game\'s name');
+
   await page.keyboard.press('Escape');
   const ended = await waitFor('Escape did not end the program', (s) => s.exitCode !== null, 5000);
   if (ended.exitCode !== 0) fail(`the program ended with ${ended.exitCode}`);

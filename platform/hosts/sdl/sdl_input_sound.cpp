@@ -6,6 +6,7 @@
 
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/services.h"
+#include "platform/support/program.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ constexpr int kVolumeStep = 10;
 
 void SayAndKeep() {
     if (PlatformMuted())
-        std::fprintf(stderr, "sea-scroll: sound muted (F8 to hear it again)\n");
+        std::fprintf(stderr, "%s: sound muted (F8 to hear it again)\n", PlatformProgramName());
     else
-        std::fprintf(stderr, "sea-scroll: sound at %d%%\n", PlatformMasterVolume());
+        std::fprintf(stderr, "%s: sound at %d%%\n", PlatformProgramName(), PlatformMasterVolume());
     SdlSettings& settings = Settings();
     settings.volume = PlatformMasterVolume();
     settings.muted = PlatformMuted();

@@ -15,6 +15,7 @@
 #include "platform/hosts/sdl/sdl_host.h"
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/services.h"
+#include "platform/support/program.h"
 
 namespace {
 
@@ -129,6 +130,6 @@ void SaveSettings() {
     if (WriteWhole(s_path, all) || s_complained) return;
     // Said once: the game goes on as it is, and the next change tries again.
     s_complained = true;
-    std::fprintf(stderr, "sea-scroll: cannot keep the settings in %s: %s\n", s_path.c_str(),
+    std::fprintf(stderr, "%s: cannot keep the settings in %s: %s\n", PlatformProgramName(), s_path.c_str(),
                  std::strerror(errno));
 }

@@ -72,9 +72,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebSoundKey(int which) {
         PlatformSetMasterVolume(PlatformMasterVolume() + (which == 1 ? -10 : 10));
     }
     if (PlatformMuted())
-        std::fprintf(stderr, "sea-scroll: sound muted (F8 to hear it again)\n");
+        std::fprintf(stderr, "%s: sound muted (F8 to hear it again)\n", PlatformProgramName());
     else
-        std::fprintf(stderr, "sea-scroll: sound at %d%%\n", PlatformMasterVolume());
+        std::fprintf(stderr, "%s: sound at %d%%\n", PlatformProgramName(), PlatformMasterVolume());
     return SoundState();
 }
 

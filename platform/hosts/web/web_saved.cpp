@@ -7,6 +7,7 @@
 
 #include "platform/hosts/host.h"
 #include "platform/hosts/web/web_host.h"
+#include "platform/support/program.h"
 
 // The storage's entries of this page: "saved:" and the page's folder (so that two games served
 // side by side keep their own), then the file's name.
@@ -50,7 +51,6 @@ void WebRestoreSavedFiles(const char* folder) {
 
 void HostSavedFileWritten(const char* folder, const char* name) {
     if (!web_store_saved(folder, name))
-        std::fprintf(stderr,
-                     "sea-scroll: %s: kept only until the page closes (the page's storage refused it)\n",
-                     name);
+        std::fprintf(stderr, "%s: %s: kept only until the page closes (the page's storage refused it)\n",
+                     PlatformProgramName(), name);
 }
