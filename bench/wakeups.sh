@@ -83,7 +83,8 @@ run_floor() {
   wait "$pid" 2>/dev/null
 }
 
-summary() { printf '%s\n' "${@:2}" | awk -v f="$1" -f "$here/support/summary.awk"; }
+# A count a frame can be 0 (no futex call at all): that is a value here, not a round that failed.
+summary() { printf '%s\n' "${@:2}" | awk -v f="$1" -v zero=1 -f "$here/support/summary.awk"; }
 
 echo "$reps rounds of ${seconds} s, the floor and the demo in turn, the order alternated; calls per frame shown"
 names=(sleeps polls "X reads" futexes "all calls" "main sleeps" "main polls" "main X reads")

@@ -4,13 +4,13 @@
 # positive number is a round that measured nothing (no title in time, no frame counted): it is
 # left out and counted after a slash ("12.3 (11.0-14.1) /1"), and with no value at all the summary
 # is "none". With p set (0 to 100) it prints that percentile alone instead, the value at or above
-# that share of the sorted values.
+# that share of the sorted values. With zero set, a 0 is a value (a count that can be none at all).
 #   awk -v f=%.1f -f bench/support/summary.awk <values
 function fmt(v) { return sprintf(f, v) }
 BEGIN { if (f == "") f = "%.2f" }
 {
     all++
-    if ($1 ~ /^[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?$/ && $1 + 0 > 0) v[++n] = $1 + 0
+    if ($1 ~ /^[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?$/ && ($1 + 0 > 0 || (zero && $1 + 0 == 0))) v[++n] = $1 + 0
 }
 END {
     if (!n) { printf "none"; exit }
