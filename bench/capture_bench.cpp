@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/frame_reporter.h"
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
@@ -130,17 +131,6 @@ void WriterOfAFrame(benchmark::State& state) {
     state.counters["bytes a frame"] = (double)gif.Bytes() / (double)gif.Frames();
     gif.Abandon();
 }
-
-// Keeps each benchmark's mean time a frame, in microseconds.
-class FrameReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

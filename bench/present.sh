@@ -20,6 +20,7 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/../tests/support/xtest.sh"
+. "$(dirname "$0")/support/screen.sh"
 trap cleanup EXIT
 
 for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || fail "$tool is not installed"; done
@@ -106,21 +107,7 @@ echo "$reps repetitions of ${seconds} s each, the floor and the demo's paths in 
 printf '%-22s %-9s %18s %18s %22s %18s %18s %22s %7s %8s %16s %16s\n' "screen" "path" "us/frame" "floor us" "ratio" \
   "X us/frame" "X floor us" "X ratio" "MB" "threads" "title ms" "floor first ms"
 for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
-  geometry=${size%%:*}
-  width=${geometry%x*}
-  height=${geometry#*x}
-  windowed=0
-  screen=$geometry
-  label="$geometry full screen"
-  mode=full
-  if [ "${size#*:}" = window ]; then
-    windowed=1
-    screen=1280x1024
-    label="$geometry window"
-    mode=window
-  fi
-  start_xvfb "${screen}x24"
-  xdotool mousemove $((${screen%x*} / 2)) $((${screen#*x} / 2))
+  bench_screen "$size"
   declare -A us=() ratio=() titles=() mb=() threads=() xus=() xratio=()
   floors=() xfloors=() firsts=()
   for _ in $(seq "$reps"); do

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/demo.h"
+#include "bench/support/frame_reporter.h"
 #include "app/game.h"
 #include "app/keys.h"
 #include "app/winmain.h"
@@ -82,17 +83,6 @@ void RecordingWorkOfAFrame(benchmark::State& state) {
         SeamFramePresented(frame.data(), 640, 640, 480, palette);
     }
 }
-
-// Keeps each benchmark's mean time a frame, in microseconds.
-class FrameReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

@@ -28,6 +28,7 @@ fail() {
   exit 1
 }
 . "$here/../tests/support/xtest.sh"
+. "$here/support/screen.sh"
 trap cleanup EXIT
 
 command -v Xvfb >/dev/null || fail "Xvfb is not installed"
@@ -75,21 +76,7 @@ echo "$reps rounds, the floor (unpaced, ${floor_seconds} s of frames) and the de
 printf '%-22s %20s %20s %18s %18s %18s %18s\n' "screen" "demo fps" "floor fps" "fps ratio" "X us/frame demo" \
   "X us/frame floor" "X ratio"
 for size in ${TIMEDEMO_SIZES:-640x480:window 1920x1080 3840x2160}; do
-  geometry=${size%%:*}
-  width=${geometry%x*}
-  height=${geometry#*x}
-  windowed=0
-  screen=$geometry
-  label="$geometry full screen"
-  mode=full
-  if [ "${size#*:}" = window ]; then
-    windowed=1
-    screen=1280x1024
-    label="$geometry window"
-    mode=window
-  fi
-  start_xvfb "${screen}x24"
-  xdotool mousemove $((${screen%x*} / 2)) $((${screen#*x} / 2)) 2>/dev/null
+  bench_screen "$size"
   dfps=() ffps=() dx=() fx=() rfps=() rx=()
   for round in $(seq "$reps"); do
     if [ $((round % 2)) = 1 ]; then

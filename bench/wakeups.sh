@@ -24,6 +24,7 @@ fail() {
   exit 1
 }
 . "$here/../tests/support/xtest.sh"
+. "$here/support/screen.sh"
 trap cleanup EXIT
 
 for tool in Xvfb xdotool strace; do command -v "$tool" >/dev/null || fail "$tool is not installed"; done
@@ -89,21 +90,7 @@ summary() { printf '%s\n' "${@:2}" | awk -v f="$1" -v zero=1 -f "$here/support/s
 echo "$reps rounds of ${seconds} s, the floor and the demo in turn, the order alternated; calls per frame shown"
 names=(sleeps polls "X reads" futexes "all calls" "main sleeps" "main polls" "main X reads")
 for size in ${WAKEUP_SIZES:-640x480:window 1920x1080}; do
-  geometry=${size%%:*}
-  width=${geometry%x*}
-  height=${geometry#*x}
-  windowed=0
-  screen=$geometry
-  label="$geometry full screen"
-  mode=full
-  if [ "${size#*:}" = window ]; then
-    windowed=1
-    screen=1280x1024
-    label="$geometry window"
-    mode=window
-  fi
-  start_xvfb "${screen}x24"
-  xdotool mousemove $((${screen%x*} / 2)) $((${screen#*x} / 2))
+  bench_screen "$size"
   declare -A demo=() floor=() ratio=()
   for round in $(seq "$reps"); do
     if [ $((round % 2)) = 1 ]; then
