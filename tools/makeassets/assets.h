@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <vector>
 
 // A colour in 0..255 per channel, kept in doubles while pictures are being mixed.
@@ -56,6 +57,11 @@ struct Icon {
     int size = 0;
     std::vector<uint8_t> rgba;
 };
+
+// An icon on the rounded tile every game's icon has, size by size pixels: colourAt gives the
+// colour at each point of the square (several points a pixel, averaged); outside the tile's rounded
+// corners it stays transparent, and its edge is soft.
+Icon TileIcon(int size, const std::function<Colour(double x, double y)>& colourAt);
 
 // The program's icon, size by size pixels, drawn from the ship.
 Icon MakeIcon(const Picture& ship, const Palette& palette, int size);

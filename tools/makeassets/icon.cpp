@@ -2,6 +2,7 @@
 // rounded tile of sea, with soft edges. Drawn from the same ship picture the game shows.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "assets.h"
 
@@ -28,14 +29,10 @@ Colour Water(const Palette& palette, double x, double y, double size) {
 
 }  // namespace
 
-Icon MakeIcon(const Picture& ship, const Palette& palette, int size) {
+Icon TileIcon(int size, const std::function<Colour(double x, double y)>& colourAt) {
     Icon icon;
     icon.size = size;
     icon.rgba.assign(size_t(size) * size * 4, 0);
-    // The turned ship's bounding box, fitted into the tile with a margin.
-    double c = std::cos(kTurn), s = std::sin(kTurn);
-    double span = std::max(ship.width * c + ship.height * s, ship.width * s + ship.height * c);
-    double scale = size * 0.92 / span;
     for (int py = 0; py < size; py++) {
         for (int px = 0; px < size; px++) {
             double r = 0, g = 0, b = 0, covered = 0;
@@ -43,15 +40,7 @@ Icon MakeIcon(const Picture& ship, const Palette& palette, int size) {
                 for (int sx = 0; sx < kSamples; sx++) {
                     double x = px + (sx + 0.5) / kSamples, y = py + (sy + 0.5) / kSamples;
                     if (!InsideTile(x, y, size)) continue;
-                    // Back from the icon into the ship's own pixels.
-                    double dx = (x - size / 2.0) / scale, dy = (y - size / 2.0) / scale;
-                    int u = int(std::floor(dx * c + dy * s + ship.width / 2.0));
-                    int v = int(std::floor(-dx * s + dy * c + ship.height / 2.0));
-                    Colour colour = Water(palette, x, y, size);
-                    if (u >= 0 && u < ship.width && v >= 0 && v < ship.height) {
-                        uint8_t index = ship.pixels[size_t(v) * ship.width + u];
-                        if (index != 0) colour = palette[index];  // 0 is the ship's transparent key
-                    }
+                    Colour colour = colourAt(x, y);
                     r += colour.r, g += colour.g, b += colour.b, covered += 1;
                 }
             }
@@ -64,4 +53,23 @@ Icon MakeIcon(const Picture& ship, const Palette& palette, int size) {
         }
     }
     return icon;
+}
+
+Icon MakeIcon(const Picture& ship, const Palette& palette, int size) {
+    // The turned ship's bounding box, fitted into the tile with a margin.
+    double c = std::cos(kTurn), s = std::sin(kTurn);
+    double span = std::max(ship.width * c + ship.height * s, ship.width * s + ship.height * c);
+    double scale = size * 0.92 / span;
+    return TileIcon(size, [&](double x, double y) {
+        // Back from the icon into the ship's own pixels.
+        double dx = (x - size / 2.0) / scale, dy = (y - size / 2.0) / scale;
+        int u = int(std::floor(dx * c + dy * s + ship.width / 2.0));
+        int v = int(std::floor(-dx * s + dy * c + ship.height / 2.0));
+        Colour colour = Water(palette, x, y, size);
+        if (u >= 0 && u < ship.width && v >= 0 && v < ship.height) {
+            uint8_t index = ship.pixels[size_t(v) * ship.width + u];
+            if (index != 0) colour = palette[index];  // 0 is the ship's transparent key
+        }
+        return colour;
+    });
 }
