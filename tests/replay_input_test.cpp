@@ -19,6 +19,7 @@
 #include "platform/start/recording.h"
 #include "tests/support/files.h"
 #include "tests/support/platform_setup.h"
+#include "tests/support/playback.h"
 
 namespace {
 
@@ -141,24 +142,7 @@ int RecordInChild(const std::string& path) {
 }
 
 int PlayBack(const std::string& path, std::string* line) {
-    std::string error;
-    if (int refused = ReplayReadFile(path.c_str(), &error)) {
-        *line = error;
-        return refused;
-    }
-    if (int refused = ReplayStartPlaying(ReplayMode::kPlay, kVersion, &error)) {
-        *line = error;
-        return refused;
-    }
-    int programStatus = RunProgram();
-    FILE* out = std::tmpfile();
-    int status = ReplayFinish(programStatus, out);
-    std::rewind(out);
-    char text[512] = "";
-    line->clear();
-    while (std::fgets(text, sizeof text, out)) *line += text;
-    std::fclose(out);
-    return status;
+    return PlayRecording(path, ReplayMode::kPlay, kVersion, RunProgram, line);
 }
 
 TEST(ReplayInput, TheMouseAndTypedTextPlayBackFrameForFrame) {

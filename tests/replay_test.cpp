@@ -24,6 +24,7 @@
 #include "sound/sounds.h"
 #include "tests/support/files.h"
 #include "tests/support/names.h"
+#include "tests/support/playback.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -72,24 +73,7 @@ RecordedRun Record(const std::string& path, const std::function<void()>& script,
 
 // Plays path back in this process: the status ReplayFinish gave, and its line in *line.
 int PlayBack(const std::string& path, ReplayMode mode, std::string* line) {
-    std::string error;
-    if (int refused = ReplayReadFile(path.c_str(), &error)) {
-        *line = error;
-        return refused;
-    }
-    if (int refused = ReplayStartPlaying(mode, kVersion, &error)) {
-        *line = error;
-        return refused;
-    }
-    int programStatus = RunWinMain();
-    FILE* out = std::tmpfile();
-    int status = ReplayFinish(programStatus, out);
-    std::rewind(out);
-    char text[512] = "";
-    line->clear();
-    while (std::fgets(text, sizeof text, out)) *line += text;
-    std::fclose(out);
-    return status;
+    return PlayRecording(path, mode, kVersion, RunWinMain, line);
 }
 
 // PlayBack in a child process, whose globals start fresh: for a test that plays more than once.
