@@ -430,14 +430,20 @@ async function screenshot(url) {
   // ---- the key stays the page's: the program saw none, the title is still up
   if ((await stats()).frames !== 1) fail('the picture key reached the program');
 
-  // ---- Scroll Lock begins a GIF, F1 starts the scene, Scroll Lock again downloads the GIF: whole,
-  // at the scene's pace (ImageMagick reads every frame and its delay), its frames no slower
-  await page.keyboard.press('ScrollLock');
+  // ---- F1 starts the scene; Scroll Lock begins a GIF of it, and Scroll Lock again downloads the
+  // GIF: whole, at the page's own pace (ImageMagick reads every frame and its delay), and the page
+  // no slower for capturing. The browser has no thread to code the frames on, so each is coded as it
+  // is shown; a starved machine shows fewer frames a second, and the GIF keeps that pace too.
   await holdKey(page, 'F1');
-  const before = (await stats()).frames;
-  const from = Date.now();
-  await sleep(2000);
-  const rate = ((await stats()).frames - before) / ((Date.now() - from) / 1000);
+  await sceneStarts('F1 did not start the scene');
+  const rateOver = async (milliseconds) => {
+    const before = (await stats()).frames, from = Date.now();
+    await sleep(milliseconds);
+    return ((await stats()).frames - before) / ((Date.now() - from) / 1000);
+  };
+  const plain = await rateOver(2000);
+  await page.keyboard.press('ScrollLock');
+  const rate = await rateOver(2000);
   await page.keyboard.press('ScrollLock');
   let gifs = [];
   for (let i = 0; i < 100 && gifs.length === 0; i++) {
@@ -450,13 +456,17 @@ async function screenshot(url) {
   if (read.status !== 0 || read.stderr) fail(`the GIF does not decode: ${read.stderr}`);
   const delays = read.stdout.trim().split('\n').map(Number);
   const seconds = delays.reduce((a, b) => a + b, 0) / 100;
-  // The frames of the running scene: those after the title's, which was held until F1.
+  // The first and last frames' delays are cut by the key presses; those between are the scene's.
   const running = delays.slice(1, -1), runningSeconds = running.reduce((a, b) => a + b, 0) / 100;
   const gifRate = running.length / runningSeconds;
   console.log(`Scroll Lock: ${gifs[0]}, ${statSync(gif).size} bytes, ${delays.length} frames over ${seconds.toFixed(2)} s, ` +
-              `${gifRate.toFixed(1)} a second; the page showed ${rate.toFixed(1)} a second while capturing`);
-  if (delays.length < 30) fail(`the GIF holds ${delays.length} frames`);
-  if (gifRate < 50 || gifRate > 65) fail(`the GIF's frames came ${gifRate.toFixed(1)} a second`);
+              `${gifRate.toFixed(1)} a second; the page showed ${rate.toFixed(1)} a second while capturing, ` +
+              `${plain.toFixed(1)} just before`);
+  if (delays.length < 20) fail(`the GIF holds ${delays.length} frames`);
+  if (Math.abs(gifRate - rate) > 0.1 * rate) {
+    fail(`the GIF's frames came ${gifRate.toFixed(1)} a second, the page's ${rate.toFixed(1)}`);
+  }
+  if (rate < 0.6 * plain) fail(`capturing slowed the page from ${plain.toFixed(1)} to ${rate.toFixed(1)} frames a second`);
   if (problems.length) fail('errors on the page: ' + problems.join('; '));
   await page.close();
 }

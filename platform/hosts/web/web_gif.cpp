@@ -54,39 +54,38 @@ struct BitWriter {
 }  // namespace
 
 void GifEncoder::Compress(const PictureFrame& frame) {
-    constexpr uint32_t kClear = 256, kEnd = 257;
-    if (table_.empty()) table_.assign((size_t)4096 << 8, 0);
+    constexpr uint32_t kClear = 256, kEnd = 257, kEmpty = 0xFFFFFFFFu;
+    // The strings coded so far, open-addressed by (prefix << 8 | index), each slot that key << 12 |
+    // its code. 8192 slots (32 KiB, which stay in the cache) for at most 3838 strings before the
+    // table is cleared: never half full, so a probe is short.
+    constexpr uint32_t kSlots = 8192;
+    table_.assign(kSlots, kEmpty);
+    uint32_t* table = table_.data();
     out_.push_back(8);  // the least code size: 8-bit indexes
     BitWriter bits{out_, 0, 0, {}, 0};
-    auto reset = [&](uint32_t* next, int* size) {
-        // A new generation makes every entry of the table stale at once.
-        if (++generation_ == (1u << 20)) {
-            std::fill(table_.begin(), table_.end(), 0);
-            generation_ = 1;
-        }
-        *next = kEnd;
-        *size = 9;
-    };
-    uint32_t next = 0;
+    uint32_t next = kEnd;
     int size = 9;
-    reset(&next, &size);
     bits.Code(kClear, size);
     uint32_t prefix = frame.pixels[0];
     for (int y = 0; y < frame.height; ++y) {
         const uint8_t* row = frame.pixels + (ptrdiff_t)y * frame.pitch;
         for (int x = y == 0 ? 1 : 0; x < frame.width; ++x) {
             uint32_t key = prefix << 8 | row[x];
-            uint32_t entry = table_[key];
-            if (entry >> 12 == generation_) {
+            uint32_t slot = (key * 2654435761u) >> 19;
+            uint32_t entry;
+            while ((entry = table[slot]) != kEmpty && entry >> 12 != key) slot = (slot + 1) & (kSlots - 1);
+            if (entry != kEmpty) {
                 prefix = entry & 0xFFF;
                 continue;
             }
             bits.Code(prefix, size);
-            table_[key] = generation_ << 12 | ++next;
+            table[slot] = key << 12 | ++next;
             if (next >= (1u << size) && size < 12) ++size;
             if (next == 4095) {
                 bits.Code(kClear, size);
-                reset(&next, &size);
+                std::fill(table_.begin(), table_.end(), kEmpty);
+                next = kEnd;
+                size = 9;
             }
             prefix = row[x];
         }

@@ -25,6 +25,5 @@ private:
     std::vector<uint8_t> out_;
     int width_ = 0, height_ = 0, frames_ = 0;
     HostColour global_[256] = {};
-    std::vector<uint32_t> table_;  // (prefix << 8 | index) -> generation << 12 | code
-    uint32_t generation_ = 0;
+    std::vector<uint32_t> table_;  // the strings of the frame being coded
 };
