@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
     lastPresentAt: 0,  // when the last frame was drawn
     waiter: null,      // wakes a web_wait_events early when a key arrives
     boxOpen: false,
-    audio: null,       // {context, node, rate, sent, start, worklet} while open
+    audio: null,       // {context, rate, queuedTo, queued, started, timer} while open
     stats: {frames: 0, firstFrameMs: -1, boxes: [], exitCode: null,
             audioState: 'none', audioMixedNonZero: 0, audioPlayed: 0, audioPlayedNonZero: 0,
             audioKind: 'none'},
@@ -282,18 +282,42 @@ mergeInto(LibraryManager.library, {
     },
 
     // Waits for the next animation frame, or a short timer where the page gets none (a hidden tab).
+    // A frame that does not come within a tenth of a second (the tab hidden meanwhile) is let go by
+    // one watch over every wait, rather than by a timer set and cleared for each frame.
+    frameWaits: [],    // {callback, since, frame} for each wait that its animation frame ends
+    frameWatch: 0,     // the watch's timer while any wait is pending
+    frameWaitLimit: 100,
+
     nextFrame: function(callback) {
-      // Whichever comes first cancels the other: a timer left behind would wake the page for
-      // nothing a tenth of a second after every frame.
-      var frame = 0, timer = 0;
-      var finish = function(time) {
-        if (frame) cancelAnimationFrame(frame);
-        clearTimeout(timer);
-        frame = timer = 0;
-        callback(typeof time === 'number' ? time : performance.now());
-      };
-      if (!document.hidden) frame = requestAnimationFrame(finish);
-      timer = setTimeout(finish, document.hidden ? 16 : 100);
+      if (document.hidden) {
+        setTimeout(function() { callback(performance.now()); }, 16);
+        return;
+      }
+      var wait = {callback: callback, since: performance.now(), frame: 0};
+      wait.frame = requestAnimationFrame(function(time) { SeaWeb.endFrameWait(wait, time); });
+      SeaWeb.frameWaits.push(wait);
+      if (!SeaWeb.frameWatch) SeaWeb.frameWatch = setTimeout(SeaWeb.watchFrames, SeaWeb.frameWaitLimit);
+    },
+
+    endFrameWait: function(wait, time) {
+      var index = SeaWeb.frameWaits.indexOf(wait);
+      if (index < 0) return;
+      SeaWeb.frameWaits.splice(index, 1);
+      wait.callback(time);
+    },
+
+    // Ends the waits that have lasted the limit, and looks again when the oldest left will have.
+    watchFrames: function() {
+      SeaWeb.frameWatch = 0;
+      var now = performance.now();
+      SeaWeb.frameWaits.filter(function(wait) { return now - wait.since >= SeaWeb.frameWaitLimit; })
+          .forEach(function(wait) {
+            cancelAnimationFrame(wait.frame);
+            SeaWeb.endFrameWait(wait, now);
+          });
+      if (SeaWeb.frameWaits.length && !SeaWeb.frameWatch)
+        SeaWeb.frameWatch = setTimeout(SeaWeb.watchFrames,
+                                       SeaWeb.frameWaits[0].since + SeaWeb.frameWaitLimit - now);
     },
 
     // The program's pacer (pacing.h, the same C++ as the SDL host's) decides when each frame is
@@ -310,61 +334,50 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // ---- audio: the program's mixer fills a short queue ahead of what the output has played.
-    workletSource: [
-      'class SeaOutput extends AudioWorkletProcessor {',
-      '  constructor() {',
-      '    super();',
-      '    this.chunks = []; this.offset = 0; this.played = 0; this.nonZero = 0; this.reported = 0;',
-      '    this.port.onmessage = (e) => this.chunks.push(e.data);',
-      '  }',
-      '  process(inputs, outputs) {',
-      '    const left = outputs[0][0], right = outputs[0][1] || left;',
-      '    for (let i = 0; i < left.length; i++) {',
-      '      const chunk = this.chunks[0];',
-      '      if (!chunk) { left[i] = right[i] = 0; continue; }',
-      '      left[i] = chunk[this.offset]; right[i] = chunk[this.offset + 1];',
-      '      if (left[i] !== 0 || right[i] !== 0) this.nonZero++;',
-      '      this.offset += 2;',
-      '      if (this.offset >= chunk.length) { this.chunks.shift(); this.offset = 0; }',
-      '    }',
-      '    this.played += left.length;',
-      '    if (this.played - this.reported >= 4096) {',
-      '      this.reported = this.played;',
-      '      this.port.postMessage({played: this.played, nonZero: this.nonZero});',
-      '    }',
-      '    return true;',
-      '  }',
-      '}',
-      'registerProcessor("sea-output", SeaOutput);'].join('\n'),
+    // ---- audio: the program's mixer fills a short queue ahead of what the output has played, as
+    // buffers the context plays one after the other at exact sample times. The browser mixes them
+    // on its own audio thread, with no script of the page there: no worklet thread to wake, and no
+    // message carrying each piece of sound across to it.
+    queueAhead: 0.1,   // seconds of sound mixed ahead of the output
+    topUpAfter: 0.04,  // seconds missing from the queue before it is topped up
 
-    // Mixes frames stereo frames from the program into a new Float32Array, interleaved.
-    mix: function(frames) {
-      var pointer = _WebMix(frames) >> 1;
-      var samples = new Float32Array(frames * 2);
-      var nonZero = 0;
-      for (var i = 0; i < frames * 2; i++) {
-        var sample = HEAP16[pointer + i];
-        if (sample !== 0) nonZero++;
-        samples[i] = sample / 32768;
+    // Counts what the output has played of the buffers queued, up to the context's time.
+    notePlayed: function(audio, now) {
+      var queued = audio.queued, stats = SeaWeb.stats;
+      while (queued.length && queued[0].end <= now) {
+        var chunk = queued.shift();
+        stats.audioPlayed += chunk.frames;
+        stats.audioPlayedNonZero += chunk.heard;
       }
-      SeaWeb.stats.audioMixedNonZero += nonZero;
-      return samples;
     },
 
-    // Keeps about a tenth of a second queued in the worklet, topped up a fiftieth of a second or more
-    // at a time so that each message carries a few frames of sound (the script-node fallback pulls
-    // itself).
+    // Keeps about a tenth of a second queued, topped up a twenty-fifth of a second or more at a
+    // time: a buffer some frames long for every few frames shown, each buffer and its source node
+    // costing the page about as much whatever its length.
     pump: function() {
       var audio = SeaWeb.audio;
-      if (!audio || !audio.worklet || audio.context.state !== 'running') return;
-      var played = Math.floor((audio.context.currentTime - audio.start) * audio.rate);
-      if (audio.sent < played) audio.sent = played;  // an underrun: what was missed is gone
-      var wanted = Math.floor(audio.rate / 10) - (audio.sent - played);
-      if (wanted < audio.rate / 50) return;
-      var samples = SeaWeb.mix(wanted);
-      audio.node.port.postMessage(samples, [samples.buffer]);
-      audio.sent += wanted;
+      if (!audio || audio.context.state !== 'running') return;
+      var context = audio.context, rate = audio.rate;
+      var now = context.currentTime, nowFrame = Math.ceil(now * rate);
+      SeaWeb.notePlayed(audio, now);
+      // The schedule counts whole sample frames (queuedTo is the one where the next buffer starts),
+      // so that each buffer starts on the sample where the last one ended. After an underrun (or
+      // at the start) what was missed is gone: the next buffer starts a moment from now.
+      if (audio.queuedTo < nowFrame) audio.queuedTo = nowFrame + Math.ceil(rate / 200);
+      var wanted = Math.floor(rate * SeaWeb.queueAhead) - (audio.queuedTo - nowFrame);
+      if (wanted < rate * SeaWeb.topUpAfter) return;
+      var mixed = _WebMix(wanted) >> 2;
+      var planes = mixed + 2;
+      var buffer = context.createBuffer(2, wanted, rate);
+      buffer.copyToChannel(HEAPF32.subarray(planes, planes + wanted), 0);
+      buffer.copyToChannel(HEAPF32.subarray(planes + wanted, planes + 2 * wanted), 1);
+      var source = context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(context.destination);
+      source.start(audio.queuedTo / rate);
+      audio.queuedTo += wanted;
+      audio.queued.push({end: audio.queuedTo / rate, frames: wanted, heard: HEAP32[mixed + 1]});
+      SeaWeb.stats.audioMixedNonZero += HEAP32[mixed];
     },
 
     // Browsers start sound only after a user gesture; the first key press or click does it.
@@ -375,49 +388,7 @@ mergeInto(LibraryManager.library, {
       var hint = SeaWeb.element('sound-hint');
       if (hint) hint.hidden = true;
       // A program that ends before the browser lets its sound start closes the context meanwhile.
-      audio.context.resume().then(function() {
-        audio.start = audio.context.currentTime;
-        audio.sent = 0;
-      }, function() {});
-    },
-
-    connectWorklet: function(audio) {
-      var url = URL.createObjectURL(new Blob([SeaWeb.workletSource], {type: 'application/javascript'}));
-      audio.context.audioWorklet.addModule(url).then(function() {
-        if (SeaWeb.audio !== audio) return;
-        audio.node = new AudioWorkletNode(audio.context, 'sea-output',
-                                          {numberOfInputs: 0, outputChannelCount: [2]});
-        audio.node.port.onmessage = function(e) {
-          SeaWeb.stats.audioPlayed = e.data.played;
-          SeaWeb.stats.audioPlayedNonZero = e.data.nonZero;
-        };
-        audio.node.connect(audio.context.destination);
-        audio.worklet = true;
-        audio.timer = setInterval(SeaWeb.pump, 20);
-        SeaWeb.stats.audioKind = 'worklet';
-      }, function() {
-        if (SeaWeb.audio === audio) SeaWeb.connectScriptNode(audio);
-      });
-    },
-
-    // Where there is no AudioWorklet (an insecure page), the older script node pulls on the page.
-    connectScriptNode: function(audio) {
-      var node = audio.context.createScriptProcessor(2048, 0, 2);
-      node.onaudioprocess = function(e) {
-        var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
-        var samples = SeaWeb.mix(left.length);
-        var nonZero = 0;
-        for (var i = 0; i < left.length; i++) {
-          left[i] = samples[2 * i];
-          right[i] = samples[2 * i + 1];
-          if (left[i] !== 0 || right[i] !== 0) nonZero++;
-        }
-        SeaWeb.stats.audioPlayed += left.length;
-        SeaWeb.stats.audioPlayedNonZero += nonZero;
-      };
-      node.connect(audio.context.destination);
-      audio.node = node;
-      SeaWeb.stats.audioKind = 'script';
+      audio.context.resume().then(SeaWeb.pump, function() {});
     },
   },
 
@@ -622,17 +593,14 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return 0;
     }
-    var audio = {context: context, rate: context.sampleRate, sent: 0, start: 0, started: false,
-                 worklet: false, node: null, timer: 0};
+    var audio = {context: context, rate: context.sampleRate, queuedTo: 0, queued: [], started: false,
+                 timer: setInterval(SeaWeb.pump, 30)};
     SeaWeb.audio = audio;
     SeaWeb.stats.audioState = context.state;
+    SeaWeb.stats.audioKind = 'buffers';
     context.onstatechange = function() {
       SeaWeb.stats.audioState = context.state;
     };
-    if (context.audioWorklet && typeof AudioWorkletNode === 'function')
-      SeaWeb.connectWorklet(audio);
-    else
-      SeaWeb.connectScriptNode(audio);
     if (context.state === 'running') {
       audio.started = true;
       var hint = SeaWeb.element('sound-hint');
@@ -646,8 +614,7 @@ mergeInto(LibraryManager.library, {
     var audio = SeaWeb.audio;
     if (!audio) return;
     SeaWeb.audio = null;
-    if (audio.timer) clearInterval(audio.timer);
-    if (audio.node) audio.node.disconnect();
+    clearInterval(audio.timer);
     audio.context.close();
   },
 
