@@ -3,10 +3,14 @@
 // the same size each animation frame. SITE_DIR (what `make web` builds) and the floor are served on
 // 127.0.0.1; each round opens the game (F1 starts the scene) and the floor, each in a browser of
 // its own, the game first in odd rounds and the floor first in even ones (whichever goes first
-// pays for the machine's warming up), lets one second pass, and reads the CPU of every thread of
-// the browser's processes (the browser, its renderer, its GPU and utility processes) over SECONDS
-// (4) while counting the frames the page put on its canvas. Prints each round and the median ratio
-// over ROUNDS (4) with its range, by the benchmarks' one median (bench/support/summary.awk).
+// pays for the machine's warming up), lets SETTLE seconds pass (3: in its first two seconds or so
+// the browser compiles the game's hot WebAssembly again, optimised, a cost of the start and not of
+// each frame), and reads the CPU of every thread of the browser's processes (the browser, its
+// renderer, its GPU and utility processes) over SECONDS (4) while counting the frames the page put
+// on its canvas. The floor is measured twice: as it is, and keeping the browser's sound output
+// playing and listening for gamepads, as the game's page must (web_floor.html?sound&gamepads).
+// Prints each round and the median ratios over ROUNDS (4) with their ranges, by the benchmarks'
+// one median (bench/support/summary.awk).
 // A measurement, not a test: it fails only when something could not be run.
 import {execFileSync} from 'node:child_process';
 import {readFileSync, readdirSync} from 'node:fs';
@@ -15,6 +19,7 @@ import {sleep, serve, launch, close} from '../tests/web/page.mjs';
 
 const [siteDir, floorPage] = process.argv.slice(2, 4).map((p) => p && resolve(p));
 const seconds = Number(process.argv[4] || 4), rounds = Number(process.argv[5] || 4);
+const settle = Number(process.env.SETTLE || 3);
 if (!siteDir || !floorPage) {
   console.error('usage: node web_frame.mjs SITE_DIR FLOOR_PAGE [SECONDS] [ROUNDS]');
   process.exit(2);
@@ -48,15 +53,16 @@ function cpuNs(pids) {
   return total;
 }
 
-// One page in a browser of its own: microseconds of CPU per frame it put, and the frames.
+// One page in a browser of its own, started by start(page): microseconds of CPU per frame it put,
+// and the frames.
 async function measure(url, frames, start) {
   const browser = await launch('document-user-activation-required');
   try {
     const page = await browser.newPage();
     await page.goto(url);
     await page.waitForFunction(frames + ' > 0', {timeout: 20000});
-    if (start) await start(page);
-    await sleep(1000);
+    await start(page);
+    await sleep(settle * 1000);
     const pids = family(browser.process().pid);
     const count0 = await page.evaluate(frames), cpu0 = cpuNs(pids);
     await sleep(seconds * 1000);
@@ -74,29 +80,32 @@ const summary = (values, format) =>
   execFileSync('awk', ['-v', `f=${format}`, '-f', summaryAwk], {input: values.join('\n') + '\n'}).toString();
 const server = await serve(siteDir, {routes: {'/floor.html': floorPage}});
 const base = `http://127.0.0.1:${server.address().port}`;
-const ratios = [], games = [], floors = [];
+// The floor as it is, and the floor that also keeps the browser's sound output playing and listens
+// for gamepads (web_floor.html?sound&gamepads): what the page cannot do without.
+const kinds = [
+  {name: 'page', url: '/', frames: '(Module.seaStats ? Module.seaStats.frames : 0)'},
+  {name: 'floor', url: '/floor.html', frames: 'window.floorFrames'},
+  {name: 'floor with sound and gamepads', url: '/floor.html?sound&gamepads', frames: 'window.floorFrames'},
+];
+const figures = new Map(kinds.map((kind) => [kind.name, []]));
+const ratios = [], mustRatios = [];
 try {
   for (let round = 1; round <= rounds; round++) {
-    const measureGame = () => measure(base + '/', '(Module.seaStats ? Module.seaStats.frames : 0)', async (page) => {
-      await page.keyboard.press('F1');
-    });
-    const measureFloor = () => measure(base + '/floor.html', 'window.floorFrames');
-    let game, floor;
-    if (round % 2) {
-      game = await measureGame();
-      floor = await measureFloor();
-    } else {
-      floor = await measureFloor();
-      game = await measureGame();
-    }
-    const ratio = game.us / floor.us;
-    games.push(game.us), floors.push(floor.us), ratios.push(ratio);
-    console.log(`round ${round} (${round % 2 ? 'page' : 'floor'} first): page ${(game.us / 1000).toFixed(2)} ms/frame (${game.shown} frames), ` +
-                `floor ${(floor.us / 1000).toFixed(2)} ms/frame (${floor.shown} frames), ratio ${ratio.toFixed(2)}x`);
+    // Odd rounds in the order above, even ones the other way round: each pair goes either way.
+    const order = round % 2 ? kinds : [...kinds].reverse();
+    const us = {};
+    for (const kind of order)
+      us[kind.name] = await measure(base + kind.url, kind.frames, (page) => page.keyboard.press('F1'));
+    for (const kind of kinds) figures.get(kind.name).push(us[kind.name].us / 1000);
+    const page = us.page.us, ratio = page / us.floor.us, mustRatio = page / us[kinds[2].name].us;
+    ratios.push(ratio), mustRatios.push(mustRatio);
+    console.log(`round ${round} (${order[0].name} first): ` +
+                kinds.map((kind) => `${kind.name} ${(us[kind.name].us / 1000).toFixed(2)} ms/frame (${us[kind.name].shown} frames)`).join(', ') +
+                `; ratio ${ratio.toFixed(2)}x, ${mustRatio.toFixed(2)}x to the floor with sound and gamepads`);
   }
-  const ms = games.map((us) => us / 1000), floorMs = floors.map((us) => us / 1000);
-  console.log(`browser frame: page ${summary(ms, '%.2f')} ms, floor ${summary(floorMs, '%.2f')} ms, ` +
-              `ratio ${summary(ratios, '%.2f')}x (median of ${rounds} rounds, alternated; range in brackets)`);
+  console.log(`browser frame: ` + kinds.map((kind) => `${kind.name} ${summary(figures.get(kind.name), '%.2f')} ms`).join(', ') +
+              `; ratio ${summary(ratios, '%.2f')}x, ${summary(mustRatios, '%.2f')}x to the floor with sound and gamepads ` +
+              `(median of ${rounds} rounds, alternated; range in brackets)`);
 } finally {
   await close(server);
 }
