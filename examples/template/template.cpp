@@ -16,7 +16,8 @@
 namespace {
 const char kHelpIntro[] = "Template: a picture, a ball to move and a line of text, with a sound.\n\n";
 const char kHelpKeys[] =
-    "\nKeys:\n  arrow keys    move the ball\n  left click    put the ball there\n  Space         play a sound\n"
+    "\nKeys:\n  arrow keys    move the ball\n  left click    put the ball there\n  Space         play a "
+    "sound\n"
     "  Escape        end\n"
     // The keys the engine gives every game.
     "  Alt+Enter     full screen or a window\n  F6, F7, F8    the sound quieter, louder, muted\n"
