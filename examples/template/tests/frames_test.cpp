@@ -1,6 +1,7 @@
 // frames_test.cpp -- the template on the test host, frame by frame: its first frame shows the
 // picture with the ball at its start and the line of text, after Right is held for ten frames
-// the ball stands 20 pixels further right, and a left click puts its centre under the pointer. ctest runs it in the game's data folder (game/).
+// the ball stands 20 pixels further right, and a left click puts its centre under the pointer.
+// ctest runs it in the game's data folder (game/).
 #include <sea-scroll/sea-scroll.h>
 #include <sea-scroll/testing.h>
 
