@@ -50,7 +50,9 @@ struct WebMixed {
     int32_t heardFrames;              // frames with either channel not silent
     float planes[2 * kMaxMixFrames];  // left frames, then right frames
 };
-static WebMixed s_mixed;
+namespace {
+WebMixed s_mixed;
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE WebMixed* WebMix(int frames) {
     if (frames < 0) frames = 0;
