@@ -8,7 +8,8 @@
 # further down after Down; Escape shows the "Frame Rate" box, Return ends the program with 0, the
 # report line reaches standard output and sound came out (ALSA writes to a file through a private
 # HOME's .asoundrc); on a terminal, where standard output and standard error are one, the report
-# is said once. Wine does not wait for the vertical blank on a flip, so the scene runs at
+# is said once, as it is in one file or one pipe, and on each stream where they part. Wine does not
+# wait for the vertical blank on a flip, so the scene runs at
 # whatever rate the machine allows: nothing here assumes one. Screenshots are left in
 # BUILD_DIR/window-test/wine_window/. The Wine prefix is made once, in BUILD_DIR/wineprefix, and kept.
 usage="usage: wine_window.sh BUILD_DIR WINDOWS_DIR"
@@ -44,21 +45,6 @@ backwards junk-9.wav '\x30\0\0\0' "$fmt"'JUNK\xf7\xff\xff\xff'"$data"
 backwards junk-32.wav '\x30\0\0\0' "$fmt"'JUNK\xe0\xff\xff\xff'"$data"
 (cd "$work/game" && HOME="$work/home" exec wine "$windows/demo.exe" >"$work/stdout.txt" 2>"$work/stderr.txt") &
 demo_pid=$!
-
-# The windows of the demo, by name, one a line.
-windows_shown() { xwininfo -root -children 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("demo.exe".*/\1/p'; }
-# Screenshots of the running scene until one is exactly a frame of it (a screenshot can fall between
-# two of Wine's presents); prints scenecheck's last line.
-scene() {
-  local line=""
-  for try in 1 2 3 4 5; do
-    try_shot "$1" || continue
-    line=$(cd "$work/expected" && "$build/scenecheck" scene "$out/$1.ppm" | tail -1)
-    [ "${line##* }" = "0" ] && break
-    sleep 0.1
-  done
-  echo "$line"
-}
 
 # The title, pixel for pixel (scenecheck same).
 line="" same=""
