@@ -102,6 +102,8 @@ bool HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
             return HandleGamepadEvent(event);
+        case SDL_SYSWMEVENT:
+            return HandleComposedText(event);
         case SDL_AUDIODEVICEREMOVED:
             if (!event.adevice.iscapture) AudioDeviceRemoved(event.adevice.which);
             return false;

@@ -148,6 +148,18 @@ int OpenChildHandle(pid_t pid);
 bool HandleMouseEvent(const SDL_Event& event);
 void ForgetMouse();
 
+// sdl_text_x11.cpp: typed text's input method on X11. Hold keeps SDL from opening one while its
+// video starts (release puts the environment back); StartComposing opens the host's own for the
+// window when the program asks for text, StopComposing lets the keys be when it no longer does,
+// EndComposing closes it with the window. HandleComposedText takes a window-system event and
+// returns whether it posted a Compose or dead-key sequence's text.
+void HoldInputMethod();
+void ReleaseInputMethod();
+void StartComposing();
+void StopComposing();
+void EndComposing();
+bool HandleComposedText(const SDL_Event& event);
+
 // sdl_input_sound.cpp: the host's own keys for the sound (F6 quieter, F7 louder, F8 mute), kept
 // from the program; whether the key was one of them.
 bool HandleSoundKey(const SDL_KeyboardEvent& key);

@@ -72,12 +72,21 @@ void WatchForks() {
     pthread_atfork([] { s_forkingProcess = getpid(); }, nullptr, EndWithTheProgram);
 }
 
+// SDL's video started without the input method it would open at once: the host opens it itself
+// once the program asks for typed text (sdl_text_x11.cpp).
+bool StartVideoSubsystem() {
+    HoldInputMethod();
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    ReleaseInputMethod();
+    return started;
+}
+
 }  // namespace
 
 // The host may be used before main() has started SDL's video (tests do), so it starts it itself.
 bool EnsureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    return StartVideoSubsystem();
 }
 
 bool InitVideoDriver(std::string* reasons) {
@@ -101,7 +110,7 @@ bool InitVideoDriver(std::string* reasons) {
         if (!std::strcmp(driver, "x11") && !(x11 && *x11)) continue;
         if (!std::strcmp(driver, "wayland") && !(wayland && *wayland)) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        if (StartVideoSubsystem()) return true;
         *reasons += std::string(reasons->empty() ? "" : "; ") + driver + ": " + SDL_GetError();
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);

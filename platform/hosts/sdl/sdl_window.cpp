@@ -120,6 +120,7 @@ void StartShowing() {
     FitPicture();
     g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     StartGamepads();
+    if (g_sdl.takesText) StartComposing();
     // Show black at once rather than whatever the window held before the first frame. On X11 the
     // server paints it, where the surface path's own black would cost a whole frame's transfer,
     // twice more for the window's first events, before the title.
@@ -202,6 +203,7 @@ void HostCloseWindow() {
     // Kept once, not at every step of a drag.
     if (g_sdl.window && g_sdl.resizedByPlayer) KeepWindowSettings();
     g_sdl.resizedByPlayer = false;
+    EndComposing();
     ClosePresent();
     if (g_sdl.window) SDL_DestroyWindow(g_sdl.window);
     g_sdl.window = nullptr;
