@@ -120,6 +120,22 @@ bool InitVideoDriver(std::string* reasons) {
     return false;
 }
 
+bool SdlHostStartEvents() {
+    // SDL connects to the session's D-Bus as it starts (to hold off the screensaver). Where no
+    // session bus is named (DBUS_SESSION_BUS_ADDRESS, or one in XDG_RUNTIME_DIR, which libdbus
+    // finds itself), libdbus would fork a dbus-launch to find or start one for the X display:
+    // 1.4 ms before the first frame, and where it starts one, a bus that outlives the game and
+    // offers it nothing (SDL then holds off the X server's own screensaver, as it does anyway).
+    // Without a display named while SDL starts its events, libdbus does not look for one there.
+    const char* display = std::getenv("DISPLAY");
+    std::string held = display ? display : "";
+    bool hide = display && !std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (hide) unsetenv("DISPLAY");
+    bool started = SDL_Init(SDL_INIT_EVENTS) == 0;
+    if (hide) setenv("DISPLAY", held.c_str(), 1);
+    return started;
+}
+
 bool SdlHostStartVideo() {
     WatchForks();
     // The GL driver is asked what it is while this process starts its own video.
