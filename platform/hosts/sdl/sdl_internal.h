@@ -59,6 +59,9 @@ struct SdlHost {
     int openedHeight = 0;             // until the first frame
     bool takesText = false;           // the program asked for typed text
     bool resizedByPlayer = false;     // the window's size is to be kept when it closes
+    bool startFinished = false;       // what waits for the window's first frame has been done
+    bool cursorHeld = false;          // the pointer's visibility asked for before then: cursorVisible
+    bool cursorVisible = true;
 };
 
 // The one SDL host of the process.
@@ -109,6 +112,11 @@ void XshmClose();
 // false off X11.
 bool WindowManaged(SDL_Window* window);
 bool PaintWindowBlack(SDL_Window* window, bool black);
+
+// sdl_window.cpp: what the window's start leaves until its first frame is on the screen (the game
+// controllers, the pointer hidden), done once then, or as soon as the program waits for input or
+// shows a box without having shown a frame.
+void FinishStarting();
 
 // sdl_window.cpp: Alt+Enter's switch between full screen and a window; the window's state kept in
 // the settings once the player has changed it.
