@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
     lastPresentAt: 0,  // when the last frame was drawn
     waiter: null,      // wakes a web_wait_events early when a key arrives
     boxOpen: false,
-    audio: null,       // {context, rate, queuedTo, queued, started} while open
+    audio: null,       // {context, rate, queuedTo, queued, started, timer} while open
     stats: {frames: 0, firstFrameMs: -1, boxes: [], exitCode: null,
             audioState: 'none', audioMixedNonZero: 0, audioPlayed: 0, audioPlayedNonZero: 0,
             audioKind: 'none'},
@@ -353,9 +353,7 @@ mergeInto(LibraryManager.library, {
 
     // Keeps about a tenth of a second queued, topped up a twenty-fifth of a second or more at a
     // time: a buffer some frames long for every few frames shown, each buffer and its source node
-    // costing the page about as much whatever its length. Every call that waits tops it up (a
-    // frame shown, a turn given, a wait for events, and a box while it is up), so the page keeps
-    // no timer of its own for it.
+    // costing the page about as much whatever its length.
     pump: function() {
       var audio = SeaWeb.audio;
       if (!audio || audio.context.state !== 'running') return;
@@ -540,7 +538,6 @@ mergeInto(LibraryManager.library, {
   web_wait_events__deps: ['$SeaWeb'],
   web_wait_events: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      SeaWeb.pump();
       var timer = setTimeout(function() {
         SeaWeb.waiter = null;
         wakeUp();
@@ -571,10 +568,7 @@ mergeInto(LibraryManager.library, {
         if (event.repeat) event.preventDefault();
       };
       dialog.addEventListener('keydown', ignoreRepeats);
-      // The program waits for the answer, and the sound goes on: the queue is kept topped up meanwhile.
-      var pumping = setInterval(SeaWeb.pump, 30);
       dialog.addEventListener('close', function closed() {
-        clearInterval(pumping);
         dialog.removeEventListener('close', closed);
         dialog.removeEventListener('keydown', ignoreRepeats);
         SeaWeb.boxOpen = false;
@@ -599,7 +593,8 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return 0;
     }
-    var audio = {context: context, rate: context.sampleRate, queuedTo: 0, queued: [], started: false};
+    var audio = {context: context, rate: context.sampleRate, queuedTo: 0, queued: [], started: false,
+                 timer: setInterval(SeaWeb.pump, 30)};
     SeaWeb.audio = audio;
     SeaWeb.stats.audioState = context.state;
     SeaWeb.stats.audioKind = 'buffers';
@@ -619,6 +614,7 @@ mergeInto(LibraryManager.library, {
     var audio = SeaWeb.audio;
     if (!audio) return;
     SeaWeb.audio = null;
+    clearInterval(audio.timer);
     audio.context.close();
   },
 
