@@ -594,7 +594,7 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     var audio = {context: context, rate: context.sampleRate, queuedTo: 0, queued: [], started: false,
-                 timer: setInterval(SeaWeb.pump, 30)};
+                 timer: setInterval(SeaWeb.pump, 20)};
     SeaWeb.audio = audio;
     SeaWeb.stats.audioState = context.state;
     SeaWeb.stats.audioKind = 'buffers';
