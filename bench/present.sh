@@ -5,12 +5,15 @@
 # scene and showing the same letterboxed picture at the same rate, run in turn with the demo,
 # PRESENT_REPS times (3); with the demo's memory, its threads, the time from exec to the title on
 # screen beside the floor's first frame (bench/title_time.cpp), and at 1920x1080 the time from a key
-# to the picture beside the floor's (bench/key_time.cpp). bench/README.md says how each is measured.
+# to the picture beside the floor's (bench/key_time.cpp). PRESENT_PATHS names fewer paths (for
+# example chosen). bench/README.md says how each is measured.
 # A measurement, not a test: it prints figures and fails only when something could not be run.
 set -u
 build=$(cd "${1:?usage: present.sh BUILD_DIR}" && pwd)
 seconds=${PRESENT_SECONDS:-4}
 reps=${PRESENT_REPS:-3}
+# The demo's paths run in each round: as the machine chooses, and each forced.
+paths=${PRESENT_PATHS:-chosen software gpu}
 presses=${PRESENT_PRESSES:-40}
 work=$(mktemp -d)
 xvfb_pid=""
@@ -115,7 +118,7 @@ for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
     floors+=("$floor")
     xfloors+=("$xfloor")
     [ $windowed = 0 ] && firsts+=("$(floor_first_frame "$width" "$height")")
-    for render in chosen software gpu; do
+    for render in $paths; do
       read -r t u r n _ x <<<"$(run_demo "${render#chosen}" "$windowed")"
       us[$render]+="$u "
       xus[$render]+="$x "
@@ -126,7 +129,7 @@ for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
       threads[$render]=$n
     done
   done
-  for render in chosen software gpu; do
+  for render in $paths; do
     # shellcheck disable=SC2086
     printf '%-22s %-9s %18s %18s %21sx %18s %18s %21sx %7s %8s %16s %16s\n' "$label" "$render" \
       "$(summary %.1f ${us[$render]})" "$(summary %.1f "${floors[@]}")" "$(summary %.2f ${ratio[$render]})" \
