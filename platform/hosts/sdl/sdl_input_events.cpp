@@ -135,6 +135,7 @@ bool CloseRequested() {
 void HostPollEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     WatchPresents();
+    LookForGamepads();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (HandleEvent(event)) g_sdl.runNextPassAtOnce = true;

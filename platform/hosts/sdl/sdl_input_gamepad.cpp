@@ -33,6 +33,17 @@ struct Pad {
 
 std::vector<Pad> s_pads;
 int s_holders[256] = {};  // how many controllers hold each key down
+
+// With a controller open, SDL reads the controllers at every pump of its events, as their buttons
+// need. With none, that pump would still look at every call for one being plugged in (a poll of
+// each of its device monitors, twice a frame); the host looks itself instead, this often, so that a
+// controller plugged in later is found within a quarter of a second.
+constexpr uint64_t kLookForControllersMicroseconds = 250000;
+uint64_t s_lastLookAt = 0;
+
+void FollowOpenControllers() {
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, s_pads.empty() ? "0" : "1");
+}
 uint64_t s_presentsSeen = 0;
 uint64_t s_lastPresentSeenAt = 0;
 
@@ -144,6 +155,7 @@ void OpenPad(int deviceIndex) {
     pad.controller = controller;
     pad.id = id;
     s_pads.push_back(pad);
+    FollowOpenControllers();
 }
 
 // An unplugged controller lets go of everything it held.
@@ -156,6 +168,7 @@ bool ClosePad(SDL_JoystickID id) {
             if (pad.holds[key]) posted |= Hold(pad, (UINT)key, false);
         SDL_GameControllerClose(pad.controller);
         s_pads.erase(s_pads.begin() + (ptrdiff_t)i);
+        FollowOpenControllers();
         break;
     }
     return posted;
@@ -168,6 +181,16 @@ void StartGamepads() {
     // Without a controller subsystem the keyboard is all there is; nothing else changes.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     // Controllers plugged in before now are reported as added, like ones plugged in later.
+    FollowOpenControllers();
+    s_lastLookAt = NowMicroseconds();
+}
+
+void LookForGamepads() {
+    if (!s_pads.empty() || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    uint64_t now = NowMicroseconds();
+    if (now - s_lastLookAt < kLookForControllersMicroseconds) return;
+    s_lastLookAt = now;
+    SDL_GameControllerUpdate();
 }
 
 void StopGamepads() {
@@ -175,6 +198,7 @@ void StopGamepads() {
     s_pads.clear();
     for (int& holders : s_holders) holders = 0;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
 }
 
 bool GamepadPluggedIn() {
