@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +19,6 @@
 #include "app/keys.h"
 #include "app/winmain.h"
 #include "platform/hosts/testing/testhost.h"
-#include "platform/hosts/web/web_gif.h"
 #include "platform/support/capture.h"
 #include "platform/support/frame_tap.h"
 #include "platform/support/pictures.h"
@@ -134,44 +132,12 @@ void WriterOfAFrame(benchmark::State& state) {
     gif.Abandon();
 }
 
-// The browser's own encoder, which has no thread to run on: what it adds to the frame it codes.
-void BrowserEncoderOfAFrame(benchmark::State& state) {
-    if (!StartDemo()) return state.SkipWithError("the demo did not load its default assets");
-    std::vector<std::vector<uint8_t>> frames;
-    std::vector<HostColour> colours;
-    for (int i = 0; i < 8; ++i) {
-        TestAdvanceClock(16);
-        RunningTick();
-        PictureFrame shown;
-        if (!FrameOnScreen(&shown)) return state.SkipWithError("no frame on screen");
-        std::vector<uint8_t> packed;
-        for (int y = 0; y < shown.height; ++y)
-            packed.insert(packed.end(), shown.pixels + (ptrdiff_t)y * shown.pitch,
-                          shown.pixels + (ptrdiff_t)y * shown.pitch + shown.width);
-        frames.push_back(packed);
-        colours.assign(shown.colours, shown.colours + 256);
-    }
-    GifEncoder gif;
-    size_t i = 0;
-    for (auto _ : state) {
-        const std::vector<uint8_t>& pixels = frames[i++ % frames.size()];
-        gif.Add({pixels.data(), 640, 640, 480, colours.data()}, 2);
-        if (gif.Bytes() > ((size_t)64 << 20)) {
-            state.PauseTiming();
-            gif.Finish();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["bytes a frame"] = (double)gif.Bytes() / (double)std::max(gif.Frames(), 1);
-}
-
 }  // namespace
 
 BENCHMARK(RunningFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
 BENCHMARK(CapturedRunningFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
 BENCHMARK(CaptureWorkOfAFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
 BENCHMARK(WriterOfAFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BrowserEncoderOfAFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -16,8 +16,16 @@
 namespace {
 const char kHelpIntro[] = "Template: a picture, a ball to move and a line of text, with a sound.\n\n";
 const char kHelpKeys[] =
-    "\nKeys:\n  arrow keys  move the ball\n  left click  put the ball there\n  Space       play a sound\n"
-    "  Escape      end\n"
+    "\nKeys:\n"
+    "  arrow keys    move the ball\n"
+    "  left click    put the ball there\n"
+    "  Space         play a sound\n"
+    "  Escape        end\n"
+    // The keys the engine gives every game.
+    "  Alt+Enter     full screen or a window\n"
+    "  F6, F7, F8    the sound quieter, louder, muted\n"
+    "  Print Screen  save the screen as a PNG\n"
+    "  Scroll Lock   start or stop a GIF of the screen\n"
     "\nFiles:\n  reads   sea.bmp and sounds.txt, with the WAV files it names\n";
 const char* const kFiles[] = {"sea.bmp", "sounds.txt", nullptr};
 Image *s_picture, *s_ball;

@@ -24,8 +24,9 @@
 #   - A program's start includes start/ too; probe/ is the core's, the test host's and the tests'.
 #   - SDL's headers appear only in platform/hosts/sdl/, entry/sdl/, the SDL host's tests
 #     (tests/sdl_*) and bench/, which compares against SDL's own surfaces.
-#   - A host's headers appear only in its own folder and its tests (tests/<name>_*); the test
-#     host's in anything that runs on it: tests/, bench/, fuzz/, tools/, an example's tests/.
+#   - A host's headers appear only in its own folder, its tests (tests/<name>_*) and its benchmarks
+#     (bench/<name>_*); the test host's in anything that runs on it: tests/, bench/, fuzz/, tools/,
+#     an example's tests/.
 #   - posix/, the plain POSIX pieces that the engine and the core share, includes no header of the
 #     project and holds no state (no static): either side may include it without reaching the
 #     other, and nothing there can hold a hidden registration between them. The engine names the
@@ -212,7 +213,7 @@ for file in $files; do
                 host=${to#host:}
                 [ "$from" = "$to" ] && continue
                 case $file in
-                    tests/"$host"_*) continue ;;
+                    tests/"$host"_* | bench/"$host"_*) continue ;;
                 esac
                 if [ "$host" = testing ]; then
                     case $file in

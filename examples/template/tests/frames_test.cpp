@@ -1,6 +1,7 @@
 // frames_test.cpp -- the template on the test host, frame by frame: its first frame shows the
-// picture with the ball at its start and the line of text, and after Right is held for ten frames
-// the ball stands 20 pixels further right. ctest runs it in the game's data folder (game/).
+// picture with the ball at its start and the line of text, after Right is held for ten frames
+// the ball stands 20 pixels further right, and a left click puts its centre under the pointer.
+// ctest runs it in the game's data folder (game/).
 #include <sea-scroll/sea-scroll.h>
 #include <sea-scroll/testing.h>
 
@@ -50,6 +51,9 @@ int main() {
     // Right held before frame 1 until frame 11, Escape before frame 20; a frame a pass.
     TestKeyBeforePass(1, VK_RIGHT, true);
     TestKeyBeforePass(11, VK_RIGHT, false);
+    TestMouseMessageBeforePass(13, WM_MOUSEMOVE, 100, 200);
+    TestMouseMessageBeforePass(13, WM_LBUTTONDOWN, 100, 200, MK_LBUTTON);
+    TestMouseMessageBeforePass(14, WM_LBUTTONUP, 100, 200);
     TestTapBeforePass(20, VK_ESCAPE);
     TestSetPassLimit(1000);
 
@@ -57,8 +61,8 @@ int main() {
     Check(!TestRanOut(), "the game ends on Escape, before the host closes it");
     Check(TestBoxes().empty(), "no box with the game's files in place");
     const std::vector<TestFrame>& frames = TestFrames();
-    Check(frames.size() >= 12, "a frame for each pass before Escape");
-    if (frames.size() < 12) return 1;
+    Check(frames.size() >= 15, "a frame for each pass before Escape");
+    if (frames.size() < 15) return 1;
 
     // The first frame: the ball's disc with its corner at (304, 224), its widest row 31 pixels
     // across, the picture around it, the line's white letters in its row.
@@ -76,6 +80,11 @@ int main() {
     Check(BallSpans(frames[10], 240, 325, 355),
           "after ten frames of Right the ball is 20 pixels further right");
     Check(BallSpans(frames[11], 240, 325, 355), "with Right let go the ball stands still");
+
+    // A left click at (100, 200): the ball's centre there, its widest row that one.
+    Check(BallSpans(frames[12], 240, 325, 355), "the pointer's move alone leaves the ball");
+    Check(BallSpans(frames[13], 200, 85, 115) && BallSpans(frames[14], 200, 85, 115),
+          "a left click puts the ball's centre under the pointer, and it stays");
 
     std::printf("%s: %zu frames, %d failed\n", s_failures ? "FAILED" : "passed", frames.size(), s_failures);
     return s_failures ? 1 : 0;

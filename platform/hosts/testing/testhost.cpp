@@ -290,6 +290,24 @@ void TestMouseBeforePass(unsigned pass, int action, int x, int y, unsigned held,
     S().beforePass.emplace(pass, event);
 }
 
+void TestMouseMessageBeforePass(unsigned pass, UINT message, int x, int y, WPARAM held, int wheel) {
+    static const struct {
+        UINT message;
+        int action;
+    } kActions[] = {{WM_MOUSEMOVE, kMouseMove},     {WM_LBUTTONDOWN, kMouseLeftDown},
+                    {WM_LBUTTONUP, kMouseLeftUp},   {WM_RBUTTONDOWN, kMouseRightDown},
+                    {WM_RBUTTONUP, kMouseRightUp},  {WM_MBUTTONDOWN, kMouseMiddleDown},
+                    {WM_MBUTTONUP, kMouseMiddleUp}, {WM_MOUSEWHEEL, kMouseWheel}};
+    for (const auto& known : kActions) {
+        if (known.message != message) continue;
+        // The held bits are the platform's MK_* values.
+        TestMouseBeforePass(pass, known.action, x, y, (unsigned)held & kMouseHeldAll, wheel);
+        return;
+    }
+    std::fprintf(stderr, "test host: message 0x%04X is no mouse message the host makes\n", message);
+    std::abort();
+}
+
 void TestTextBeforePass(unsigned pass, const char* utf8) {
     Event event = Key(0, false, false, false);
     event.kind = Event::kText;

@@ -15,12 +15,6 @@
 // The mouse before pass k: an action of services.h (kMouseMove, kMouseLeftDown...) at x, y in the
 // picture, with the buttons and keys held after it (kMouseHeld*), and the wheel's turn.
 void TestMouseBeforePass(unsigned pass, int action, int x, int y, unsigned held = 0, int wheel = 0);
-// Text typed before pass k, as UTF-8 (a host posts it after the key that typed it).
-void TestTextBeforePass(unsigned pass, const char* utf8);
-// The window gains or loses the focus as pass k is counted, as a clock setting for it applies.
-void TestFocusBeforePass(unsigned pass, bool focus);
-// Whether the program asked for typed text (ImmAssociateContextEx) and has not ended it.
-bool TestTakesText();
 
 // The next `times` calls of `call` (a name from platform/probe/faults.h, e.g.
 // "IDirectDraw2::SetDisplayMode", "IDirectDrawSurface::Restore", "CreateWindowExA") fail with `code`.

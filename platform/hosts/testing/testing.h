@@ -20,6 +20,18 @@ void TestKeyBeforePass(unsigned pass, UINT virtualKey, bool down, bool alt = fal
 void TestTapBeforePass(unsigned pass, UINT virtualKey, unsigned held = 1);
 // A repeat key-down (auto-repeat) before pass k.
 void TestRepeatBeforePass(unsigned pass, UINT virtualKey);
+// The mouse before pass k, as the game's window hears it: message is WM_MOUSEMOVE, WM_LBUTTONDOWN,
+// WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP or WM_MOUSEWHEEL, at x, y
+// in the picture's own pixels (whatever the window's size), with the buttons and keys held after it
+// (MK_LBUTTON, MK_SHIFT... as the message's wParam has them) and, for the wheel, its turn (120 a
+// notch, away from the player positive). Another message ends the test with a line.
+void TestMouseMessageBeforePass(unsigned pass, UINT message, int x, int y, WPARAM held = 0, int wheel = 0);
+// Text typed before pass k, as UTF-8: the window hears a WM_CHAR for each character.
+void TestTextBeforePass(unsigned pass, const char* utf8);
+// The window gains or loses the focus as pass k is counted, as a clock setting for it applies.
+void TestFocusBeforePass(unsigned pass, bool focus);
+// Whether the game asked for typed text (ImmAssociateContextEx) and has not ended it.
+bool TestTakesText();
 // The window's close button before pass k.
 void TestCloseBeforePass(unsigned pass);
 // Set the clock to ms just before pass k.
