@@ -41,11 +41,12 @@ int s_holders[256] = {};  // how many controllers hold each key down
 constexpr uint64_t kLookForControllersMicroseconds = 250000;
 uint64_t s_lastLookAt = 0;
 
+uint64_t s_presentsSeen = 0;
+uint64_t s_lastPresentSeenAt = 0;
+
 void FollowOpenControllers() {
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, s_pads.empty() ? "0" : "1");
 }
-uint64_t s_presentsSeen = 0;
-uint64_t s_lastPresentSeenAt = 0;
 
 Pad* FindPad(SDL_JoystickID id);
 bool SceneRunning();
