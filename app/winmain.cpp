@@ -8,7 +8,8 @@
 #include "app/game.h"
 #include "app/keys.h"
 #include "common/report_internal.h"
-#include "display/device.h"
+#include "display/device_internal.h"
+#include "display/image.h"
 
 uint32_t g_frameCount = 0;
 uint32_t g_firstFrame = 1;
@@ -26,6 +27,16 @@ bool s_shutdownStarted = false;
 // The display never came up: the run ends with status 1 once its box is closed, so that whoever
 // started the program can tell that it failed.
 bool s_displayFailed = false;
+// The window must be painted again: part of it was uncovered, or it was restored after it lost the
+// screen. The still screens (the title, a pause) show their frame again at an idle pass, never
+// inside a box's own loop, where flipping would hide the box; the running scene presents every
+// pass anyway. A display that lost its surfaces may refuse them back for a while: the frame is
+// tried again each pass, a frame's time apart, until it is shown.
+bool s_repaintDue = false;
+// The still screen on show has been copied into the frame image's pixel block: the frame is drawn
+// on its surface alone, which a display switched away from loses, and a restore brings back only
+// what the block holds.
+bool s_stillKept = false;
 // The status of a run that could not start: no window, or no display.
 constexpr int kStartFailed = 1;
 }  // namespace
@@ -86,6 +97,19 @@ int CreateMainWindow(HINSTANCE instance, int showCommand) {
 }
 
 static void IdlePass() {
+    bool still = g_gameState == kTitle || g_gameState == kPaused;
+    if (!still)
+        s_stillKept = false;
+    else if (!s_stillKept)
+        s_stillKept = KeepSurfaceInPixelBlock(g_backImage);
+    if (s_repaintDue) {
+        s_repaintDue = false;
+        if (still) {
+            RestWhileDisplayLost();
+            HRESULT r = PresentFrame();
+            if (r == DDERR_SURFACELOST) s_repaintDue = true;
+        }
+    }
     if (g_gameState == kRunning) {
         if (g_firstFrame) {
             g_startTime = timeGetTime();
@@ -135,6 +159,17 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_KEYUP:
         case WM_SYSKEYUP:
             ReleaseKey((uint16_t)wParam);
+            return 0;
+        case WM_DISPLAYCHANGE:
+            // The display's mode changed (given back to the desktop, or the game's set again):
+            // what the screen showed is gone.
+            s_repaintDue = true;
+            return DefWindowProcA(window, message, wParam, lParam);
+        case WM_PAINT:
+            // The frame image still holds the last frame: it is shown again rather than letting
+            // the default handling leave the class's brush there.
+            ValidateRect(window, nullptr);
+            s_repaintDue = true;
             return 0;
         default:
             return DefWindowProcA(window, message, wParam, lParam);

@@ -174,7 +174,14 @@ HRESULT CopyAndFlip() {
 bool RestoreLostDisplay() {
     if (g_primarySurface->IsLost() == DDERR_SURFACELOST) {
         LogSurfaceLost();
-        if (RestoreSurface(g_primarySurface) != DD_OK) return false;
+        HRESULT restored = RestoreSurface(g_primarySurface);
+        // A display that was switched away from can come back in the desktop's mode (Wine leaves
+        // it there), where the surfaces of the game's mode cannot be restored: once the window
+        // has the focus again the game's mode is set again, never while the player is elsewhere.
+        if (restored == DDERR_WRONGMODE && GetFocus() == g_mainWindow &&
+            g_directDraw->SetDisplayMode(kScreenWidth, kScreenHeight, kScreenBits, 0, 0) == DD_OK)
+            restored = RestoreSurface(g_primarySurface);
+        if (restored != DD_OK) return false;
     }
     return RestoreLostImage(g_backImage);
 }

@@ -124,6 +124,23 @@ bool WritePixelBlockToSurface(Image* image, int rowCount) {
     return true;
 }
 
+bool KeepSurfaceInPixelBlock(Image* image) {
+    if (!image || !image->surface) return false;
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.dwSize = DDSURFACEDESC_SIZE;
+    if (image->surface->Lock(nullptr, &desc, DDLOCK_SURFACEMEMORYPTR | DDLOCK_WAIT, nullptr) != DD_OK)
+        return false;
+    const unsigned char* surfaceRow = static_cast<const unsigned char*>(desc.lpSurface);
+    for (int r = 0; r < image->height; ++r) {
+        int to = r < image->flippedRows ? image->flippedRows - 1 - r : r;
+        std::memcpy(image->rows[to], surfaceRow, (size_t)image->width);
+        surfaceRow += desc.lPitch;
+    }
+    image->surface->Unlock(nullptr);
+    return true;
+}
+
 bool RestoreLostImage(Image* image) {
     if (!image || !image->surface || image->surface->IsLost() != DDERR_SURFACELOST) return true;
     LogSurfaceLost();

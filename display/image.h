@@ -28,6 +28,10 @@ void DestroyImage(Image* image);
 // Copies the first rowCount rows of the pixel block into the surface as flippedRows says. A lost
 // surface is logged, restored and locked again; false when it cannot be restored or locked.
 bool WritePixelBlockToSurface(Image* image, int rowCount);
+// Copies the surface into the pixel block (the reverse of WritePixelBlockToSurface, all rows), so
+// that what was drawn on the surface alone survives its loss; false, keeping nothing, when the
+// surface cannot be locked.
+bool KeepSurfaceInPixelBlock(Image* image);
 // A lost surface is restored and written again from the pixel block, with the line "Surface
 // Lost." in the log; false when the surface is lost and stays so. Drawing on an image whose
 // surface was lost (switching away from the full-screen display loses them) calls this first.

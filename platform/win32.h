@@ -32,6 +32,7 @@ using LPMSG = MSG*;
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_NCDESTROY = 0x0082;
@@ -43,6 +44,7 @@ constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_ACTIVATE = 0x0006;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -150,6 +152,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL UpdateWindow(HWND window);
+// The host keeps the picture it shows and shows it again itself: no part of the window is ever
+// left to the program to paint, so this only answers whether the window exists.
+BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL DestroyWindow(HWND window);
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

@@ -441,6 +441,40 @@ TEST(LostSurfaceTest, SurfacesThatStayLostAreLoggedOnceAndThePassesRest) {
     ShutdownDisplay(kShutdownQuietly);
 }
 
+// A display switched away from may come back in the desktop's mode, where the game's surfaces
+// cannot be restored (DDERR_WRONGMODE): with the focus back the game's mode is set again and the
+// next frame is shown; while the window lacks the focus the mode is left as the player has it.
+class WrongModeTest : public testing::TestWithParam<bool> {};
+
+TEST_P(WrongModeTest, TheGameModeIsSetAgainOnlyWithTheFocus) {
+    const bool focus = GetParam();
+    TestDir dir;
+    WriteSceneFiles();
+    ASSERT_NE(RegisterMainWindowClass(nullptr), 0);
+    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOWNORMAL), 1);
+    GameTick();  // loading
+    PressKey(VK_F1);
+    GameTick();
+    ReleaseKey(VK_F1);
+    ASSERT_EQ(g_gameState, kRunning);
+    TestSetFocus(focus);
+    PlatformSetSurfaceLost(g_primarySurface);
+    TestFailCall("IDirectDrawSurface::Restore", DDERR_WRONGMODE, 1);
+    int modes = TestCallCount("IDirectDraw2::SetDisplayMode");
+    size_t frames = TestFrames().size();
+    GameTick();
+    EXPECT_EQ(TestCallCount("IDirectDraw2::SetDisplayMode"), modes + (focus ? 1 : 0));
+    EXPECT_EQ(TestFrames().size(), frames + (focus ? 1 : 0));
+    TestSetFocus(true);
+    ReleaseGame();
+    ShutdownDisplay(kShutdownQuietly);
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusOrNot, WrongModeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithTheFocus" : "WithoutTheFocus");
+                         });
+
 TEST(SpeedTest, ARunningFrameAllocatesNothing) {
     TestDir dir;
     WriteSceneFiles();

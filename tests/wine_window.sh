@@ -8,7 +8,8 @@
 # further down after Down; Escape shows the "Frame Rate" box, Return ends the program with 0, the
 # report line reaches standard output and sound came out (ALSA writes to a file through a private
 # HOME's .asoundrc); on a terminal, where standard output and standard error are one, the report
-# is said once. Wine does not wait for the vertical blank on a flip, so the scene runs at
+# is said once, as it is in one file or one pipe, and on each stream where they part. Wine does not
+# wait for the vertical blank on a flip, so the scene runs at
 # whatever rate the machine allows: nothing here assumes one. Screenshots are left in
 # BUILD_DIR/window-test/wine_window/. The Wine prefix is made once, in BUILD_DIR/wineprefix, and kept.
 usage="usage: wine_window.sh BUILD_DIR WINDOWS_DIR"
@@ -44,21 +45,6 @@ backwards junk-9.wav '\x30\0\0\0' "$fmt"'JUNK\xf7\xff\xff\xff'"$data"
 backwards junk-32.wav '\x30\0\0\0' "$fmt"'JUNK\xe0\xff\xff\xff'"$data"
 (cd "$work/game" && HOME="$work/home" exec wine "$windows/demo.exe" >"$work/stdout.txt" 2>"$work/stderr.txt") &
 demo_pid=$!
-
-# The windows of the demo, by name, one a line.
-windows_shown() { xwininfo -root -children 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("demo.exe".*/\1/p'; }
-# Screenshots of the running scene until one is exactly a frame of it (a screenshot can fall between
-# two of Wine's presents); prints scenecheck's last line.
-scene() {
-  local line=""
-  for try in 1 2 3 4 5; do
-    try_shot "$1" || continue
-    line=$(cd "$work/expected" && "$build/scenecheck" scene "$out/$1.ppm" | tail -1)
-    [ "${line##* }" = "0" ] && break
-    sleep 0.1
-  done
-  echo "$line"
-}
 
 # The title, pixel for pixel (scenecheck same).
 line="" same=""
@@ -149,4 +135,48 @@ said=$(sed -E 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/terminal.txt" | tr -d '\r')
 count=$(grep -ao 'FPS\.' <<<"$said" | wc -l)
 [ "$count" -eq 1 ] || fail "on a terminal the report was said $count times: $(grep -a 'FPS' <<<"$said")"
 echo "on a terminal: the report once"
+
+# Redirected as a user redirects: the report is read once where both streams meet (one file, by
+# 2>&1 or by two appending opens, or one pipe), and on each stream where they part.
+# streams NAME REDIRECTIONS: a run from the title to the report's box with the shell's redirections
+# (O and E in them the files $work/NAME/o.txt and e.txt), Escape, the box answered; the status 0.
+streams() {
+  local to="$work/$1" redirections=$2
+  mkdir -p "$to"
+  redirections=${redirections//O/"'$to/o.txt'"}
+  redirections=${redirections//E/"'$to/e.txt'"}
+  (cd "$work/game" && HOME="$work/home" exec sh -c "wine '$windows/demo.exe' $redirections" </dev/null) &
+  demo_pid=$!
+  for _ in $(seq 100); do
+    [ -n "$(windows_shown)" ] && break
+    kill -0 "$demo_pid" 2>/dev/null || fail "$1: the demo ended before showing its window"
+    sleep 0.1
+  done
+  sleep 1
+  xdotool key Escape
+  box=$(wait_box "Frame Rate")
+  [ -n "$box" ] || fail "$1: no report box after Escape"
+  dismiss "$box"
+  wait_exit 10
+  demo_pid=""
+  [ "$status" = 0 ] || fail "$1: exit status ${status:-none}"
+}
+# said FILE PATTERN: how many lines of FILE (none when it is missing) match the whole PATTERN.
+said() { [ -f "$1" ] && tr -d '\r' <"$1" | grep -Ec "^$2\$"; [ -f "$1" ] || echo 0; }
+report='[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.'
+line="sea-scroll: Frame Rate: $report"
+# name; redirections; report lines in O; box lines in O; report lines in E; box lines in E
+while IFS=';' read -r name redirections out_report out_line err_report err_line; do
+  streams "$name" "$redirections"
+  got="$(said "$work/$name/o.txt" "$report") $(said "$work/$name/o.txt" "$line") $(said "$work/$name/e.txt" "$report") $(said "$work/$name/e.txt" "$line")"
+  [ "$got" = "$out_report $out_line $err_report $err_line" ] ||
+    fail "$name: the report and its line $got times on out and err (expected $out_report $out_line $err_report $err_line): $(cat "$work/$name"/*.txt 2>/dev/null)"
+  echo "$name: report and its line $got times on out and err"
+done <<'CASES'
+one-file;>O 2>&1;1;0;0;0
+two-appends;>>O 2>>O;1;0;0;0
+own-files;>O 2>E;1;0;0;1
+one-pipe;2>&1 | cat >O;1;0;0;0
+out-piped;2>E | cat >O;1;0;0;1
+CASES
 echo "PASS"

@@ -16,6 +16,7 @@
 #include "app/winmain.h"
 #include "display/device.h"
 #include "platform/hosts/testing/testhost.h"
+#include "platform/support/frame_tap.h"
 #include "tests/support/allocations.h"
 #include "tests/support/boxes.h"
 #include "tests/support/files.h"
@@ -456,6 +457,72 @@ TEST(WindowProcedureTest, F5PausesOnlyALoadedScene) {
         g_gameState = c.before;
         MainWindowProc(nullptr, WM_KEYDOWN, VK_F5, 0);
         EXPECT_EQ(g_gameState, c.after) << int(c.before);
+    }
+}
+
+// Part of the window uncovered after frame k was presented (another window or a box went away:
+// WM_PAINT) is painted again at the next idle pass. A still screen (the title, a pause) shows its
+// frame once more, and nothing else changes; the running scene presents every pass anyway. A
+// window restored after it lost the screen has lost its surfaces too, and the display may refuse
+// them back for a while: the still frame is tried again each pass until it is shown.
+TEST(WindowProcedureTest, AnUncoveredWindowShowsItsStillFrameAgain) {
+    TestDir dir;
+    ASSERT_TRUE(CopyDefaultAssets());
+    struct Script {
+        size_t paintAfter;  // the frame after whose present the window is uncovered (0: never)
+        int paints;         // uncovered again after each of the next presents, this many times in all
+        int refused;        // at the last, the surfaces lost, and their restore refused this often
+        bool frameLost;     // the frame image's surface lost then too, with what was drawn on it
+    };
+    const struct {
+        const char* name;
+        Script script;
+        bool again;  // that frame is shown again, once for each time
+    } cases[] = {
+        {"the title", {1, 1, 0, false}, true},
+        {"the title, its surfaces lost and refused back twice", {1, 1, 2, false}, true},
+        {"the title, shown again, then the frame image lost with the display", {1, 2, 1, true}, true},
+        {"a running frame", {4, 1, 0, false}, false},
+        {"the last frame before a pause", {6, 1, 0, false}, true},
+        {"the last frame before a pause, its surfaces lost and refused back once", {6, 1, 1, false}, true},
+        {"the paused frame, shown again, then the frame image lost with the display", {6, 2, 1, true}, true},
+    };
+    static Script s_script;
+    static size_t s_presented;
+    auto run = [](Script script) {
+        return FramesOfAFreshRun([script] {
+            s_script = script;
+            s_presented = 0;
+            SetFrameTap([](const PictureFrame&, uint32_t) {
+                ++s_presented;
+                if (!s_script.paintAfter || s_presented < s_script.paintAfter ||
+                    s_presented >= s_script.paintAfter + (size_t)s_script.paints)
+                    return;
+                if (s_presented == s_script.paintAfter + (size_t)s_script.paints - 1) {
+                    if (s_script.frameLost) PlatformSetSurfaceLost(g_backImage->surface);
+                    if (s_script.refused) {
+                        PlatformSetSurfaceLost(g_primarySurface);
+                        TestFailCall("IDirectDrawSurface::Restore", DDERR_GENERIC, s_script.refused);
+                    }
+                }
+                MainWindowProc(g_mainWindow, WM_PAINT, 0, 0);
+            });
+            TestKeyBeforePass(4, VK_F1, true);
+            TestKeyBeforePass(10, VK_F5, true);
+            TestKeyBeforePass(14, VK_ESCAPE, true);
+        });
+    };
+    // The title, five running frames (passes 5 to 9), the pause, and the two blank frames of the end.
+    auto plain = run({0, 0, 0, false});
+    ASSERT_EQ(plain.size(), 8u);
+    for (const auto& c : cases) {
+        auto painted = run(c.script);
+        auto expected = plain;
+        size_t k = c.script.paintAfter;
+        if (c.again) expected.insert(expected.begin() + (long)k, (size_t)c.script.paints, plain[k - 1]);
+        ASSERT_EQ(painted.size(), expected.size()) << c.name;
+        for (size_t i = 0; i < expected.size(); i++)
+            EXPECT_EQ(painted[i], expected[i]) << c.name << ": frame " << i;
     }
 }
 

@@ -181,6 +181,11 @@ BOOL UpdateWindow(HWND window) {
     return PlatformIsWindow(window) ? TRUE : FALSE;
 }
 
+BOOL ValidateRect(HWND window, const RECT* rect) {
+    (void)rect;
+    return PlatformIsWindow(window) ? TRUE : FALSE;
+}
+
 BOOL DestroyWindow(HWND window) {
     if (PlatformFault(FaultPoint::kDestroyWindow)) return FALSE;
     if (!PlatformIsWindow(window) || window->destroying) return FALSE;

@@ -1,8 +1,8 @@
 # wine.sh -- what the tests that run a Windows build under Wine share, sourced by them with their
 # arguments (BUILD_DIR ...): the shared support of every window test (window.sh), the Wine prefix
 # (BUILD_DIR/wineprefix, made once and kept, shared by every Wine test, which CTest therefore runs
-# one at a time), a cleanup that ends Wine's server too, the tools checked, and the sound sent to a
-# file.
+# one at a time), a cleanup that ends Wine's server too, the tools checked, the sound sent to a
+# file, the demo's windows by name and its running scene judged.
 . "$(dirname "${BASH_SOURCE[0]}")/window.sh" "${1:-}"
 
 export WINEPREFIX="$build/wineprefix"
@@ -38,4 +38,21 @@ pcm.!default {
   format "raw"
 }
 ASOUND
+}
+
+# windows_shown: the windows of the demo, by name, one a line (a window manager's frames included).
+windows_shown() { xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("demo.exe".*/\1/p'; }
+
+# scene NAME: screenshots of the running scene until one is exactly a frame of it (a screenshot can
+# fall between two of Wine's presents), judged against the assets in $work/expected; prints
+# scenecheck's last line.
+scene() {
+  local line=""
+  for _ in 1 2 3 4 5; do
+    try_shot "$1" || continue
+    line=$(cd "$work/expected" && "$build/scenecheck" scene "$out/$1.ppm" | tail -1)
+    [ "${line##* }" = "0" ] && break
+    sleep 0.1
+  done
+  echo "$line"
 }
