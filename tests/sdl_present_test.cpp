@@ -133,8 +133,8 @@ TEST(SdlFrameScale, EveryPixelShowsTheFramePixelUnderItsCentreAndTheBarsShowEntr
         {"fractional, wide", 60, 20, 4},
         {"fractional, tall", 23, 40, 0},
         {"smaller than the frame", 10, 9, 0},
-        {"2x, a frame 7 wide: three pixels past the last four", 14, 24, 1, 7},
-        {"2x, a frame 5 wide: one past the last four", 10, 24, 0, 5},
+        {"2x, a frame 11 wide: three pixels past the last eight", 22, 24, 1, 11},
+        {"2x, a frame 13 wide: five past the last eight", 26, 24, 0, 13},
         {"2x, a frame 3 wide: fewer than four", 6, 24, 2, 3},
     };
     for (const ScaleCase& c : cases) {
