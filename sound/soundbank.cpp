@@ -195,12 +195,17 @@ DWORD CopySamples(HMMIO file, BYTE* dest, DWORD size) {
     MMIOINFO info = {};
     if (mmioGetInfo(file, &info, 0) != MMSYSERR_NOERROR) return 0;
     DWORD copied = 0;
-    for (; copied < size; copied++) {
+    // What the file's buffer holds goes over at once, a buffer at a time.
+    while (copied < size) {
         if (info.pchNext == info.pchEndRead) {
             if (mmioAdvance(file, &info, MMIO_READ) != MMSYSERR_NOERROR) break;
             if (info.pchNext == info.pchEndRead) break;  // end of file
         }
-        dest[copied] = static_cast<BYTE>(*info.pchNext++);
+        DWORD held = (DWORD)(info.pchEndRead - info.pchNext);
+        DWORD run = size - copied < held ? size - copied : held;
+        std::memcpy(dest + copied, info.pchNext, run);
+        info.pchNext += run;
+        copied += run;
     }
     mmioSetInfo(file, &info, 0);
     return copied;

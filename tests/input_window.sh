@@ -4,7 +4,8 @@
 # corners land on the frame's corners (0 0 and 639 479) at scale 1, at scale 2 and full screen on a
 # wider desktop, where the picture is letterboxed and a click on the bars is not heard; a drag that
 # ends on the bars is let go at the picture's edge; the wheel; typed text reaches WM_CHAR as the
-# font's characters, the rest dropped.
+# font's characters, the rest dropped, and so do the results of the UTF-8 locale's Compose
+# sequences (the input method the host opens once the program asks for text).
 # variants: scale1 scale2 fullscreen
 usage="usage: input_window.sh BUILD_DIR VARIANT"
 . "$(dirname "$0")/support/window.sh" "$@"
@@ -22,7 +23,10 @@ case $variant in
 esac
 read -r left top width height <<<"$picture"
 start_xvfb 1920x1080x24
-run_in "$work/probe" ${windowed:+SEAGAME_WINDOWED=$windowed} "$program"
+# A Compose key on the keyboard itself (Right Alt), so that typing it needs no key remapped on the fly.
+setxkbmap -option compose:ralt || fail "setxkbmap could not give the keyboard a Compose key"
+# The locale's Compose table is the UTF-8 one whatever the machine's locale is.
+run_in "$work/probe" LANG=C.UTF-8 LC_ALL=C.UTF-8 ${windowed:+SEAGAME_WINDOWED=$windowed} "$program"
 window=$(wait_window '^Input Probe$')
 # The window's own size, once it has it.
 for _ in $(seq 50); do
@@ -76,6 +80,9 @@ xdotool windowfocus "$window"
 xdotool type "Hi é!"
 xdotool key BackSpace
 for code in 72 105 32 33 8; do heard "char $code"; done
+# Each sequence is heard as its one character, and the keys it took as nothing else.
+xdotool key Multi_key plus plus Multi_key A T Multi_key minus space
+for code in 35 64 126; do heard "char $code"; done
 xdotool key Escape
 heard "char 27"
 wait_exit 10
@@ -83,4 +90,4 @@ demo_pid=""
 [ "$status" = 0 ] || fail "the probe did not end with status 0 on Escape (status ${status:-none})"
 more=$(sed -n "$((lines + 1)),\$p" "$work/probe/stdout.txt")
 [ -z "$more" ] || fail "more was heard: $more"
-echo "input_window ($variant): corners, wheel and typed text heard as the frame's"
+echo "input_window ($variant): corners, wheel, typed and composed text heard as the frame's"

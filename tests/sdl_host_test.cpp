@@ -256,8 +256,45 @@ TEST_F(SdlEvents, FocusFollowsTheWindowEvents) {
 
 // ---- game controllers, through SDL's virtual joysticks ----
 
+// ---- what waits for the window's first frame
+
+void ShowAFrame() {
+    std::vector<uint8_t> frame(640 * 480, 0);
+    HostPalette palette{};
+    palette.changed = true;
+    HostPresent(frame.data(), 640, 640, 480, palette);
+}
+
+TEST_F(SdlEvents, TheControllersAndThePointersHidingWaitForTheFirstFrame) {
+    HostSetCursorVisible(false);
+    TakeMessages();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    ShowAFrame();
+    TakeMessages();
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    // Once started, the pointer follows the program's asking at once.
+    HostSetCursorVisible(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_F(SdlEvents, AProgramWaitingForInputWithoutAFrameHearsTheControllers) {
+    HostSetCursorVisible(false);
+    HostWaitEvents();
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
 class SdlGamepad : public SdlEvents {
 protected:
+    // The controllers start once the window has shown its first frame, as a game's does at once.
+    void SetUp() override {
+        SdlEvents::SetUp();
+        if (IsSkipped()) return;
+        ShowAFrame();
+        TakeMessages();
+    }
     // A controller plugged in: the host opens it when it hears it was added.
     SDL_Joystick* Plug() {
         // The dummy driver's window never has the focus; a controller is heard without it only so.

@@ -357,6 +357,21 @@ TEST_F(Bank, WavVariantsThatLoad) {
     }
 }
 
+// Samples over several of the file's reading buffers (8 KB each), with the data starting at an odd
+// place, arrive whole and in order across each refill.
+TEST_F(Bank, SamplesLongerThanTheFilesBufferArriveWhole) {
+    Bytes samples(3 * 8192 + 6);
+    for (size_t i = 0; i < samples.size(); i++) samples[i] = (uint8_t)(i * 7 % 251);
+    WriteFile("sounds.txt", "long.wav\n");
+    WriteFile("long.wav",
+              Riff(Cat({RiffChunk("junk", Bytes{9}), RiffChunk("fmt ", FmtFields(1, 1, kRate, 16)),
+                        RiffChunk("data", samples)})));
+    SoundBank bank("sounds.txt");
+    ASSERT_EQ(bank.count, 1);
+    EXPECT_EQ(Contents(bank.buffers[0]), samples);
+    EXPECT_TRUE(TestBoxes().empty());
+}
+
 // WAV files that open but are damaged: no box, nothing left open or allocated, the sound absent
 // or holding what the file has.
 TEST_F(Bank, DamagedWavFiles) {

@@ -114,7 +114,7 @@ int RunOnSdl(const CommandLine& line) {
     // A closed standard output (NAME | head) must not end the program in the middle of a write.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_SetMainReady();
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    if (!SdlHostStartEvents()) {
         std::fprintf(stderr, "%s: cannot start SDL: %s\n", g_program.name,
                      PrintableName(SDL_GetError()).c_str());
         return Failed(line);

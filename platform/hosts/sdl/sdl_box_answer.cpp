@@ -155,6 +155,8 @@ int NotTheAnsweringBack(void* userdata, SDL_Event* event) {
 void StartAnsweringBox() {
     s_box.stop = false;
     s_box.answered = false;
+    // A box before the window's first frame: the controllers start now, those plugged in opened.
+    FinishStarting();
     if (!GamepadPluggedIn()) return;
     s_box.before = ChildProcesses();
     s_box.heldAtStart = GamepadBackHeld();

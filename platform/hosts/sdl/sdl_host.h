@@ -5,6 +5,10 @@
 
 #include <string>
 
+// Starts SDL with its events (SDL_Init's flags): SDL_GetError() says why not. SDL's D-Bus
+// connection is made then, without starting a session bus where the session names none.
+bool SdlHostStartEvents();
+
 // Starts SDL's video on a display a person can see. False, with a line on standard error, when
 // none is reachable and SDL would fall back on a driver that shows nothing (unless SDL_VIDEODRIVER
 // asks for that driver by name).

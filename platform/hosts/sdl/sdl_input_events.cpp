@@ -102,6 +102,8 @@ bool HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
             return HandleGamepadEvent(event);
+        case SDL_SYSWMEVENT:
+            return HandleComposedText(event);
         case SDL_AUDIODEVICEREMOVED:
             if (!event.adevice.iscapture) AudioDeviceRemoved(event.adevice.which);
             return false;
@@ -134,6 +136,7 @@ bool CloseRequested() {
 
 void HostPollEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (g_sdl.presents > 0) FinishStarting();
     WatchPresents();
     LookForGamepads();
     SDL_Event event;
@@ -146,6 +149,8 @@ void HostWaitEvents() {
         SDL_Delay(10);
         return;
     }
+    // A program that waits for input hears the controllers, whether or not it has shown a frame.
+    FinishStarting();
     // A short timeout keeps a blocked GetMessageA looking at the queue, whatever else happens.
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 10)) HandleEvent(event);

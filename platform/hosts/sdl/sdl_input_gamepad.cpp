@@ -181,7 +181,10 @@ void StartGamepads() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
     // Without a controller subsystem the keyboard is all there is; nothing else changes.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-    // Controllers plugged in before now are reported as added, like ones plugged in later.
+    // Controllers plugged in before now are reported as added, like ones plugged in later; they
+    // are opened at once as well, for a box shown before those reports are read.
+    for (int i = 0; i < SDL_NumJoysticks(); i++)
+        if (SDL_IsGameController(i)) OpenPad(i);
     FollowOpenControllers();
     s_lastLookAt = NowMicroseconds();
 }

@@ -126,8 +126,11 @@ void ForgetMouse() {
 void HostTakeText(bool take) {
     g_sdl.takesText = take;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (take)
+    if (take) {
         SDL_StartTextInput();
-    else
+        StartComposing();
+    } else {
         SDL_StopTextInput();
+        StopComposing();
+    }
 }

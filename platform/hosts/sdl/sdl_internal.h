@@ -59,6 +59,9 @@ struct SdlHost {
     int openedHeight = 0;             // until the first frame
     bool takesText = false;           // the program asked for typed text
     bool resizedByPlayer = false;     // the window's size is to be kept when it closes
+    bool startFinished = false;       // what waits for the window's first frame has been done
+    bool cursorHeld = false;          // the pointer's visibility asked for before then: cursorVisible
+    bool cursorVisible = true;
 };
 
 // The one SDL host of the process.
@@ -110,6 +113,11 @@ void XshmClose();
 bool WindowManaged(SDL_Window* window);
 bool PaintWindowBlack(SDL_Window* window, bool black);
 
+// sdl_window.cpp: what the window's start leaves until its first frame is on the screen (the game
+// controllers, the pointer hidden), done once then, or as soon as the program waits for input or
+// shows a box without having shown a frame.
+void FinishStarting();
+
 // sdl_window.cpp: Alt+Enter's switch between full screen and a window; the window's state kept in
 // the settings once the player has changed it.
 void ToggleFullscreen();
@@ -150,6 +158,18 @@ int OpenChildHandle(pid_t pid);
 // queue. ForgetMouse lets go of the buttons held when the window closes.
 bool HandleMouseEvent(const SDL_Event& event);
 void ForgetMouse();
+
+// sdl_text_x11.cpp: typed text's input method on X11. Hold keeps SDL from opening one while its
+// video starts (release puts the environment back); StartComposing opens the host's own for the
+// window when the program asks for text, StopComposing lets the keys be when it no longer does,
+// EndComposing closes it with the window. HandleComposedText takes a window-system event and
+// returns whether it posted a Compose or dead-key sequence's text.
+void HoldInputMethod();
+void ReleaseInputMethod();
+void StartComposing();
+void StopComposing();
+void EndComposing();
+bool HandleComposedText(const SDL_Event& event);
 
 // sdl_input_sound.cpp: the host's own keys for the sound (F6 quieter, F7 louder, F8 mute), kept
 // from the program; whether the key was one of them.

@@ -72,12 +72,21 @@ void WatchForks() {
     pthread_atfork([] { s_forkingProcess = getpid(); }, nullptr, EndWithTheProgram);
 }
 
+// SDL's video started without the input method it would open at once: the host opens it itself
+// once the program asks for typed text (sdl_text_x11.cpp).
+bool StartVideoSubsystem() {
+    HoldInputMethod();
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    ReleaseInputMethod();
+    return started;
+}
+
 }  // namespace
 
 // The host may be used before main() has started SDL's video (tests do), so it starts it itself.
 bool EnsureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    return StartVideoSubsystem();
 }
 
 bool InitVideoDriver(std::string* reasons) {
@@ -101,7 +110,7 @@ bool InitVideoDriver(std::string* reasons) {
         if (!std::strcmp(driver, "x11") && !(x11 && *x11)) continue;
         if (!std::strcmp(driver, "wayland") && !(wayland && *wayland)) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        if (StartVideoSubsystem()) return true;
         *reasons += std::string(reasons->empty() ? "" : "; ") + driver + ": " + SDL_GetError();
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -109,6 +118,22 @@ bool InitVideoDriver(std::string* reasons) {
                (x11 ? "\"" : "") + (x11 ? x11 : "not set") + (x11 ? "\"" : "") +
                (reasons->empty() ? "" : "; ") + *reasons + ")";
     return false;
+}
+
+bool SdlHostStartEvents() {
+    // SDL connects to the session's D-Bus as it starts (to hold off the screensaver). Where no
+    // session bus is named (DBUS_SESSION_BUS_ADDRESS, or one in XDG_RUNTIME_DIR, which libdbus
+    // finds itself), libdbus would fork a dbus-launch to find or start one for the X display:
+    // 1.4 ms before the first frame, and where it starts one, a bus that outlives the game and
+    // offers it nothing (SDL then holds off the X server's own screensaver, as it does anyway).
+    // Without a display named while SDL starts its events, libdbus does not look for one there.
+    const char* display = std::getenv("DISPLAY");
+    std::string held = display ? display : "";
+    bool hide = display && !std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (hide) unsetenv("DISPLAY");
+    bool started = SDL_Init(SDL_INIT_EVENTS) == 0;
+    if (hide) setenv("DISPLAY", held.c_str(), 1);
+    return started;
 }
 
 bool SdlHostStartVideo() {

@@ -114,12 +114,13 @@ SDL_Rect FirstPlace(int scale, int width, int height, Uint32* flags) {
     return place;
 }
 
-// The window made and its present path open: the picture fitted, the focus read, the gamepads
-// started, and black shown until the first frame, which comes at once.
+// The window made and its present path open: the picture fitted, the focus read, and black shown
+// until the first frame, which comes at once.
 void StartShowing() {
     FitPicture();
     g_sdl.focus = (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    StartGamepads();
+    g_sdl.startFinished = false;
+    if (g_sdl.takesText) StartComposing();
     // Show black at once rather than whatever the window held before the first frame. On X11 the
     // server paints it, where the surface path's own black would cost a whole frame's transfer,
     // twice more for the window's first events, before the title.
@@ -130,6 +131,17 @@ void StartShowing() {
 }
 
 }  // namespace
+
+// SDL's controller start (1.1 ms: the devices looked for, the mappings read) and the pointer's
+// hiding (1 ms: Xcursor looks the blank pointer up in the cursor theme) wait for the first frame:
+// neither shows on a black window, and the title comes that much sooner.
+void FinishStarting() {
+    if (!g_sdl.window || g_sdl.startFinished) return;
+    g_sdl.startFinished = true;
+    StartGamepads();
+    if (g_sdl.cursorHeld) SDL_ShowCursor(g_sdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    g_sdl.cursorHeld = false;
+}
 
 // The player switched full screen or resized the window: remembered for the next run.
 void KeepWindowSettings() {
@@ -202,6 +214,7 @@ void HostCloseWindow() {
     // Kept once, not at every step of a drag.
     if (g_sdl.window && g_sdl.resizedByPlayer) KeepWindowSettings();
     g_sdl.resizedByPlayer = false;
+    EndComposing();
     ClosePresent();
     if (g_sdl.window) SDL_DestroyWindow(g_sdl.window);
     g_sdl.window = nullptr;
@@ -209,6 +222,11 @@ void HostCloseWindow() {
     g_sdl.fullscreen = false;
     g_sdl.swallowReturnUp = false;
     g_sdl.blackByServer = false;
+    // A pointer asked for while the window started is the program's wish still.
+    if (g_sdl.cursorHeld && SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(g_sdl.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    g_sdl.cursorHeld = false;
+    g_sdl.startFinished = false;
 }
 
 void HostScreenSize(int* width, int* height) {
@@ -232,7 +250,13 @@ bool HostWindowShown() {
 }
 
 void HostSetCursorVisible(bool visible) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (g_sdl.window && !g_sdl.startFinished) {
+        g_sdl.cursorHeld = true;
+        g_sdl.cursorVisible = visible;
+        return;
+    }
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 SDL_Window* SdlHostWindow() {
