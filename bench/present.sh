@@ -3,14 +3,18 @@
 # 640x480 in a window and at 1024x768, 1920x1080 and 3840x2160 full screen, on each path (forced,
 # and as the machine chooses), beside the floor program (bench/present_floor.cpp) drawing the same
 # scene and showing the same letterboxed picture at the same rate, run in turn with the demo,
-# PRESENT_REPS times (3); with the demo's memory, its threads, the time from exec to the title on
-# screen beside the floor's first frame (bench/title_time.cpp), and at 1920x1080 the time from a key
-# to the picture beside the floor's (bench/key_time.cpp). bench/README.md says how each is measured.
+# PRESENT_REPS rounds (5), the floor first in odd rounds and last in even ones; with the demo's
+# memory, its threads, the time from exec to the title on screen beside the floor's first frame
+# (bench/title_time.cpp), and at 1920x1080 the time from a key to the picture beside the floor's
+# (bench/key_time.cpp). PRESENT_PATHS names fewer paths (for
+# example chosen). bench/README.md says how each is measured.
 # A measurement, not a test: it prints figures and fails only when something could not be run.
 set -u
 build=$(cd "${1:?usage: present.sh BUILD_DIR}" && pwd)
 seconds=${PRESENT_SECONDS:-4}
-reps=${PRESENT_REPS:-3}
+reps=${PRESENT_REPS:-5}
+# The demo's paths run in each round: as the machine chooses, and each forced.
+paths=${PRESENT_PATHS:-chosen software gpu}
 presses=${PRESENT_PRESSES:-40}
 work=$(mktemp -d)
 xvfb_pid=""
@@ -69,21 +73,32 @@ run_demo() {
       r, n, f, (f > 0 ? (xb - xa) / 1000 / f : 0) }'
 }
 
-# run_floor WIDTH HEIGHT MODE: the floor's CPU per frame shown and the X server's over the floor's
-# run (its window's start is a few requests against hundreds of frames); a run that could not reach
-# the X server (seen once in a while just after another's server went away) is tried again.
+# run_floor WIDTH HEIGHT MODE: the floor's CPU per frame shown and the X server's, read as the
+# demo's are: once it has run as long as the demo runs before its figures are read, over the frames
+# that frame_count counts, the same seconds of both; a run that could not reach the X server (seen
+# once in a while just after another's server went away) is tried again.
 run_floor() {
-  local line="" xbefore xafter
+  local line="" before after xbefore xafter frames pid
   for _ in 1 2 3; do
-    xbefore=$(cpu_ns "$xvfb_pid")
-    line=$("$build/present_floor" "$1" "$2" "$seconds" "$3" "$work/game" | awk '$1 > 0 { print $1, $6 }')
-    xafter=$(cpu_ns "$xvfb_pid")
+    "$build/present_floor" "$1" "$2" $((seconds + 4)) "$3" "$work/game" >/dev/null 2>&1 &
+    pid=$!
+    sleep 1.5
+    if kill -0 "$pid" 2>/dev/null; then
+      before=$(cpu_ns "$pid")
+      xbefore=$(cpu_ns "$xvfb_pid")
+      frames=$("$build/frame_count" "$seconds")
+      xafter=$(cpu_ns "$xvfb_pid")
+      after=$(cpu_ns "$pid")
+      line=$(awk -v a="$before" -v b="$after" -v xa="$xbefore" -v xb="$xafter" -v f="$frames" \
+        'BEGIN { if (f > 0 && b > a) printf "%.1f %.1f", (b - a) / 1000 / f, (xb - xa) / 1000 / f }')
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
     [ -n "$line" ] && break
     sleep 0.5
   done
   [ -n "$line" ] || fail "the floor program did not run at $1x$2"
-  awk -v l="$line" -v xa="$xbefore" -v xb="$xafter" \
-    'BEGIN { split(l, w, " "); printf "%s %.1f", w[1], (w[2] > 0 ? (xb - xa) / 1000 / w[2] : 0) }'
+  echo "$line"
 }
 
 # The floor's time from exec to its first frame on screen, for start_to_title beside the demo's.
@@ -103,20 +118,35 @@ summary() { printf '%s\n' "${@:2}" | awk -v f="$1" -f "$(dirname "$0")/support/s
 # percentile P VALUES...: the value at or above P per cent of the values.
 percentile() { printf '%s\n' "${@:2}" | awk -v p="$1" -v f=%.1f -f "$(dirname "$0")/support/summary.awk"; }
 
-echo "$reps repetitions of ${seconds} s each, the floor and the demo's paths in turn; cost is CPU per frame shown"
+echo "$reps rounds of ${seconds} s each, the floor and the demo's paths in turn, the order alternated; cost is CPU per frame shown"
 printf '%-22s %-9s %18s %18s %22s %18s %18s %22s %7s %8s %16s %16s\n' "screen" "path" "us/frame" "floor us" "ratio" \
   "X us/frame" "X floor us" "X ratio" "MB" "threads" "title ms" "floor first ms"
 for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
   bench_screen "$size"
   declare -A us=() ratio=() titles=() mb=() threads=() xus=() xratio=()
   floors=() xfloors=() firsts=()
-  for _ in $(seq "$reps"); do
-    read -r floor xfloor <<<"$(run_floor "$width" "$height" "$mode")" || exit 1
+  for round in $(seq "$reps"); do
+    # The floor runs first in odd rounds and after the demo's paths in even ones, so that a load on
+    # the machine that grows or fades over a round meets both sides alike over the rounds.
+    if [ $((round % 2)) = 1 ]; then
+      read -r floor xfloor <<<"$(run_floor "$width" "$height" "$mode")" || exit 1
+      order=$paths
+    else
+      # shellcheck disable=SC2086
+      order=$(printf '%s\n' $paths | tac | tr '\n' ' ')
+    fi
+    [ $windowed = 0 ] && firsts+=("$(floor_first_frame "$width" "$height")")
+    declare -A got=()
+    for render in $order; do
+      got[$render]=$(run_demo "${render#chosen}" "$windowed")
+    done
+    if [ $((round % 2)) = 0 ]; then
+      read -r floor xfloor <<<"$(run_floor "$width" "$height" "$mode")" || exit 1
+    fi
     floors+=("$floor")
     xfloors+=("$xfloor")
-    [ $windowed = 0 ] && firsts+=("$(floor_first_frame "$width" "$height")")
-    for render in chosen software gpu; do
-      read -r t u r n _ x <<<"$(run_demo "${render#chosen}" "$windowed")"
+    for render in $paths; do
+      read -r t u r n _ x <<<"${got[$render]}"
       us[$render]+="$u "
       xus[$render]+="$x "
       xratio[$render]+="$(awk -v u="$x" -v f="$xfloor" 'BEGIN { if (u > 0 && f > 0) printf "%.3f", u / f; else printf "none" }') "
@@ -126,7 +156,7 @@ for size in ${PRESENT_SIZES:-640x480:window 1024x768 1920x1080 3840x2160}; do
       threads[$render]=$n
     done
   done
-  for render in chosen software gpu; do
+  for render in $paths; do
     # shellcheck disable=SC2086
     printf '%-22s %-9s %18s %18s %21sx %18s %18s %21sx %7s %8s %16s %16s\n' "$label" "$render" \
       "$(summary %.1f ${us[$render]})" "$(summary %.1f "${floors[@]}")" "$(summary %.2f ${ratio[$render]})" \

@@ -220,6 +220,29 @@ TEST_F(Mixer, MasterVolumeScalesTheWholeMixAndMuteSilencesItWhileSoundsPlayOn) {
     PlatformSetMuted(false);
 }
 
+// The sum is rounded to the nearest sample, a half to the even one, as the platform rounds by
+// default: at half the master volume each odd sample lands on a half, and none is cut toward zero.
+TEST_F(Mixer, TheMixIsRoundedToTheNearestSampleAndAHalfToTheEvenOne) {
+    const struct {
+        int sample;
+        int16_t heard;
+    } cases[] = {{1, 0},   {3, 2},   {5, 2}, {7, 4},           {-1, 0},        {-3, -2},
+                 {-5, -2}, {-7, -4}, {2, 1}, {-32768, -16384}, {32767, 16384}, {32765, 16382}};
+    std::vector<int> samples;
+    for (const auto& c : cases) samples.push_back(c.sample);
+    IDirectSoundBuffer* buffer = Make16(samples);
+    ASSERT_NE(buffer, nullptr);
+    PlatformSetMasterVolume(50);
+    buffer->Play(0, 0, 0);
+    std::vector<int16_t> out = TestMixAudio((int)samples.size());
+    PlatformSetMasterVolume(100);
+    ASSERT_EQ(out.size(), 2 * samples.size());
+    for (size_t i = 0; i < samples.size(); i++) {
+        EXPECT_EQ(out[2 * i], cases[i].heard) << "sample " << cases[i].sample;
+        EXPECT_EQ(out[2 * i + 1], cases[i].heard) << "sample " << cases[i].sample;
+    }
+}
+
 TEST_F(Mixer, PanAttenuatesTheOtherSide) {
     struct Case {
         LONG pan;

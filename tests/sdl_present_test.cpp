@@ -118,6 +118,7 @@ uint32_t Colour(uint8_t index, int seed) {
 struct ScaleCase {
     const char* name;
     int windowWidth, windowHeight, pitchPadding;  // pitchPadding: words after every target row
+    int frameWidth = kFrameWidth;                 // a row's pixels are taken in fours, then the rest
 };
 
 TEST(SdlFrameScale, EveryPixelShowsTheFramePixelUnderItsCentreAndTheBarsShowEntryZero) {
@@ -132,12 +133,16 @@ TEST(SdlFrameScale, EveryPixelShowsTheFramePixelUnderItsCentreAndTheBarsShowEntr
         {"fractional, wide", 60, 20, 4},
         {"fractional, tall", 23, 40, 0},
         {"smaller than the frame", 10, 9, 0},
+        {"2x, a frame 11 wide: three pixels past the last eight", 22, 24, 1, 11},
+        {"2x, a frame 13 wide: five past the last eight", 26, 24, 0, 13},
+        {"2x, a frame 3 wide: fewer than four", 6, 24, 2, 3},
     };
-    std::vector<uint8_t> frame((size_t)(kFrameWidth + kFramePadding) * kFrameHeight, 0);
-    for (int y = 0; y < kFrameHeight; y++)
-        for (int x = 0; x < kFrameWidth; x++)
-            frame[(size_t)y * (kFrameWidth + kFramePadding) + x] = (uint8_t)(1 + y * kFrameWidth + x);
     for (const ScaleCase& c : cases) {
+        const int frameWidth = c.frameWidth;
+        std::vector<uint8_t> frame((size_t)(frameWidth + kFramePadding) * kFrameHeight, 0);
+        for (int y = 0; y < kFrameHeight; y++)
+            for (int x = 0; x < frameWidth; x++)
+                frame[(size_t)y * (frameWidth + kFramePadding) + x] = (uint8_t)(1 + y * frameWidth + x);
         for (int seed : {0, 1}) {  // a second palette: every colour, the bars' too, changes
             uint32_t table[256];
             for (int i = 0; i < 256; i++) table[i] = Colour((uint8_t)i, seed);
@@ -145,11 +150,11 @@ TEST(SdlFrameScale, EveryPixelShowsTheFramePixelUnderItsCentreAndTheBarsShowEntr
             std::vector<uint32_t> pixels((size_t)pitchWords * c.windowHeight, kUntouched);
             PixelTarget target{reinterpret_cast<uint8_t*>(pixels.data()), pitchWords * 4, c.windowWidth,
                                c.windowHeight};
-            FitRect fit = FitFrame(c.windowWidth, c.windowHeight, kFrameWidth, kFrameHeight, FitMode::Auto);
+            FitRect fit = FitFrame(c.windowWidth, c.windowHeight, frameWidth, kFrameHeight, FitMode::Auto);
             ScalePlan plan;
-            PlanScale(&plan, kFrameWidth, kFrameHeight, fit);
+            PlanScale(&plan, frameWidth, kFrameHeight, fit);
             FillBars(target, fit, table[0]);
-            ScaleFrame(frame.data(), kFrameWidth + kFramePadding, table, plan, target);
+            ScaleFrame(frame.data(), frameWidth + kFramePadding, table, plan, target);
             int wrong = 0;
             for (int y = 0; y < c.windowHeight && wrong < 5; y++) {
                 for (int x = 0; x < pitchWords && wrong < 5; x++) {
@@ -157,9 +162,9 @@ TEST(SdlFrameScale, EveryPixelShowsTheFramePixelUnderItsCentreAndTheBarsShowEntr
                     if (x < c.windowWidth) {
                         bool inside =
                             x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
-                        int sx = (2 * (x - fit.x) + 1) * kFrameWidth / (2 * fit.width);
+                        int sx = (2 * (x - fit.x) + 1) * frameWidth / (2 * fit.width);
                         int sy = (2 * (y - fit.y) + 1) * kFrameHeight / (2 * fit.height);
-                        want = inside ? table[1 + sy * kFrameWidth + sx] : table[0];
+                        want = inside ? table[1 + sy * frameWidth + sx] : table[0];
                     }
                     uint32_t got = pixels[(size_t)y * pitchWords + x];
                     if (got != want) {

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/hosts/services.h"
 
 namespace {
@@ -141,9 +145,15 @@ void MixVoiceChunk(MixVoice& v, float* acc, int frames) {
     }
 }
 
+// Rounded as lrintf rounds (the current rounding mode: to nearest, ties to even), but inline:
+// lrintf is a call into the C library for every sample, which was most of the mixing's cost.
 inline int16_t Clamp16(float x) {
     x = std::min(32767.0f, std::max(-32768.0f, x));
+#if defined(__SSE__) || defined(_M_X64)
+    return (int16_t)_mm_cvtss_si32(_mm_set_ss(x));
+#else
     return (int16_t)lrintf(x);
+#endif
 }
 
 float Gain(int32_t hundredths) {

@@ -138,6 +138,7 @@ void HostPollEvents() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     if (g_sdl.presents > 0) FinishStarting();
     WatchPresents();
+    LookForGamepads();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (HandleEvent(event)) g_sdl.runNextPassAtOnce = true;

@@ -33,8 +33,20 @@ struct Pad {
 
 std::vector<Pad> s_pads;
 int s_holders[256] = {};  // how many controllers hold each key down
+
+// With a controller open, SDL reads the controllers at every pump of its events, as their buttons
+// need. With none, that pump would still look at every call for one being plugged in (a poll of
+// each of its device monitors, twice a frame); the host looks itself instead, this often, so that a
+// controller plugged in later is found within a quarter of a second.
+constexpr uint64_t kLookForControllersMicroseconds = 250000;
+uint64_t s_lastLookAt = 0;
+
 uint64_t s_presentsSeen = 0;
 uint64_t s_lastPresentSeenAt = 0;
+
+void FollowOpenControllers() {
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, s_pads.empty() ? "0" : "1");
+}
 
 Pad* FindPad(SDL_JoystickID id);
 bool SceneRunning();
@@ -144,6 +156,7 @@ void OpenPad(int deviceIndex) {
     pad.controller = controller;
     pad.id = id;
     s_pads.push_back(pad);
+    FollowOpenControllers();
 }
 
 // An unplugged controller lets go of everything it held.
@@ -156,6 +169,7 @@ bool ClosePad(SDL_JoystickID id) {
             if (pad.holds[key]) posted |= Hold(pad, (UINT)key, false);
         SDL_GameControllerClose(pad.controller);
         s_pads.erase(s_pads.begin() + (ptrdiff_t)i);
+        FollowOpenControllers();
         break;
     }
     return posted;
@@ -171,6 +185,16 @@ void StartGamepads() {
     // are opened at once as well, for a box shown before those reports are read.
     for (int i = 0; i < SDL_NumJoysticks(); i++)
         if (SDL_IsGameController(i)) OpenPad(i);
+    FollowOpenControllers();
+    s_lastLookAt = NowMicroseconds();
+}
+
+void LookForGamepads() {
+    if (!s_pads.empty() || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    uint64_t now = NowMicroseconds();
+    if (now - s_lastLookAt < kLookForControllersMicroseconds) return;
+    s_lastLookAt = now;
+    SDL_GameControllerUpdate();
 }
 
 void StopGamepads() {
@@ -178,6 +202,7 @@ void StopGamepads() {
     s_pads.clear();
     for (int& holders : s_holders) holders = 0;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
 }
 
 bool GamepadPluggedIn() {

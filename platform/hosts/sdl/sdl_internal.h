@@ -131,6 +131,9 @@ bool HandlePictureKey(const SDL_KeyboardEvent& key);
 // were last shown, which tells Start whether the scene runs.
 void StartGamepads();
 void StopGamepads();
+// Called at every poll of the events: while no controller is open, looks a few times a second for
+// one plugged in meanwhile (SDL's pump then leaves the controllers alone).
+void LookForGamepads();
 bool HandleGamepadEvent(const SDL_Event& event);
 void WatchPresents();
 // Whether a controller is plugged in; whether one holds Back now (the controllers are read first:
@@ -198,14 +201,25 @@ uint64_t NowMicroseconds();
 void SleepUntil(uint64_t when);
 FramePacer& Pacer();
 
-// The flip waits for its frame time, as a flip waits for the vertical blank of a 60 Hz display;
-// then show() puts the frame on screen, and the next frame's input and making wait for its start,
-// a measured margin before its deadline.
+// How a path's show meets the display: the GPU path's waits for the vertical blank, so its flip
+// waits for the frame's time first, as a flip waits for the vertical blank of a 60 Hz display; the
+// surface path's put waits for no display time (the X server copies the picture when it gets it),
+// so a frame ready on time is shown at once, its deadline a fraction of a millisecond away: the
+// frame keeps its paced start (its input and clock read then), and the sleep until the next start
+// is the one wake-up a frame costs. A frame held for a later deadline is still shown at that one.
+enum class ShowWaits { ForItsTime, ForNothing };
+
+// show() puts the frame on screen as ShowWaits says, and the next frame's input and making wait for
+// its start, a measured margin before its deadline.
 template <typename Show>
-void PaceAndShow(Show show) {
-    SleepUntil(PacerSchedule(Pacer(), NowMicroseconds()));
+void PaceAndShow(ShowWaits waits, Show show) {
+    FramePacer& pacer = Pacer();
+    uint32_t due = pacer.frames + 1;
+    uint64_t at = PacerSchedule(pacer, NowMicroseconds());
+    bool onTime = pacer.started && pacer.frames == due;
+    if (waits == ShowWaits::ForItsTime || !onTime) SleepUntil(at);
     show();
-    PacerPresented(Pacer(), NowMicroseconds());
+    PacerPresented(pacer, NowMicroseconds());
     g_sdl.presents++;
-    SleepUntil(PacerNextStart(Pacer()));
+    SleepUntil(PacerNextStart(pacer));
 }

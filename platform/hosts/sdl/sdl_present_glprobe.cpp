@@ -18,6 +18,7 @@
 
 #include "platform/hosts/sdl/sdl_internal.h"
 #include "platform/hosts/sdl/sdl_present_device.h"
+#include "platform/support/program.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string Ask() {
     if (!InitVideoDriver(&reasons)) return "N" + reasons;
     // Never shown; named as the program's own window, so that nobody takes it for a box.
     SDL_Window* window =
-        SDL_CreateWindow("Sea Scroll", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_CreateWindow(PlatformProgramTitle(), 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                         SDL_TEXTUREACCESS_STREAMING, 640, 480)

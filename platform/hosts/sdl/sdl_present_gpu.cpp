@@ -99,6 +99,6 @@ bool RendererPresent(const uint8_t* pixels, int pitch, int width, int height, co
     g_sdl.textureHoldsFrame = true;
     g_sdl.barColour = palette.colours[0];
     Draw();
-    PaceAndShow([] { SDL_RenderPresent(g_sdl.renderer); });
+    PaceAndShow(ShowWaits::ForItsTime, [] { SDL_RenderPresent(g_sdl.renderer); });
     return true;
 }

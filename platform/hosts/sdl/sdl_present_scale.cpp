@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/hosts/services.h"
 
 namespace {
@@ -17,13 +21,47 @@ inline uint32_t* Row(const PixelTarget& target, int y) {
     return reinterpret_cast<uint32_t*>(target.pixels + (size_t)y * target.pitch);
 }
 
-// Twice as wide: each colour is stored twice in one 64-bit word.
-void DoubleRow(const uint8_t* src, int width, const uint32_t* table, uint32_t* out) {
-    for (int x = 0; x < width; x++) {
-        uint64_t two = table[src[x]] * 0x100000001ull;
-        std::memcpy(out + 2 * x, &two, sizeof two);
-    }
+#if defined(__SSE2__)
+// Two colours looked up from the low two indexes of a little-endian word, side by side.
+inline __m128i ColourPair(const uint32_t* table, uint64_t indexes) {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)table[indexes & 0xFF]),
+                              _mm_cvtsi32_si128((int)table[(indexes >> 8) & 0xFF]));
 }
+
+// Twice as wide: eight indexes read as one word, and each pair of colours stored doubled in one
+// 16-byte store. A third less than one colour doubled into a 64-bit word at a time, whose
+// multiply sat between each lookup and its store.
+void DoubleRow(const uint8_t* src, int width, const uint32_t* table, uint32_t* out) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8, out += 16) {
+        uint64_t indexes;
+        std::memcpy(&indexes, src + x, sizeof indexes);
+        __m128i* d = reinterpret_cast<__m128i*>(out);
+        for (int pair = 0; pair < 4; pair++) {
+            __m128i two = ColourPair(table, indexes >> (16 * pair));
+            _mm_storeu_si128(d + pair, _mm_unpacklo_epi32(two, two));
+        }
+    }
+    for (; x < width; x++, out += 2) out[0] = out[1] = table[src[x]];
+}
+#else
+// Twice as wide: four colours looked up, then each stored twice.
+void DoubleRow(const uint8_t* src, int width, const uint32_t* table, uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 8) {
+        uint32_t a = table[src[x]], b = table[src[x + 1]], c = table[src[x + 2]], d = table[src[x + 3]];
+        out[0] = a;
+        out[1] = a;
+        out[2] = b;
+        out[3] = b;
+        out[4] = c;
+        out[5] = c;
+        out[6] = d;
+        out[7] = d;
+    }
+    for (; x < width; x++, out += 2) out[0] = out[1] = table[src[x]];
+}
+#endif
 
 // A whole multiple from three up: each colour for its columns, two at a time.
 void WholeRow(const uint8_t* src, int width, int times, const uint32_t* table, uint32_t* out) {
@@ -36,13 +74,23 @@ void WholeRow(const uint8_t* src, int width, int times, const uint32_t* table, u
     }
 }
 
-// Any other width: every column looks its colour up through the column's source. A loop over
-// runs of repeated columns costs half as much again, its branches never settling.
+// Any other width: every column looks its colour up through the column's source, four columns'
+// lookups before their four stores (an eighth less than one column at a time, at 1024x768). A loop
+// over runs of repeated columns costs half as much again, its branches never settling.
 void StretchRow(const uint8_t* src, const std::vector<uint32_t>& columns, const uint32_t* table,
                 uint32_t* out) {
     const uint32_t* source = columns.data();
     size_t n = columns.size();
-    for (size_t x = 0; x < n; x++) out[x] = table[src[source[x]]];
+    size_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+        uint32_t a = table[src[source[x]]], b = table[src[source[x + 1]]];
+        uint32_t c = table[src[source[x + 2]]], d = table[src[source[x + 3]]];
+        out[x] = a;
+        out[x + 1] = b;
+        out[x + 2] = c;
+        out[x + 3] = d;
+    }
+    for (; x < n; x++) out[x] = table[src[source[x]]];
 }
 
 void FillRect(const PixelTarget& target, int x, int y, int width, int height, uint32_t colour) {

@@ -167,7 +167,7 @@ void SurfacePresent(const uint8_t* pixels, int pitch, int width, int height, con
         return;
     }
     bool drawn = Draw(surface, pixels, pitch, step);
-    PaceAndShow([&] {
+    PaceAndShow(ShowWaits::ForNothing, [&] {
         if (drawn) Send(surface, step.letterbox.send);
     });
 }

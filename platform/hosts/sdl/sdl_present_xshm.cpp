@@ -238,7 +238,7 @@ bool XshmPresent(const uint8_t* pixels, int pitch, const uint32_t* table, const 
     PlanScale(&s_put.plan, g_sdl.surface.frameWidth, g_sdl.surface.frameHeight,
               FitRect{0, 0, fit.width, fit.height});
     ScaleFrame(pixels, pitch, table, s_put.plan, target);
-    PaceAndShow([&] {
+    PaceAndShow(ShowWaits::ForNothing, [&] {
         s_put.x.shmPutImage(s_put.display, s_put.window, s_put.gc, b.image, 0, 0, fit.x, fit.y,
                             (unsigned)fit.width, (unsigned)fit.height, True);
         s_put.x.flush(s_put.display);
