@@ -4,6 +4,7 @@
 // for the browser (a frame, a dismissed box) while the program's own blocking loop stays as it is.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace {
 constexpr double kTurnAfterMs = 8.0;
 constexpr unsigned kTurnAfterPasses = 200;
 constexpr int kMaxMixFrames = 16384;
+// The next frame's start drifts across the wait after each shown frame (HostPresent) over at least
+// the period less this, and never later than the recent making and this margin before its deadline.
+constexpr double kSweepShortMs = 2.5;
+constexpr double kStartMarginMs = 0.5;
 
 struct WebHost {
     bool windowOpen = false;
@@ -199,10 +204,19 @@ void HostPresent(const uint8_t* pixels, int pitch, int width, int height, const 
     // scene's clock-based sound cues would never come in some runs. The start drifts instead, a
     // hundredth of a period earlier each frame across the wait, as the SDL host's timeline drifts
     // against the clock: at worst a frame reads its input that much sooner.
+    // The drift spans the wait, and at least the period less kSweepShortMs where the frame's making
+    // leaves room: six frames in 100 ms read the clock at six phases a period apart, so a span much
+    // shorter than the period leaves phases that no frame ever reads (the wait alone, shortened by a
+    // slow frame's making, left some runs without a cue for good). The latest start keeps the
+    // longest recent making and a margin before the deadline.
     if (startAfter > 0.0) {
-        s_web.startDrift += (double)PacerPeriod(s_web.pacer) / 1000.0 / 100.0;
-        if (s_web.startDrift >= startAfter) s_web.startDrift = 0.0;
-        startAfter -= s_web.startDrift;
+        double period = (double)PacerPeriod(s_web.pacer) / 1000.0;
+        double making = (double)s_web.pacer.making.Value() / 1000.0;
+        double latest = period - making - kStartMarginMs;
+        double span = std::max(startAfter, std::min(period - kSweepShortMs, latest));
+        s_web.startDrift += period / 100.0;
+        if (s_web.startDrift >= span) s_web.startDrift = 0.0;
+        startAfter = span - s_web.startDrift;
     }
     double shownAt = web_present(s_web.rgba.data(), width, height, (double)show / 1000.0, startAfter);
     PacerShownAt(s_web.pacer, (uint64_t)(shownAt * 1000.0));
