@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
     lastPresentAt: 0,  // when the last frame was drawn
     waiter: null,      // wakes a web_wait_events early when a key arrives
     boxOpen: false,
-    audio: null,       // {context, rate, queuedTo, queued, started, timer} while open
+    audio: null,       // {context, node, rate, sent, start, worklet} while open
     stats: {frames: 0, firstFrameMs: -1, boxes: [], exitCode: null,
             audioState: 'none', audioMixedNonZero: 0, audioPlayed: 0, audioPlayedNonZero: 0,
             audioKind: 'none'},
@@ -334,50 +334,61 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // ---- audio: the program's mixer fills a short queue ahead of what the output has played, as
-    // buffers the context plays one after the other at exact sample times. The browser mixes them
-    // on its own audio thread, with no script of the page there: no worklet thread to wake, and no
-    // message carrying each piece of sound across to it.
-    queueAhead: 0.1,   // seconds of sound mixed ahead of the output
-    topUpAfter: 0.04,  // seconds missing from the queue before it is topped up
+    // ---- audio: the program's mixer fills a short queue ahead of what the output has played.
+    workletSource: [
+      'class SeaOutput extends AudioWorkletProcessor {',
+      '  constructor() {',
+      '    super();',
+      '    this.chunks = []; this.offset = 0; this.played = 0; this.nonZero = 0; this.reported = 0;',
+      '    this.port.onmessage = (e) => this.chunks.push(e.data);',
+      '  }',
+      '  process(inputs, outputs) {',
+      '    const left = outputs[0][0], right = outputs[0][1] || left;',
+      '    for (let i = 0; i < left.length; i++) {',
+      '      const chunk = this.chunks[0];',
+      '      if (!chunk) { left[i] = right[i] = 0; continue; }',
+      '      left[i] = chunk[this.offset]; right[i] = chunk[this.offset + 1];',
+      '      if (left[i] !== 0 || right[i] !== 0) this.nonZero++;',
+      '      this.offset += 2;',
+      '      if (this.offset >= chunk.length) { this.chunks.shift(); this.offset = 0; }',
+      '    }',
+      '    this.played += left.length;',
+      '    if (this.played - this.reported >= 4096) {',
+      '      this.reported = this.played;',
+      '      this.port.postMessage({played: this.played, nonZero: this.nonZero});',
+      '    }',
+      '    return true;',
+      '  }',
+      '}',
+      'registerProcessor("sea-output", SeaOutput);'].join('\n'),
 
-    // Counts what the output has played of the buffers queued, up to the context's time.
-    notePlayed: function(audio, now) {
-      var queued = audio.queued, stats = SeaWeb.stats;
-      while (queued.length && queued[0].end <= now) {
-        var chunk = queued.shift();
-        stats.audioPlayed += chunk.frames;
-        stats.audioPlayedNonZero += chunk.heard;
+    // Mixes frames stereo frames from the program into a new Float32Array, interleaved.
+    mix: function(frames) {
+      var pointer = _WebMix(frames) >> 1;
+      var samples = new Float32Array(frames * 2);
+      var nonZero = 0;
+      for (var i = 0; i < frames * 2; i++) {
+        var sample = HEAP16[pointer + i];
+        if (sample !== 0) nonZero++;
+        samples[i] = sample / 32768;
       }
+      SeaWeb.stats.audioMixedNonZero += nonZero;
+      return samples;
     },
 
-    // Keeps about a tenth of a second queued, topped up a twenty-fifth of a second or more at a
-    // time: a buffer some frames long for every few frames shown, each buffer and its source node
-    // costing the page about as much whatever its length.
+    // Keeps about a tenth of a second queued in the worklet, topped up a fiftieth of a second or more
+    // at a time so that each message carries a few frames of sound (the script-node fallback pulls
+    // itself).
     pump: function() {
       var audio = SeaWeb.audio;
-      if (!audio || audio.context.state !== 'running') return;
-      var context = audio.context, rate = audio.rate;
-      var now = context.currentTime, nowFrame = Math.ceil(now * rate);
-      SeaWeb.notePlayed(audio, now);
-      // The schedule counts whole sample frames (queuedTo is the one where the next buffer starts),
-      // so that each buffer starts on the sample where the last one ended. After an underrun (or
-      // at the start) what was missed is gone: the next buffer starts a moment from now.
-      if (audio.queuedTo < nowFrame) audio.queuedTo = nowFrame + Math.ceil(rate / 200);
-      var wanted = Math.floor(rate * SeaWeb.queueAhead) - (audio.queuedTo - nowFrame);
-      if (wanted < rate * SeaWeb.topUpAfter) return;
-      var mixed = _WebMix(wanted) >> 2;
-      var planes = mixed + 2;
-      var buffer = context.createBuffer(2, wanted, rate);
-      buffer.copyToChannel(HEAPF32.subarray(planes, planes + wanted), 0);
-      buffer.copyToChannel(HEAPF32.subarray(planes + wanted, planes + 2 * wanted), 1);
-      var source = context.createBufferSource();
-      source.buffer = buffer;
-      source.connect(context.destination);
-      source.start(audio.queuedTo / rate);
-      audio.queuedTo += wanted;
-      audio.queued.push({end: audio.queuedTo / rate, frames: wanted, heard: HEAP32[mixed + 1]});
-      SeaWeb.stats.audioMixedNonZero += HEAP32[mixed];
+      if (!audio || !audio.worklet || audio.context.state !== 'running') return;
+      var played = Math.floor((audio.context.currentTime - audio.start) * audio.rate);
+      if (audio.sent < played) audio.sent = played;  // an underrun: what was missed is gone
+      var wanted = Math.floor(audio.rate / 10) - (audio.sent - played);
+      if (wanted < audio.rate / 50) return;
+      var samples = SeaWeb.mix(wanted);
+      audio.node.port.postMessage(samples, [samples.buffer]);
+      audio.sent += wanted;
     },
 
     // Browsers start sound only after a user gesture; the first key press or click does it.
@@ -388,7 +399,49 @@ mergeInto(LibraryManager.library, {
       var hint = SeaWeb.element('sound-hint');
       if (hint) hint.hidden = true;
       // A program that ends before the browser lets its sound start closes the context meanwhile.
-      audio.context.resume().then(SeaWeb.pump, function() {});
+      audio.context.resume().then(function() {
+        audio.start = audio.context.currentTime;
+        audio.sent = 0;
+      }, function() {});
+    },
+
+    connectWorklet: function(audio) {
+      var url = URL.createObjectURL(new Blob([SeaWeb.workletSource], {type: 'application/javascript'}));
+      audio.context.audioWorklet.addModule(url).then(function() {
+        if (SeaWeb.audio !== audio) return;
+        audio.node = new AudioWorkletNode(audio.context, 'sea-output',
+                                          {numberOfInputs: 0, outputChannelCount: [2]});
+        audio.node.port.onmessage = function(e) {
+          SeaWeb.stats.audioPlayed = e.data.played;
+          SeaWeb.stats.audioPlayedNonZero = e.data.nonZero;
+        };
+        audio.node.connect(audio.context.destination);
+        audio.worklet = true;
+        audio.timer = setInterval(SeaWeb.pump, 20);
+        SeaWeb.stats.audioKind = 'worklet';
+      }, function() {
+        if (SeaWeb.audio === audio) SeaWeb.connectScriptNode(audio);
+      });
+    },
+
+    // Where there is no AudioWorklet (an insecure page), the older script node pulls on the page.
+    connectScriptNode: function(audio) {
+      var node = audio.context.createScriptProcessor(2048, 0, 2);
+      node.onaudioprocess = function(e) {
+        var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+        var samples = SeaWeb.mix(left.length);
+        var nonZero = 0;
+        for (var i = 0; i < left.length; i++) {
+          left[i] = samples[2 * i];
+          right[i] = samples[2 * i + 1];
+          if (left[i] !== 0 || right[i] !== 0) nonZero++;
+        }
+        SeaWeb.stats.audioPlayed += left.length;
+        SeaWeb.stats.audioPlayedNonZero += nonZero;
+      };
+      node.connect(audio.context.destination);
+      audio.node = node;
+      SeaWeb.stats.audioKind = 'script';
     },
   },
 
@@ -593,14 +646,17 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return 0;
     }
-    var audio = {context: context, rate: context.sampleRate, queuedTo: 0, queued: [], started: false,
-                 timer: setInterval(SeaWeb.pump, 20)};
+    var audio = {context: context, rate: context.sampleRate, sent: 0, start: 0, started: false,
+                 worklet: false, node: null, timer: 0};
     SeaWeb.audio = audio;
     SeaWeb.stats.audioState = context.state;
-    SeaWeb.stats.audioKind = 'buffers';
     context.onstatechange = function() {
       SeaWeb.stats.audioState = context.state;
     };
+    if (context.audioWorklet && typeof AudioWorkletNode === 'function')
+      SeaWeb.connectWorklet(audio);
+    else
+      SeaWeb.connectScriptNode(audio);
     if (context.state === 'running') {
       audio.started = true;
       var hint = SeaWeb.element('sound-hint');
@@ -614,7 +670,8 @@ mergeInto(LibraryManager.library, {
     var audio = SeaWeb.audio;
     if (!audio) return;
     SeaWeb.audio = null;
-    clearInterval(audio.timer);
+    if (audio.timer) clearInterval(audio.timer);
+    if (audio.node) audio.node.disconnect();
     audio.context.close();
   },
 

@@ -48,36 +48,12 @@ void NoteTurn() {
 
 }  // namespace
 
-// The mixer's sound as the page's buffers take it: a plane of floats for each channel, and the
-// figures the page keeps of it. Static, so that the page's views of it never move.
-struct WebMixed {
-    int32_t nonZeroSamples;           // samples of either channel that are not silent
-    int32_t heardFrames;              // frames with either channel not silent
-    float planes[2 * kMaxMixFrames];  // left frames, then right frames
-};
-namespace {
-WebMixed s_mixed;
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE WebMixed* WebMix(int frames) {
+extern "C" EMSCRIPTEN_KEEPALIVE int16_t* WebMix(int frames) {
     if (frames < 0) frames = 0;
     if (frames > kMaxMixFrames) frames = kMaxMixFrames;
     if (s_web.mix.size() < (size_t)frames * 2) s_web.mix.resize((size_t)kMaxMixFrames * 2);
-    int16_t* mix = s_web.mix.data();
-    PlatformMixAudio(mix, frames);
-    float* left = s_mixed.planes;
-    float* right = s_mixed.planes + frames;
-    int nonZero = 0, heard = 0;
-    for (int i = 0; i < frames; i++) {
-        int16_t l = mix[2 * i], r = mix[2 * i + 1];
-        left[i] = (float)l / 32768.0f;
-        right[i] = (float)r / 32768.0f;
-        nonZero += (l != 0) + (r != 0);
-        heard += (l != 0 || r != 0);
-    }
-    s_mixed.nonZeroSamples = nonZero;
-    s_mixed.heardFrames = heard;
-    return &s_mixed;
+    PlatformMixAudio(s_web.mix.data(), frames);
+    return s_web.mix.data();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int WebVirtualKey(const char* code) {

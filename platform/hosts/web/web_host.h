@@ -7,10 +7,7 @@
 extern "C" {
 // From the page into the program, called only between the program's own steps (the program is
 // suspended in a host call then), never from within one.
-// Mixes frames stereo frames (at most 16384) into the mixed record (web_host.cpp): two planes of
-// floats and their counts, valid until the next call.
-struct WebMixed;
-WebMixed* WebMix(int frames);
+int16_t* WebMix(int frames);  // mixes frames stereo frames; the buffer stays valid until the next call
 int WebVirtualKey(const char* code);  // the key table, for the page to decide which keys it keeps
 // The page's sound keys: 1 quieter, 2 louder, 3 mute or back. Both give the state to keep, the
 // volume | muted << 8, and WebSetSound restores a kept one.
