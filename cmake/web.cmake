@@ -28,7 +28,8 @@ function(seagame_web_program target site)
 endfunction()
 
 # seagame_web_page(TARGET SITE KEYS): the page of a game of its own in SITE, the demo's with TARGET's
-# program and KEYS (a list, each the HTML of one item) in place of the demo's keys. Its title is the
+# program and KEYS (a list, each the HTML of one item) in place of the demo's keys (the page's own
+# keys, F6 to F8 and the picture keys, follow them on every page). Its title is the
 # target's until the program names the page from its record.
 set(WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/hosts/web/index.html)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_PAGE})
@@ -40,8 +41,8 @@ function(seagame_web_page target site keys)
   foreach(key ${keys})
     string(APPEND items "    <span>${key}</span>\n")
   endforeach()
-  string(REGEX REPLACE "(<div class=\"keys\" id=\"keys\">\n)(.*)(    <button id=\"fullscreen\")" "\\1${items}\\3"
-         html "${html}")
+  string(REGEX REPLACE "(<div class=\"keys\" id=\"keys\">\n)(.*)(    <!-- The keys the page gives every game)"
+         "\\1${items}\\3" html "${html}")
   file(WRITE ${site}/index.html "${html}")
 endfunction()
 
