@@ -139,12 +139,13 @@ echo "on a terminal: the report once"
 # Redirected as a user redirects: the report is read once where both streams meet (one file, by
 # 2>&1 or by two appending opens, or one pipe), and on each stream where they part.
 # streams NAME REDIRECTIONS: a run from the title to the report's box with the shell's redirections
-# (O and E in them the files $work/NAME/o.txt and e.txt), Escape, the box answered; the status 0.
+# ({O} and {E} in them the files $work/NAME/o.txt and e.txt: marks no path holds, so that neither
+# substitution rewrites the other's path), Escape, the box answered; the status 0.
 streams() {
   local to="$work/$1" redirections=$2
   mkdir -p "$to"
-  redirections=${redirections//O/"'$to/o.txt'"}
-  redirections=${redirections//E/"'$to/e.txt'"}
+  redirections=${redirections//\{O\}/"'$to/o.txt'"}
+  redirections=${redirections//\{E\}/"'$to/e.txt'"}
   (cd "$work/game" && HOME="$work/home" exec sh -c "wine '$windows/demo.exe' $redirections" </dev/null) &
   demo_pid=$!
   for _ in $(seq 100); do
@@ -165,7 +166,7 @@ streams() {
 said() { [ -f "$1" ] && tr -d '\r' <"$1" | grep -Ec "^$2\$"; [ -f "$1" ] || echo 0; }
 report='[0-9]+ Frames for [0-9]+ Seconds = [0-9]+ FPS\.'
 line="sea-scroll: Frame Rate: $report"
-# name; redirections; report lines in O; box lines in O; report lines in E; box lines in E
+# name; redirections; report lines in {O}; box lines in {O}; report lines in {E}; box lines in {E}
 while IFS=';' read -r name redirections out_report out_line err_report err_line; do
   streams "$name" "$redirections"
   got="$(said "$work/$name/o.txt" "$report") $(said "$work/$name/o.txt" "$line") $(said "$work/$name/e.txt" "$report") $(said "$work/$name/e.txt" "$line")"
@@ -173,10 +174,10 @@ while IFS=';' read -r name redirections out_report out_line err_report err_line;
     fail "$name: the report and its line $got times on out and err (expected $out_report $out_line $err_report $err_line): $(cat "$work/$name"/*.txt 2>/dev/null)"
   echo "$name: report and its line $got times on out and err"
 done <<'CASES'
-one-file;>O 2>&1;1;0;0;0
-two-appends;>>O 2>>O;1;0;0;0
-own-files;>O 2>E;1;0;0;1
-one-pipe;2>&1 | cat >O;1;0;0;0
-out-piped;2>E | cat >O;1;0;0;1
+one-file;>{O} 2>&1;1;0;0;0
+two-appends;>>{O} 2>>{O};1;0;0;0
+own-files;>{O} 2>{E};1;0;0;1
+one-pipe;2>&1 | cat >{O};1;0;0;0
+out-piped;2>{E} | cat >{O};1;0;0;1
 CASES
 echo "PASS"
