@@ -4,7 +4,6 @@
 // its indexes and palette into the writer's queue); and what the writer's thread spends on a frame,
 // off the frame's path. Prints what capturing adds to a frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,11 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/demo.h"
 #include "bench/support/frame_reporter.h"
-#include "app/game.h"
-#include "app/keys.h"
-#include "app/winmain.h"
-#include "platform/hosts/testing/testhost.h"
 #include "platform/support/capture.h"
 #include "platform/support/frame_tap.h"
 #include "platform/support/pictures.h"
@@ -31,23 +27,7 @@ fs::path s_workDir;
 
 // The demo loaded from the default assets, in the Running state, presenting without capture.
 bool StartDemo() {
-    static bool started = false, ok = false;
-    if (started) return ok;
-    started = true;
-    fs::path game = fs::path(SEAGAME_BUILD_DIR) / "game";
-    s_workDir = fs::temp_directory_path() / ("seagame-capture-bench-" + std::to_string(getpid()));
-    fs::create_directories(s_workDir);
-    for (const auto& entry : fs::directory_iterator(game))
-        fs::copy_file(entry.path(), s_workDir / entry.path().filename());
-    if (chdir(s_workDir.c_str()) != 0) return false;
-    TestSetFrameCapture(false);
-    TestSetClockStep(16);
-    if (!RegisterMainWindowClass(nullptr) || !CreateMainWindow(nullptr, SW_SHOWNORMAL)) return false;
-    GameTick();
-    PressKey(VK_F1);
-    GameTick();
-    ok = g_gameState == kRunning && g_shipImage && g_seaImage && g_bandImage;
-    return ok;
+    return StartBenchDemo("seagame-capture-bench", 16, &s_workDir);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -105,28 +85,14 @@ void CaptureWorkOfAFrame(benchmark::State& state) {
 // The writer's thread: one running frame encoded into the GIF, the sea moved since the last.
 void WriterOfAFrame(benchmark::State& state) {
     if (!StartDemo()) return state.SkipWithError("the demo did not load its default assets");
-    std::vector<std::vector<uint8_t>> frames;
-    std::vector<HostColour> colours;
-    for (int i = 0; i < 8; ++i) {
-        TestAdvanceClock(16);
-        RunningTick();
-        PictureFrame shown;
-        if (!FrameOnScreen(&shown)) return state.SkipWithError("no frame on screen");
-        std::vector<uint8_t> packed;
-        for (int y = 0; y < shown.height; ++y)
-            packed.insert(packed.end(), shown.pixels + (ptrdiff_t)y * shown.pitch,
-                          shown.pixels + (ptrdiff_t)y * shown.pitch + shown.width);
-        frames.push_back(packed);
-        colours.assign(shown.colours, shown.colours + 256);
-    }
+    PackedFrames frames;
+    if (!PackRunningFrames(8, &frames)) return state.SkipWithError("no frame on screen");
     GifWriter gif;
     std::string error;
     if (!gif.Open((s_workDir / "writer.gif").c_str(), &error)) return state.SkipWithError(error.c_str());
     size_t i = 0;
     for (auto _ : state) {
-        const std::vector<uint8_t>& pixels = frames[i++ % frames.size()];
-        if (!gif.Add({pixels.data(), 640, 640, 480, colours.data()}, 2, &error))
-            return state.SkipWithError(error.c_str());
+        if (!gif.Add(frames.Frame(i++), 2, &error)) return state.SkipWithError(error.c_str());
     }
     state.counters["bytes a frame"] = (double)gif.Bytes() / (double)gif.Frames();
     gif.Abandon();

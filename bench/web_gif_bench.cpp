@@ -8,8 +8,6 @@
 
 #include "bench/support/demo.h"
 #include "platform/hosts/web/web_gif.h"
-#include "platform/support/frame_tap.h"
-#include "platform/support/pictures.h"
 
 namespace {
 
@@ -17,26 +15,13 @@ namespace {
 void BrowserEncoderOfAFrame(benchmark::State& state) {
     if (!StartBenchDemo("seagame-web-gif-bench", 16))
         return state.SkipWithError("the demo did not load its default assets");
-    std::vector<std::vector<uint8_t>> frames;
-    std::vector<HostColour> colours;
-    PictureFrame shown{};
-    for (int i = 0; i < 8; ++i) {
-        TestAdvanceClock(16);
-        RunningTick();
-        if (!FrameOnScreen(&shown)) return state.SkipWithError("no frame on screen");
-        std::vector<uint8_t> packed;
-        for (int y = 0; y < shown.height; ++y)
-            packed.insert(packed.end(), shown.pixels + (ptrdiff_t)y * shown.pitch,
-                          shown.pixels + (ptrdiff_t)y * shown.pitch + shown.width);
-        frames.push_back(packed);
-        colours.assign(shown.colours, shown.colours + 256);
-    }
+    PackedFrames frames;
+    if (!PackRunningFrames(8, &frames)) return state.SkipWithError("no frame on screen");
     GifEncoder gif;
     size_t i = 0;
     double bytes = 0, coded = 0;
     for (auto _ : state) {
-        const std::vector<uint8_t>& pixels = frames[i++ % frames.size()];
-        gif.Add({pixels.data(), shown.width, shown.width, shown.height, colours.data()}, 2);
+        gif.Add(frames.Frame(i++), 2);
         if (gif.Bytes() > ((size_t)64 << 20)) {
             state.PauseTiming();
             bytes += (double)gif.Bytes();
