@@ -110,6 +110,24 @@ sounding=$(tr -d '\000' <"$work/audio.raw" | wc -c)
 echo "audio: $(stat -c %s "$work/audio.raw") bytes, $sounding of them not silent"
 [ "$sounding" -gt 10000 ] || fail "the audio output is silent"
 
+# report_and_end WHAT: the demo just started (demo_pid) shows its window, Escape on the title brings
+# the report's box, which is answered, and the run ends with status 0; WHAT names the run in a failure.
+report_and_end() {
+  for _ in $(seq 100); do
+    [ -n "$(windows_shown)" ] && break
+    kill -0 "$demo_pid" 2>/dev/null || fail "$1: the demo ended before showing its window"
+    sleep 0.1
+  done
+  sleep 1
+  xdotool key Escape
+  box=$(wait_box "Frame Rate")
+  [ -n "$box" ] || fail "$1: no report box after Escape"
+  dismiss "$box"
+  wait_exit 10
+  demo_pid=""
+  [ "$status" = 0 ] || fail "$1: exit status ${status:-none}"
+}
+
 # On a terminal standard output and standard error are one stream: the report is said once there,
 # its box's line not repeating it. Escape on the title ends the run.
 command -v script >/dev/null || fail "script is not installed"
@@ -117,19 +135,7 @@ command -v script >/dev/null || fail "script is not installed"
   </dev/null >/dev/null 2>&1) &
 demo_pid=$!
 sleep 1
-for _ in $(seq 100); do
-  [ -n "$(windows_shown)" ] && break
-  kill -0 "$demo_pid" 2>/dev/null || fail "the demo on a terminal ended before showing its window"
-  sleep 0.1
-done
-sleep 1
-xdotool key Escape
-box=$(wait_box "Frame Rate")
-[ -n "$box" ] || fail "no report box after Escape on a terminal"
-dismiss "$box"
-wait_exit 10
-demo_pid=""
-[ "$status" = 0 ] || fail "on a terminal, exit status ${status:-none}"
+report_and_end "on a terminal"
 # Wine's console draws each character between cursor sequences, and moves the cursor for a space.
 said=$(sed -E 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/terminal.txt" | tr -d '\r')
 count=$(grep -ao 'FPS\.' <<<"$said" | wc -l)
@@ -148,19 +154,7 @@ streams() {
   redirections=${redirections//\{E\}/"'$to/e.txt'"}
   (cd "$work/game" && HOME="$work/home" exec sh -c "wine '$windows/demo.exe' $redirections" </dev/null) &
   demo_pid=$!
-  for _ in $(seq 100); do
-    [ -n "$(windows_shown)" ] && break
-    kill -0 "$demo_pid" 2>/dev/null || fail "$1: the demo ended before showing its window"
-    sleep 0.1
-  done
-  sleep 1
-  xdotool key Escape
-  box=$(wait_box "Frame Rate")
-  [ -n "$box" ] || fail "$1: no report box after Escape"
-  dismiss "$box"
-  wait_exit 10
-  demo_pid=""
-  [ "$status" = 0 ] || fail "$1: exit status ${status:-none}"
+  report_and_end "$1"
 }
 # said FILE PATTERN: how many lines of FILE (none when it is missing) match the whole PATTERN.
 said() { [ -f "$1" ] && tr -d '\r' <"$1" | grep -Ec "^$2\$"; [ -f "$1" ] || echo 0; }
