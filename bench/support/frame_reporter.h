@@ -1,5 +1,6 @@
-// frame_reporter.h -- a console reporter that also keeps each benchmark's mean time a frame, in
-// microseconds, for the benches that print ratios between their own benchmarks.
+// frame_reporter.h -- a console reporter that also keeps each benchmark's mean time per iteration,
+// in the benchmark's own unit, for the benches that print ratios: between their own benchmarks, or
+// ours beside SDL2's (ratio.h).
 #pragma once
 
 #include <benchmark/benchmark.h>

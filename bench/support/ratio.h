@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/frame_reporter.h"
+
 // The one object of a side of the comparison, made on first use and kept for the whole run.
 template <typename Side>
 Side& TheOne() {
@@ -23,17 +25,6 @@ struct RatioPair {
     const char* sdl;
 };
 
-// Prints as usual and keeps each benchmark's mean time per iteration, in its own unit.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // sameResults returns false when the two sides disagree: then the comparison means nothing and
 // the program fails without timing anything.
 inline int RunRatioBenchmarks(int argc, char** argv, const std::vector<RatioPair>& pairs,
@@ -44,7 +35,7 @@ inline int RunRatioBenchmarks(int argc, char** argv, const std::vector<RatioPair
         std::fprintf(stderr, "our drawing and SDL's disagree; the benchmark is void\n");
         return 1;
     }
-    RatioReporter reporter;
+    FrameReporter reporter;  // each benchmark's mean time per iteration, in its own unit
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const RatioPair& p : pairs) {
         if (!reporter.times.count(p.ours) || !reporter.times.count(p.sdl)) continue;
