@@ -378,6 +378,19 @@ INSTANTIATE_TEST_SUITE_P(
                     LostCase{"SeaWhilePaused", kPaused, [] { return g_seaImage->surface; }}),
     [](const testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
 
+// The scene's files written into the current folder, the window made, the title loaded, F1
+// pressed and let go: the scene runs.
+void StartRunningScene() {
+    WriteSceneFiles();
+    ASSERT_NE(RegisterMainWindowClass(nullptr), 0);
+    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOWNORMAL), 1);
+    GameTick();  // loading
+    PressKey(VK_F1);
+    GameTick();
+    ReleaseKey(VK_F1);
+    ASSERT_EQ(g_gameState, kRunning);
+}
+
 size_t CountOf(const std::string& text, const std::string& line) {
     size_t count = 0;
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) count++;
@@ -390,14 +403,7 @@ size_t CountOf(const std::string& text, const std::string& line) {
 // Once a restore succeeds the scene is shown again, and a later loss is logged again.
 TEST(LostSurfaceTest, SurfacesThatStayLostAreLoggedOnceAndThePassesRest) {
     TestDir dir;
-    WriteSceneFiles();
-    ASSERT_NE(RegisterMainWindowClass(nullptr), 0);
-    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOWNORMAL), 1);
-    GameTick();  // loading
-    PressKey(VK_F1);
-    GameTick();
-    ReleaseKey(VK_F1);
-    ASSERT_EQ(g_gameState, kRunning);
+    ASSERT_NO_FATAL_FAILURE(StartRunningScene());
     TestFailCall("Sleep", 1, -1);  // the rests are counted, not waited for
     auto lostPasses = [](int passes, uint32_t msApart = 1) {
         size_t frames = TestFrames().size();
@@ -449,14 +455,7 @@ class WrongModeTest : public testing::TestWithParam<bool> {};
 TEST_P(WrongModeTest, TheGameModeIsSetAgainOnlyWithTheFocus) {
     const bool focus = GetParam();
     TestDir dir;
-    WriteSceneFiles();
-    ASSERT_NE(RegisterMainWindowClass(nullptr), 0);
-    ASSERT_EQ(CreateMainWindow(nullptr, SW_SHOWNORMAL), 1);
-    GameTick();  // loading
-    PressKey(VK_F1);
-    GameTick();
-    ReleaseKey(VK_F1);
-    ASSERT_EQ(g_gameState, kRunning);
+    ASSERT_NO_FATAL_FAILURE(StartRunningScene());
     TestSetFocus(focus);
     PlatformSetSurfaceLost(g_primarySurface);
     TestFailCall("IDirectDrawSurface::Restore", DDERR_WRONGMODE, 1);
